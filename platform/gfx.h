@@ -1,0 +1,141 @@
+// Palette-indexed framebuffer with the drawing model the program was written for:
+// viewports from absolute coordinates, inclusive right/bottom edges, numbered fill
+// patterns, line patterns, exclusive-or writes, a current position and 8x8 bitmap text.
+// Everything draws into memory; display backends present the frame.
+#pragma once
+
+#include <cstdint>
+
+namespace gfx {
+
+constexpr int MaxScreenWidth = 720;  // Hercules
+constexpr int MaxScreenHeight = 350;
+
+// Screen geometry is chosen once by graphics start-up (640x350, or 720x348 on Hercules).
+void init_screen(int width, int height);
+int screen_width();
+int screen_height();
+int max_x();  // screen_width() - 1
+int max_y();
+// One byte per pixel, palette index 0..15, row-major, screen_width() bytes a row.
+const std::uint8_t* pixels();
+
+// --- palette -------------------------------------------------------------------
+// Sixteen entries holding EGA 6-bit colour numbers (bits rgbRGB).
+void set_palette(int index, int ega_colour);
+int palette_entry(int index);
+// Background colour: the palette index that clear_device and clear_viewport fill with
+// (the program sets 0 in colour operation and 1 in monochrome operation).
+void set_bk_colour(int index);
+int bk_colour();
+// Monochrome adapters show index 0 as black and every other index as white.
+void set_monochrome(bool on);
+bool monochrome();
+// 0xRRGGBB of an EGA 6-bit colour number through the standard EGA mapping.
+std::uint32_t ega_to_rgb(int ega_colour);
+// 0xRRGGBB currently shown for palette index `index`.
+std::uint32_t palette_rgb(int index);
+
+// --- viewport --------------------------------------------------------------------
+struct ViewPort {
+    int left, top, right, bottom;  // absolute, inclusive
+    bool clip;
+};
+void set_viewport(int left, int top, int right, int bottom, bool clip);
+ViewPort viewport();
+void clear_viewport();  // fill the viewport with bk_colour(), position to (0, 0)
+void clear_device();    // whole screen to bk_colour(), viewport reset to the screen
+
+// --- drawing state -------------------------------------------------------------
+void set_colour(int index);
+int colour();
+
+enum FillPattern {
+    EmptyFill = 0,  // background colour
+    SolidFill,
+    LineFill,
+    LtSlashFill,
+    SlashFill,
+    BkSlashFill,
+    LtBkSlashFill,
+    HatchFill,
+    XHatchFill,
+    InterleaveFill,
+    WideDotFill,
+    CloseDotFill,
+    UserFill
+};
+void set_fill_style(int pattern, int colour);
+void set_fill_pattern(const std::uint8_t rows[8], int colour);  // user pattern
+int fill_pattern();
+int fill_colour();
+
+enum LineStyle { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
+constexpr int NormWidth = 1;
+constexpr int ThickWidth = 3;
+void set_line_style(int style, std::uint16_t user_pattern, int thickness);
+int line_style();
+std::uint16_t line_pattern();  // the 16-bit pattern in force (0xFFFF for solid)
+int line_thickness();
+
+enum WriteMode { CopyPut = 0, XorPut = 1 };
+void set_write_mode(int mode);  // applies to lines and rectangles
+int write_mode();
+
+// --- current position and shapes (viewport-relative) ---------------------------
+void move_to(int x, int y);
+void move_rel(int dx, int dy);
+int get_x();
+int get_y();
+void line(int x1, int y1, int x2, int y2);  // does not move the current position
+void line_to(int x, int y);
+void line_rel(int dx, int dy);
+void rectangle(int left, int top, int right, int bottom);  // outline, edges included
+void bar(int left, int top, int right, int bottom);        // fill only, edges included
+void put_pixel(int x, int y, int colour);
+int get_pixel(int x, int y);  // palette index, viewport-relative
+
+// --- text --------------------------------------------------------------------------
+enum Font { DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3, GothicFont = 4 };
+enum Direction { HorizDir = 0, VertDir = 1 };
+enum HorizJustify { LeftText = 0, CenterText = 1, RightText = 2 };
+enum VertJustify { BottomText = 0, VCenterText = 1, TopText = 2 };
+constexpr int UserCharSize = 0;
+
+struct TextSettings {
+    int font, direction, size, horiz, vert;
+    int mult_x, div_x, mult_y, div_y;  // user size (size == UserCharSize)
+};
+void set_text_style(int font, int direction, int size);
+void set_user_char_size(int mult_x, int div_x, int mult_y, int div_y);
+void set_text_justify(int horiz, int vert);
+TextSettings text_settings();
+// Texts are code page 437 bytes. Left-justified horizontal out_text moves the current
+// position to the end of the text.
+void out_text(const char* text);
+void out_text_xy(int x, int y, const char* text);
+int text_width(const char* text);
+int text_height(const char* text);
+
+// Restores every drawing setting (viewport, colour, fill, line, write mode, text,
+// current position) when it goes out of scope.
+class SettingsGuard {
+public:
+    SettingsGuard();
+    ~SettingsGuard();
+    SettingsGuard(const SettingsGuard&) = delete;
+    SettingsGuard& operator=(const SettingsGuard&) = delete;
+
+private:
+    ViewPort vp_;
+    int colour_, fill_, fill_colour_, line_style_, thickness_, write_mode_, cx_, cy_;
+    std::uint16_t pattern_;
+    std::uint8_t user_fill_[8];
+    TextSettings text_;
+};
+
+// Back to the state after start-up: whole-screen viewport, colour 15, solid fill 15,
+// solid thin lines, copy mode, default font left/top, position (0, 0). Pixels untouched.
+void reset_state();
+
+}  // namespace gfx
