@@ -1,0 +1,28 @@
+// Message and question boxes: ordinary windows built from a format and its arguments.
+// Showing returns at once; the chosen button closes the box (popping one ScreenState
+// entry) and, for questions, calls the caller's action. The caller pushes the
+// ScreenState code (as a rule 999) after showing the box.
+#pragma once
+
+#include "ui/widget.h"
+
+namespace ui {
+
+// Main box: one window for the message and the two questions.
+void message_box(const char* format, int x, int y, ...);
+void question_box(const char* format, int x, int y, void (*yes)(), ...);
+void question_box_3(const char* format, int x, int y, void (*yes)(), void (*no)(), ...);
+// Notices: separate windows, so they can appear over an open main box.
+void notice_box(const char* format, int x, int y, ...);
+void notice_box_2(const char* format, int x, int y, ...);
+
+// Called when a main box closes onto ScreenState 997 (the value-function window
+// redraws its graph).
+void set_value_graph_hook(void (*fn)());
+
+// The box windows, for tests and for callers that check what is open.
+Window* main_box();
+Window* notice_window();
+Window* notice_window_2();
+
+}  // namespace ui

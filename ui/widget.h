@@ -1,0 +1,158 @@
+// The widget model: every screen object is a plain record that starts with the Widget
+// header; one class table gives each kind its draw, install and handle operations.
+// Records refer to message slots and colour-role variables, so a change of language or
+// colour scheme shows after one redraw. Member lists end with nullptr.
+#pragma once
+
+#include "app/messages.h"
+
+enum class WidgetKind : int {
+    Group = 0,
+    Window = 1,
+    Frame = 2,
+    Label = 3,
+    FilledBar = 4,
+    PushButton = 5,
+    RadioButton = 6,
+    ListItem = 7,
+    TextField = 8,
+    ListBox = 9,
+    HierarchyView = 10,
+    WeightBars = 11,
+    ElementChooser = 12,
+    KeyedItem = 13,
+    ActionItem = 14,
+    ComparisonMatrix = 15,
+    WeightBarsView = 16,
+    CompositeChart = 17,
+    SensitivityGraph = 18,
+    FormField = 19,
+    OverviewMap = 20,
+    VScrollBar = 21,
+    HScrollBar = 22,
+    Grid = 23,
+    ValueFunctionGraph = 24,
+    PriorityPlane = 25,
+};
+constexpr int WidgetKindCount = 26;
+
+// x, y are relative to the containing Group or Window; a Window's are absolute.
+struct Widget {
+    WidgetKind kind;
+    int x, y, width, height;
+};
+
+struct Group;
+
+// Kinds that carry an id and a parent right after the header derive from this
+// (their class row says so with member = true).
+struct Member : Widget {
+    int id;
+    Group* parent;
+};
+
+struct Group : Member {
+    int current;            // id of the current member
+    Widget* const* members;
+    void (*install_hook)(Group* group);
+    int (*key_hook)(Group* group, int key);
+    void (*notify_hook)(Group* group, int id, int key);
+};
+
+struct Window : Widget {
+    Widget* const* members;
+};
+
+struct Frame : Widget {};
+
+struct Label : Widget {
+    messages::Slot* text;  // drawing sets width to the text width, height to LineHeight
+};
+
+struct FilledBar : Widget {
+    int* colour;  // normally &colours::role[k]
+};
+
+// PushButton: id is the state (0 normal, > 0 highlighted, < 0 disabled).
+// RadioButton: id within its group, < 0 disabled.
+// key: 0 none; > 0 an extra key; < 0 only its absolute value, no hot letter.
+struct Button : Member {
+    messages::Slot* label;
+    int key;
+    void (*action)();
+    int hot_key;  // set by install
+};
+using PushButton = Button;
+using RadioButton = Button;
+
+struct WidgetClass {
+    void (*draw)(Widget* w);
+    void (*install)(Widget* w);
+    int (*handle)(Widget* w, int key);  // < 0: consumed
+    bool member;                        // record derives from Member
+};
+
+namespace ui {
+
+constexpr int CharWidth = 8;
+constexpr int LineHeight = 10;
+constexpr int TextInset = 2;
+constexpr int CaretHeight = 8;
+constexpr int Margin = 4;
+
+// Button drawing styles.
+constexpr int StyleDisabled = 0, StyleNormal = 1, StyleHighlighted = 2;
+
+// Rows for kinds built elsewhere are filled in by their modules at start-up; a kind
+// without a row draws nothing, installs nothing and lets every key pass.
+void set_widget_class(WidgetKind kind, const WidgetClass& ops);
+const WidgetClass& widget_class(WidgetKind kind);
+
+// Generic operations through the class table.
+void draw(Widget* w);                     // pointer hidden around the kind's draw
+void install(Widget* w);
+int handle(Widget* w, int key);           // then notifies the parent chain
+void show(Widget* w);                     // draw, then install
+void notify(Group* group, int id, int key);
+
+// Group operations. select has the shape of a notify hook.
+void select(Group* group, int id, int key);
+bool has_member(Group* group, int id);
+Member* as_member(Widget* w);             // nullptr for kinds without id/parent
+Widget* const* members_of(Widget* w);     // Group and Window members, else nullptr
+
+// Shared behaviour helpers for the kinds built on this module.
+// Mouse position of the last poll relative to the current window origin.
+int mouse_x();
+int mouse_y();
+// Is the last polled mouse position inside w, whose x, y are relative to the
+// current window origin?
+bool hit(const Widget* w);
+bool is_mouse_code(int key);              // 994..999
+// Text of a slot, nullptr when the slot or its text is empty.
+const char* slot_text(messages::Slot* slot);
+
+// Buttons.
+void draw_button(Button* b, int style);
+int button_style(Button* b);              // the style its state asks for
+// Hot letter of a label: Alt + the first byte 'A'..'Z' (0x5B..0x60 give none), or 0.
+int hot_letter(const char* label);
+// The 100 ms press flash: highlighted, wait (the frame is presented), normal.
+void flash(Button* b);
+
+// The dialog pattern: frame at (1, 1) two pixels smaller than the window, title bar
+// at (3, 3) 15 high in colour role 7, "ESC" button at (10, 5) 40x10 key 27, title label
+// at (60, 7). List them first in the window's members.
+struct DialogParts {
+    Frame frame;
+    FilledBar title_bar;
+    Button esc;
+    Label title;
+};
+void init_dialog(DialogParts& parts, int width, int height, messages::Slot* title,
+                 void (*esc_action)());
+
+// Back to the start-up state: built-in class rows only. For tests.
+void reset_widget_classes();
+
+}  // namespace ui
