@@ -1,0 +1,39 @@
+// The display seam: shows the framebuffer and delivers keyboard and mouse input in the
+// shapes the program was written against (a DOS console that hands out key bytes, and a
+// mouse driver that is polled for position and buttons). SDL lives only behind this.
+#pragma once
+
+namespace display {
+
+enum class Backend { Sdl, Scripted };
+
+// Sdl: false when no real display could be opened. SDL quietly falls back to its
+// off-screen driver when no display server is reachable, and a program then waiting for
+// keys would hang unseen, so that only counts when SDL_VIDEODRIVER asked for it by name
+// ("dummy" or "offscreen"). Scripted always opens.
+bool open(Backend b, int width, int height);
+void close();
+bool is_open();
+Backend backend();
+
+void present();  // show the framebuffer now (no-op for scripted)
+
+// DOS-console model.
+bool key_waiting();     // a key byte is waiting (takes in pending events, never blocks)
+int read_key_byte();    // blocks; extended keys give 0 then the scan code
+void wait_event(int timeout_ms);  // block until an event arrives or the timeout passes
+bool quit_requested();  // the window's close button was pressed (cleared on read)
+// True only for the scripted backend once everything a test queued has been read:
+// a key loop treats it like a close request instead of waiting forever.
+bool input_dry();
+
+// Mouse-driver model. Positions are framebuffer pixels.
+bool mouse_present();
+void mouse_state(int& x, int& y, bool& left, bool& right);
+
+// Milliseconds since open (scripted: a virtual clock that waits advance).
+long now_ms();
+
+}  // namespace display
+
+#include "platform/scripted.h"
