@@ -1,0 +1,86 @@
+// The .MOD model file: reader and writer.
+//
+// The reader changes the model as it goes and returns 0 (success) or 1 (failure) with a
+// message of at most 80 characters in its message buffer; it shows nothing. The caller
+// clears the model before the call and again after a failure. A missing comparison scale
+// or missing comparison texts are taken from kd.cnf (config::read_config_scale /
+// read_config_texts). Comparison texts go to the message table's writable buffers, the
+// scale to model::comparison_scale.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+namespace dosfs {
+struct File;
+}
+namespace model {
+struct Model;
+}
+
+namespace model_file {
+
+constexpr int MessageSize = 81;        // 80 characters and the terminator
+constexpr int StringLimit = 256;       // characters read before the closing quote
+constexpr int TitleChars = 40;
+constexpr int NameChars = 8;
+constexpr int DescriptionChars = 40;
+constexpr int UnitChars = 9;
+constexpr int AttributeChars = 8;
+constexpr int TextChars = 21;
+
+// Result codes. 1..13 index the message table "syntax error in %s" ...; the others are
+// the failures before the element list.
+enum Code {
+    Ok = 0,
+    SyntaxError = 1,        // "syntax error in %s"
+    StringExpected = 2,     // "string expected in %s"
+    PointExpected = 3,      // "point expected in %s"
+    CompError = 4,          // "error in comp list in %s"
+    DirwgError = 5,         // "error in dirwg list in %s"
+    ValfnError = 6,         // "error in valfn in %s"
+    AttribError = 7,        // "error in attr list in %s"
+    UnknownLabel = 8,       // "unrecognized label in %s"
+    OutOfRange = 9,         // "value out of range in %s"
+    ConnError = 10,         // "error in conn list in %s"
+    OutOfMemory = 11,       // "Out of memory"
+    BadVersion = 12,        // "Unrecognized model version number '%c%c'"
+    ScaleError = 13,        // "error in comparison scale"
+    NotModelFile = 20,      // "Not a KADRO model file"
+    TitleError = 21,        // "Error in model name"
+    ConversionError = 22,   // "Error in conversion mode"
+};
+
+// What the last read_model left behind.
+struct Reader {
+    int code;                        // Code
+    char element_name[11];           // name of the element most recently read; "in model"
+    char version[2];                 // the two version characters as read
+    char message[MessageSize];       // the text for `code` ("" after success)
+    void reset();
+};
+extern Reader reader;
+
+// Read a model from text (CR LF or LF line ends; a Ctrl+Z ends the text as in a DOS
+// text stream). 0 success, 1 failure (reader.code / reader.message tell which).
+int read_model_text(const char* data, std::size_t size, model::Model& m);
+// The same from an open stream (read to its end).
+int read_model(dosfs::File* f, model::Model& m);
+const char* read_message();   // reader.message
+
+// The message of a result code as the reader words it.
+void format_message(int code, const char* element_name, const char version[2], char* out, int size);
+
+// The whole file as the writer lays it out, "\n" line ends (a text stream writes CR LF).
+std::string format_model(const model::Model& m);
+// Write to an open stream; false when the stream failed.
+bool write_model(dosfs::File* f, const model::Model& m);
+
+// Whole files by DOS name (the caller has added ".MOD"). save_model_file replaces the old
+// file only once the new one is complete; false leaves the old file as it was.
+// load_model_file: -1 when the file cannot be opened (the model untouched), otherwise
+// read_model's result on a model the caller has cleared.
+int load_model_file(const char* dos_name, model::Model& m);
+bool save_model_file(const char* dos_name, const model::Model& m);
+
+}  // namespace model_file
