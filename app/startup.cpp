@@ -1,0 +1,184 @@
+#include "app/startup.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/colours.h"
+#include "app/messages.h"
+#include "app/title.h"
+#include "input/keys.h"
+#include "input/macro.h"
+#include "input/mouse.h"
+#include "input/registry.h"
+#include "platform/dosfs.h"
+
+namespace startup {
+namespace {
+
+bool begins_with(const char* s, const char* prefix) {
+    return std::strncmp(s, prefix, std::strlen(prefix)) == 0;
+}
+
+bool is_separator(char c) { return c == '\\' || c == '/'; }
+
+// Start of the file part of a DOS or host path.
+const char* file_part(const char* path) {
+    const char* part = path;
+    for (const char* p = path; *p; ++p)
+        if (is_separator(*p)) part = p + 1;
+    return part;
+}
+
+// The emulated adapter comes from the command line before anything else runs.
+bool read_adapter(int argc, char** argv, graphics::Adapter& adapter) {
+    const std::size_t n = std::strlen(graphics::AdapterOption);
+    for (int i = 1; i < argc; ++i) {
+        if (classify(argv[i]) != ArgKind::Adapter) continue;
+        if (!graphics::adapter_from_name(argv[i] + n, adapter)) {
+            std::printf("unknown adapter \"%s\" (use VGA, EGA, EGA64, EGAMONO, HERC or NONE)\n",
+                        argv[i] + n);
+            return false;
+        }
+    }
+    return true;
+}
+
+void start_playback(const char* file) {
+    // Recording and playback share the one macro file: a recording started earlier
+    // on the command line ends before the playback begins.
+    if (macro::recording()) macro::toggle_recording();
+    macro::start_playback(file);
+}
+
+void start_recording(const char* file) {
+    // During playback the switch does nothing, and the file is left alone too: nothing
+    // would be recorded into it.
+    if (macro::playing()) return;
+    char name[macro::FileNameSize];
+    std::snprintf(name, sizeof name, "%s", file);
+    macro::start_recording(name);
+}
+
+void end_run() {
+    mouse::hide();
+    graphics::close();
+}
+
+}  // namespace
+
+ArgKind classify(const char* arg) {
+    if (begins_with(arg, "-RUN")) return ArgKind::Run;
+    if (begins_with(arg, "-REC")) return ArgKind::Rec;
+    if (begins_with(arg, graphics::AdapterOption)) return ArgKind::Adapter;
+    if (arg[0] == '-') return ArgKind::Ignored;
+    return ArgKind::Model;
+}
+
+bool tested_name(const char* arg, char* out, int size) {
+    const char* extension = std::strchr(arg, '.') ? "" : ".mod";
+    int n = std::snprintf(out, size, "%s%s", arg, extension);
+    return n >= 0 && n < size;
+}
+
+void cut_model_name(const char* arg, char* model_name, char* file_name) {
+    // The cut looks at the file part only, so that "..\models\plan.mod" and
+    // "./plan.mod" still load plan.MOD.
+    const char* part = file_part(arg);
+    const char* dot = std::strchr(part, '.');
+    const int cut = int(dot ? dot - arg : std::strlen(arg));
+    std::snprintf(file_name, ModelNameSize, "%.*s.MOD", cut, arg);
+    std::snprintf(model_name, ModelNameSize, "%.*s", int(cut - (part - arg)), part);
+}
+
+int run(int argc, char** argv, const Hooks& hooks, Options options) {
+    if (!read_adapter(argc, argv, options.adapter)) return 1;
+
+    // 1. Graphics screen.
+    if (!graphics::start(options.adapter, options.backend)) return 1;
+
+    // 2. Configuration: scheme, language, printer, comparison texts and scale.
+    if (hooks.read_configuration) {
+        hooks.read_configuration();
+    } else {
+        messages::select_language(messages::current_language());
+        colours::apply_scheme(colours::current_scheme());
+    }
+
+    // 3. Mouse driver.
+    mouse::reset();
+
+    // 4. Hierarchy view.
+    if (hooks.init_hierarchy_view) hooks.init_hierarchy_view();
+
+    // 5. Command line: macro options in order, the first plain argument is the model.
+    const char* model = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const char* arg = argv[i];
+        switch (classify(arg)) {
+        case ArgKind::Run: start_playback(arg + 4); break;
+        case ArgKind::Rec: start_recording(arg + 4); break;
+        case ArgKind::Adapter:
+        case ArgKind::Ignored: break;
+        case ArgKind::Model: {
+            if (model) break;
+            char tried[ModelNameSize];
+            if (!tested_name(arg, tried, sizeof tried)) {
+                end_run();
+                std::printf("model file name too long: %s\n", arg);
+                return 1;
+            }
+            dosfs::File* f = dosfs::open(tried, "r");
+            if (!f) {
+                end_run();
+                std::printf("model file %s not found", tried);
+                std::fflush(stdout);
+                return 1;
+            }
+            dosfs::close(f);
+            model = arg;
+            break;
+        }
+        }
+    }
+
+    // 6. Title screen; from here on the registry holds only its base row.
+    KeyCode first = title::show();
+    registry::reset();
+    if (first == KeyCtrlC) {   // Ctrl+C (or the window closed) ends the run here too
+        end_run();
+        return 0;
+    }
+
+    // 7. Global hot keys and status-line buttons.
+    if (hooks.register_global_keys) hooks.register_global_keys();
+
+    // 8. Mouse pointer.
+    mouse::show();
+
+    // 9. ScreenState 0 and the main window.
+    if (hooks.open_main_window) hooks.open_main_window();
+
+    // 10. / 11. The named model, or the notes about non-standard settings.
+    if (model) {
+        char model_name[ModelNameSize], file_name[ModelNameSize];
+        cut_model_name(model, model_name, file_name);
+        if (hooks.load_model) hooks.load_model(model_name, file_name);
+    } else if (hooks.startup_notes) {
+        hooks.startup_notes();
+    }
+
+    // 12. The title screen and the main window have covered the macro indicator.
+    if (macro::playing() && hooks.show_macro_indicator) hooks.show_macro_indicator();
+
+    // 13. Event loop.
+    if (hooks.event_loop)
+        hooks.event_loop();
+    else if (hooks.open_main_window)
+        registry::event_loop();
+
+    // 14.
+    end_run();
+    return 0;
+}
+
+}  // namespace startup
