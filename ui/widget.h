@@ -152,6 +152,11 @@ struct DialogParts {
 void init_dialog(DialogParts& parts, int width, int height, messages::Slot* title,
                  void (*esc_action)());
 
+// Connects the toolkit to the layers below: the registry's dispatch and group hooks,
+// redraw-all for colour scheme changes, and the caret blink as the idle step.
+// Called once at start-up, before the first window.
+void init_toolkit();
+
 // Back to the start-up state: built-in class rows only. For tests.
 void reset_widget_classes();
 

@@ -1,0 +1,196 @@
+#include "ui/box.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "input/keys.h"
+#include "platform/gfx.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace ui {
+namespace {
+
+constexpr int MainBufferSize = 241;
+constexpr int NoticeBufferSize = 80;
+constexpr int Notice2BufferSize = 254;
+
+void close_main();
+void answer_yes();
+void answer_no();
+void close_notice();
+
+Button make_button(int message, int key, void (*action)(), int width) {
+    return Button{{{WidgetKind::PushButton, 0, 0, width, 10}, 0, nullptr},
+                  messages::slot(message), key, action, 0};
+}
+
+struct BoxParts {
+    char buffer[Notice2BufferSize];  // large enough for every box
+    const char* line1 = "";
+    const char* line2 = "";
+    Frame frame{{WidgetKind::Frame, 1, 1, 0, 0}};
+    Label first{{WidgetKind::Label, 10, 10, 0, 0}, &line1};
+    Label second{{WidgetKind::Label, 10, 20, 0, 0}, &line2};
+    Button buttons[3];
+    Widget* members[7] = {};
+    Window window{{WidgetKind::Window, 0, 0, 0, 0}, members};
+};
+
+struct Boxes {
+    BoxParts main, notice, notice2;
+    void (*yes)() = nullptr;
+    void (*no)() = nullptr;
+    void (*value_graph)() = nullptr;
+};
+
+Boxes boxes;
+
+// Formats into the box's buffer; a text longer than the buffer is cut at its end.
+void format_into(BoxParts& p, int size, const char* format, va_list args) {
+    std::vsnprintf(p.buffer, size, format ? format : "", args);
+    p.line1 = p.buffer;
+    p.line2 = "";
+}
+
+// At the first line break; false when there is none (one line only).
+bool split(BoxParts& p) {
+    char* nl = std::strchr(p.buffer, '\n');
+    if (!nl) return false;
+    *nl = '\0';
+    p.line2 = nl + 1;
+    return true;
+}
+
+int text_w(const char* t) { return gfx::text_width(t); }
+
+// Lays out frame, labels and the given buttons, then shows the window.
+void layout_and_show(BoxParts& p, int x, int y, int width, int height, bool two_lines,
+                     int button_count, int button_y, int first_button_x, int pitch) {
+    Widget** m = p.members;
+    p.frame.width = width - 2;
+    p.frame.height = height - 2;
+    *m++ = &p.frame;
+    *m++ = &p.first;
+    if (two_lines) *m++ = &p.second;
+    for (int i = 0; i < button_count; ++i) {
+        p.buttons[i].x = first_button_x + i * pitch;
+        p.buttons[i].y = button_y;
+        *m++ = &p.buttons[i];
+    }
+    *m = nullptr;
+    p.window.x = x;
+    p.window.y = y;
+    p.window.width = width;
+    p.window.height = height;
+    show(&p.window);
+}
+
+void show_main(const char* format, int x, int y, int kind, va_list args) {
+    BoxParts& p = boxes.main;
+    format_into(p, MainBufferSize, format, args);
+    const bool has_second = split(p);
+    const int minimum = kind == 1 ? 100 : kind == 2 ? 120 : 180;
+    int width = text_w(p.line1) + 20;
+    if (has_second && text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
+    if (width < minimum) width = minimum;
+    const int height = has_second ? 60 : 50;
+    if (kind == 1) {
+        p.buttons[0] = make_button(0, KeyEnter, close_main, 40);
+        layout_and_show(p, x, y, width, height, has_second, 1, height - 20, (width - 40) / 2, 0);
+    } else if (kind == 2) {
+        p.buttons[0] = make_button(2, KeyEnter, answer_yes, 50);
+        p.buttons[1] = make_button(3, KeyEsc, close_main, 50);
+        layout_and_show(p, x, y, width, height, has_second, 2, height - 20, (width - 110) / 2, 60);
+    } else {
+        p.buttons[0] = make_button(2, KeyEnter, answer_yes, 50);
+        p.buttons[1] = make_button(3, 0, answer_no, 50);
+        p.buttons[2] = make_button(1, KeyEsc, close_main, 50);
+        layout_and_show(p, x, y, width, height, has_second, 3, height - 20, (width - 170) / 2, 60);
+    }
+}
+
+void close_main() {
+    close(&boxes.main.window);
+    screen_state::pop();
+    if (screen_state::top() == 997 && boxes.value_graph) boxes.value_graph();
+}
+
+void answer_yes() {
+    void (*action)() = boxes.yes;
+    close_main();
+    if (action) action();
+}
+
+void answer_no() {
+    void (*action)() = boxes.no;
+    close_main();
+    if (action) action();
+}
+
+void close_notice() {
+    close(top_window());
+    screen_state::pop();
+}
+
+}  // namespace
+
+void message_box(const char* format, int x, int y, ...) {
+    va_list args;
+    va_start(args, y);
+    show_main(format, x, y, 1, args);
+    va_end(args);
+}
+
+void question_box(const char* format, int x, int y, void (*yes)(), ...) {
+    boxes.yes = yes;
+    boxes.no = nullptr;
+    va_list args;
+    va_start(args, yes);
+    show_main(format, x, y, 2, args);
+    va_end(args);
+}
+
+void question_box_3(const char* format, int x, int y, void (*yes)(), void (*no)(), ...) {
+    boxes.yes = yes;
+    boxes.no = no;
+    va_list args;
+    va_start(args, no);
+    show_main(format, x, y, 3, args);
+    va_end(args);
+}
+
+void notice_box(const char* format, int x, int y, ...) {
+    BoxParts& p = boxes.notice;
+    va_list args;
+    va_start(args, y);
+    format_into(p, NoticeBufferSize, format, args);
+    va_end(args);
+    int width = text_w(p.line1) + 20;
+    if (width < 100) width = 100;
+    p.buttons[0] = make_button(0, KeyEnter, close_notice, 40);
+    layout_and_show(p, x, y, width, 50, false, 1, 30, (width - 40) / 2, 0);
+}
+
+void notice_box_2(const char* format, int x, int y, ...) {
+    BoxParts& p = boxes.notice2;
+    va_list args;
+    va_start(args, y);
+    format_into(p, Notice2BufferSize, format, args);
+    va_end(args);
+    split(p);
+    int width = text_w(p.line1) + 20;
+    if (text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
+    if (width < 100) width = 100;
+    p.buttons[0] = make_button(0, KeyEnter, close_notice, 40);
+    layout_and_show(p, x, y, width, 50, true, 1, 30, (width - 40) / 2, 0);
+}
+
+void set_value_graph_hook(void (*fn)()) { boxes.value_graph = fn; }
+
+Window* main_box() { return &boxes.main.window; }
+Window* notice_window() { return &boxes.notice.window; }
+Window* notice_window_2() { return &boxes.notice2.window; }
+
+}  // namespace ui
