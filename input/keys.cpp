@@ -1,0 +1,77 @@
+#include "input/keys.h"
+
+#include "input/macro.h"
+#include "platform/display.h"
+#include "platform/display_keymap.h"
+
+const int keys::AltLetterCodes[26] = {
+#define K(i) ExtendedBase + display::LetterScanCodes[i]
+    K(0),  K(1),  K(2),  K(3),  K(4),  K(5),  K(6),  K(7),  K(8),  K(9),  K(10), K(11), K(12),
+    K(13), K(14), K(15), K(16), K(17), K(18), K(19), K(20), K(21), K(22), K(23), K(24), K(25)
+#undef K
+};
+
+namespace keys {
+
+namespace {
+
+// Longest sleep between two polls: the caret blinks every 0.2 s and must keep its pace.
+constexpr int WaitSliceMs = 50;
+
+struct Keys {
+    void (*idle_hook)() = nullptr;
+    void (*quit_hook)() = nullptr;
+};
+Keys state;
+
+KeyCode read_console_key() {
+    int b = display::read_key_byte();
+    if (b != 0) return b;
+    return ExtendedBase + display::read_key_byte();
+}
+
+}  // namespace
+
+int alt_letter_code(char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter < 'A' || letter > 'Z') return 0;
+    return AltLetterCodes[letter - 'A'];
+}
+
+void set_idle_hook(void (*fn)()) { state.idle_hook = fn; }
+void set_quit_hook(void (*fn)()) { state.quit_hook = fn; }
+
+void idle_work() {
+    if (state.idle_hook) state.idle_hook();
+    if (macro::playing() && display::key_waiting()) {
+        // Keys typed during playback are read and dropped; Esc stops it.
+        if (read_console_key() == KeyEsc) macro::stop_playback();
+    }
+}
+
+KeyCode get_key() {
+    if (macro::playing()) return macro::next_played_code();
+
+    display::present();
+    KeyCode code = 0;
+    while (!display::key_waiting()) {
+        code = mouse::poll();
+        if (code) break;
+        if (display::input_dry()) return KeyCtrlC;  // nothing more can ever arrive
+        if (display::quit_requested()) {
+            if (!state.quit_hook) return KeyCtrlC;
+            state.quit_hook();
+            // Let the caller look at what the hook changed (a closed main window).
+            return NoKey;
+        }
+        idle_work();
+        if (!display::key_waiting()) display::wait_event(WaitSliceMs);
+    }
+    if (!code) code = read_console_key();
+    if (macro::recording()) macro::record(code);
+    return code;
+}
+
+void reset() { state = Keys{}; }
+
+}  // namespace keys

@@ -1,0 +1,216 @@
+// The SDL2 window: the framebuffer goes to a texture that is scaled (nearest neighbour)
+// into the largest 4:3 rectangle of the window, black bars around it. Input events are
+// turned into console key bytes and mouse states for the display layer's queues.
+#include <SDL2/SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/display_backend.h"
+#include "platform/display_keymap.h"
+#include "platform/gfx.h"
+
+namespace display {
+
+namespace {
+
+constexpr int InitialWidth = 800;  // 4:3
+constexpr int InitialHeight = 600;
+
+struct SdlDisplay {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_w = 0, texture_h = 0;
+    std::vector<Uint32> rgb;
+    bool headless = false;
+    // A key press that made a code may also come back as text; that text is dropped.
+    bool swallow_text = false;
+    Uint32 opened_at = 0;
+};
+SdlDisplay sdl;
+
+bool asked_for_headless() {
+    const char* d = std::getenv("SDL_VIDEODRIVER");
+    return d && (strcasecmp(d, "dummy") == 0 || strcasecmp(d, "offscreen") == 0);
+}
+
+// The 4:3 picture rectangle inside an area of w x h.
+SDL_Rect picture_rect(int w, int h) {
+    SDL_Rect r;
+    if (w * 3 > h * 4) {
+        r.h = h;
+        r.w = h * 4 / 3;
+    } else {
+        r.w = w;
+        r.h = w * 3 / 4;
+    }
+    r.x = (w - r.w) / 2;
+    r.y = (h - r.h) / 2;
+    return r;
+}
+
+// Window coordinates of the pointer to framebuffer pixels.
+void to_framebuffer(int wx, int wy, int& x, int& y) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(sdl.window, &w, &h);
+    int fw = gfx::screen_width(), fh = gfx::screen_height();
+    SDL_Rect r = picture_rect(w, h);
+    if (r.w <= 0 || r.h <= 0 || fw <= 0 || fh <= 0) {
+        x = y = 0;
+        return;
+    }
+    x = (wx - r.x) * fw / r.w;
+    y = (wy - r.y) * fh / r.h;
+    x = x < 0 ? 0 : (x >= fw ? fw - 1 : x);
+    y = y < 0 ? 0 : (y >= fh ? fh - 1 : y);
+}
+
+bool sdl_open(int width, int height) {
+    sdl = SdlDisplay{};
+    sdl.headless = asked_for_headless();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool offscreen = driver && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
+    if (offscreen && !sdl.headless) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    (void)width;
+    (void)height;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | (sdl.headless ? SDL_WINDOW_HIDDEN : 0);
+    sdl.window = SDL_CreateWindow("KADRO", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  InitialWidth, InitialHeight, flags);
+    if (!sdl.window) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    if (!sdl.headless) {
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+        sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
+        if (!sdl.renderer) {
+            SDL_DestroyWindow(sdl.window);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+    }
+    SDL_StartTextInput();
+    sdl.opened_at = SDL_GetTicks();
+    input().mouse_events_stick = false;
+    return true;
+}
+
+void sdl_close() {
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl = SdlDisplay{};
+}
+
+void sdl_present() {
+    if (!sdl.renderer) return;
+    int fw = gfx::screen_width(), fh = gfx::screen_height();
+    const std::uint8_t* px = gfx::pixels();
+    if (fw <= 0 || fh <= 0 || !px) return;
+    if (!sdl.texture || sdl.texture_w != fw || sdl.texture_h != fh) {
+        if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
+                                        SDL_TEXTUREACCESS_STREAMING, fw, fh);
+        if (!sdl.texture) return;
+        SDL_SetTextureScaleMode(sdl.texture, SDL_ScaleModeNearest);
+        sdl.texture_w = fw;
+        sdl.texture_h = fh;
+        sdl.rgb.assign(static_cast<size_t>(fw) * fh, 0);
+    }
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | gfx::palette_rgb(i);
+    const size_t n = static_cast<size_t>(fw) * fh;
+    for (size_t i = 0; i < n; ++i) sdl.rgb[i] = colours[px[i] & 15];
+    SDL_UpdateTexture(sdl.texture, nullptr, sdl.rgb.data(), fw * 4);
+
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
+    SDL_Rect dst = picture_rect(ow, oh);
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &dst);
+    SDL_RenderPresent(sdl.renderer);
+}
+
+void handle(const SDL_Event& e) {
+    Input& in = input();
+    switch (e.type) {
+    case SDL_QUIT:
+        in.quit = true;
+        break;
+    case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+            in.quit = true;
+        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            sdl_present();
+        break;
+    case SDL_KEYDOWN: {
+        int code = map_key_down(e.key.keysym.sym, e.key.keysym.mod);
+        sdl.swallow_text = code != 0;
+        queue_key_code(code);
+        break;
+    }
+    case SDL_TEXTINPUT: {
+        if (sdl.swallow_text) {
+            sdl.swallow_text = false;
+            break;
+        }
+        unsigned char chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+        int n = utf8_to_cp437(e.text.text, chars, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+        for (int i = 0; i < n; ++i) in.key_bytes.push_back(chars[i]);
+        break;
+    }
+    case SDL_MOUSEMOTION:
+        to_framebuffer(e.motion.x, e.motion.y, in.live.x, in.live.y);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+        bool down = e.type == SDL_MOUSEBUTTONDOWN;
+        to_framebuffer(e.button.x, e.button.y, in.live.x, in.live.y);
+        if (e.button.button == SDL_BUTTON_LEFT)
+            in.live.left = down;
+        else if (e.button.button == SDL_BUTTON_RIGHT)
+            in.live.right = down;
+        else
+            break;
+        // Kept in order so a click between two polls is not lost.
+        in.mouse_events.push_back(in.live);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void sdl_pump(int timeout_ms) {
+    SDL_Event e;
+    if (timeout_ms > 0) {
+        if (SDL_WaitEventTimeout(&e, timeout_ms)) handle(e);
+    }
+    while (SDL_PollEvent(&e)) handle(e);
+}
+
+long sdl_now() { return static_cast<long>(SDL_GetTicks() - sdl.opened_at); }
+
+// Headless, nobody can type: once everything has been read, waiting would never end.
+bool sdl_dry() {
+    const Input& in = input();
+    return sdl.headless && in.key_bytes.empty() && in.mouse_events.empty();
+}
+
+}  // namespace
+
+const BackendOps SdlOps = {sdl_open, sdl_close, sdl_present, sdl_pump, sdl_now, sdl_dry};
+
+}  // namespace display
