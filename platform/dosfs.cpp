@@ -528,8 +528,9 @@ bool change_drive(int drive) {
     if (drive == state.current) return true;
     std::string target = state.drives[drive].directory;
     if (!is_directory(target)) target = state.drives[drive].root;  // removed meanwhile
+    std::string leaving = host_cwd();
     if (chdir(target.c_str()) != 0) return fail(error_from_errno(errno));
-    state.drives[state.current].directory = host_cwd();
+    state.drives[state.current].directory = leaving;
     state.drives[drive].directory = target;
     state.current = drive;
     return true;

@@ -1,0 +1,374 @@
+// DOS file services against a scratch directory.
+#include "platform/dosfs.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void spit(const fs::path& p, const std::string& bytes) {
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+std::set<std::string> entries(const fs::path& dir) {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.insert(e.path().filename().string());
+    return names;
+}
+
+std::string read_all(dosfs::File* f) {
+    std::string text;
+    for (int c; (c = dosfs::get_char(f)) != EOF;) text += char(c);
+    return text;
+}
+
+class DosFs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        old_cwd = fs::current_path();
+        char pattern[] = "/tmp/dosfs-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = fs::canonical(pattern);
+        fs::current_path(dir);
+        dosfs::reset();
+    }
+    void TearDown() override {
+        dosfs::reset();
+        fs::current_path(old_cwd);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    fs::path old_cwd, dir;
+};
+
+TEST_F(DosFs, TextModeWritesCrLfAndReadsBothLineEnds) {
+    dosfs::File* f = dosfs::open("out.txt", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("a\nb", f);
+    dosfs::put_char('\n', f);
+    EXPECT_EQ(dosfs::print(f, "%d %-4s|%5.3f\n", 7, "x", 0.5), 13);
+    std::string longline(3000, 'z');
+    EXPECT_EQ(dosfs::print(f, "%s\n", longline.c_str()), 3001);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "out.txt"), "a\r\nb\r\n7 x   |0.500\r\n" + longline + "\r\n");
+
+    f = dosfs::open("out.bin", "wb");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("a\nb\r\n", f);
+    const char raw[] = {'\n', 0, '\x1a'};
+    EXPECT_EQ(dosfs::write(raw, 3, f), 3u);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "out.bin"), std::string("a\nb\r\n\n\0\x1a", 8));
+
+    // CR LF and LF both end a line, a lone CR stays, Ctrl+Z ends the text.
+    spit(dir / "in.txt", "x\r\ny\nz\rw\r\n\x1atail");
+    f = dosfs::open("in.txt", "r");
+    ASSERT_NE(f, nullptr);
+    char line[16];
+    ASSERT_NE(dosfs::read_line(line, sizeof line, f), nullptr);
+    EXPECT_STREQ(line, "x\n");
+    EXPECT_EQ(read_all(f), "y\nz\rw\n");
+    EXPECT_TRUE(dosfs::at_end(f));
+    EXPECT_TRUE(dosfs::close(f));
+
+    f = dosfs::open("in.txt", "rb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "x\r\ny\nz\rw\r\n\x1atail");
+    dosfs::close(f);
+}
+
+TEST_F(DosFs, FormattedReadingAndPutBack) {
+    spit(dir / "kd.cnf", "KADRO 3+ config file\r\n2,1\r\n0,'lpt1'\r\n");
+    dosfs::File* f = dosfs::open("KD.CNF", "r");
+    ASSERT_NE(f, nullptr);
+    char a = 0, b = 0;
+    EXPECT_EQ(dosfs::scan(f, "KADRO %c%c config file", &a, &b), 2);
+    int scheme = -1, language = -1, printer = -1;
+    EXPECT_EQ(dosfs::scan(f, "%d,%d", &scheme, &language), 2);
+    EXPECT_EQ(dosfs::scan(f, "%d,'", &printer), 1);
+    EXPECT_EQ(std::string() + a + b, "3+");
+    EXPECT_EQ(scheme, 2);
+    EXPECT_EQ(language, 1);
+    EXPECT_EQ(printer, 0);
+    int c = dosfs::get_char(f);
+    EXPECT_EQ(c, 'l');
+    EXPECT_EQ(dosfs::unget_char(c, f), 'l');
+    EXPECT_EQ(read_all(f), "lpt1'\n");
+    dosfs::close(f);
+
+    spit(dir / "empty.mod", "");
+    f = dosfs::open("empty.mod", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dosfs::get_char(f), EOF);
+    dosfs::close(f);
+}
+
+TEST_F(DosFs, NamesResolveWhateverTheirCase) {
+    fs::create_directory(dir / "Models");
+    spit(dir / "Models" / "plan.mod", "old");
+    for (const char* name : {"Models/plan.mod", "MODELS\\PLAN.MOD", "models\\Plan.Mod", ".\\models\\..\\MODELS\\plan.MOD"}) {
+        EXPECT_TRUE(dosfs::exists(name)) << name;
+        dosfs::File* f = dosfs::open(name, "r");
+        ASSERT_NE(f, nullptr) << name;
+        EXPECT_EQ(read_all(f), "old") << name;
+        dosfs::close(f);
+    }
+    EXPECT_EQ(dosfs::host_path("MODELS\\PLAN.MOD"), (dir / "Models" / "plan.mod").string());
+    EXPECT_EQ(dosfs::host_path("models\\NEW.MOD"), (dir / "Models" / "NEW.MOD").string());
+
+    // Writing over a name in another case replaces that file, no twin appears.
+    dosfs::File* f = dosfs::open("MODELS\\PLAN.MOD", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("new\n", f);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(entries(dir / "Models"), std::set<std::string>{"plan.mod"});
+    EXPECT_EQ(slurp(dir / "Models" / "plan.mod"), "new\r\n");
+
+    EXPECT_FALSE(dosfs::exists("nosuch.mod"));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
+    EXPECT_EQ(dosfs::open("nosuch.mod", "r"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
+    EXPECT_EQ(dosfs::open("MODELS", "r"), nullptr);  // a directory is no file
+    EXPECT_FALSE(dosfs::exists("MODELS"));
+
+    for (const char* mode : {"", "r+", "x", "wbq"}) EXPECT_EQ(dosfs::open("plan.mod", mode), nullptr) << mode;
+    EXPECT_EQ(dosfs::open("", "r"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::BadName);
+}
+
+TEST_F(DosFs, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
+    spit(dir / "plan.mod", "old");
+    chmod((dir / "plan.mod").c_str(), 0640);
+
+    dosfs::File* f = dosfs::open("PLAN.MOD", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("half", f);
+    dosfs::flush(f);
+    EXPECT_EQ(slurp(dir / "plan.mod"), "old");
+    dosfs::abandon(f);
+    EXPECT_EQ(slurp(dir / "plan.mod"), "old");
+    EXPECT_EQ(entries(dir), std::set<std::string>{"plan.mod"});  // temporary gone
+
+    f = dosfs::open("plan.mod", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("whole", f);
+    EXPECT_EQ(slurp(dir / "plan.mod"), "old");
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "plan.mod"), "whole");
+    EXPECT_EQ(entries(dir), std::set<std::string>{"plan.mod"});
+    struct stat st;
+    ASSERT_EQ(stat((dir / "plan.mod").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+
+    // A read-only file is refused as on DOS, and stays as it was.
+    chmod((dir / "plan.mod").c_str(), 0440);
+    if (access((dir / "plan.mod").c_str(), W_OK) != 0) {  // not when running as root
+        EXPECT_FALSE(dosfs::can_write("plan.mod"));
+        EXPECT_EQ(dosfs::open("plan.mod", "w"), nullptr);
+        EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied);
+        EXPECT_EQ(slurp(dir / "plan.mod"), "whole");
+    }
+
+    EXPECT_TRUE(dosfs::can_write("fresh.mod"));
+    EXPECT_FALSE(dosfs::can_write("nodir\\fresh.mod"));
+    EXPECT_EQ(dosfs::open("nodir\\fresh.mod", "w"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
+    EXPECT_EQ(entries(dir), std::set<std::string>{"plan.mod"});  // the tests left nothing
+}
+
+TEST_F(DosFs, StreamsLeftOpenAreCompletedAtExit) {
+    // The macro recorder keeps its file open to the end of the run.
+    pid_t pid = fork();
+    if (pid == 0) {
+        dosfs::File* f = dosfs::open("record.kdm", "w");
+        dosfs::put_string("<rt>\n", f);
+        std::exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(slurp(dir / "record.kdm"), "<rt>\r\n");
+    EXPECT_EQ(entries(dir), std::set<std::string>{"record.kdm"});
+}
+
+TEST_F(DosFs, AppendWritesAtTheEnd) {
+    spit(dir / "KD.OUT", "first\r\n");
+    dosfs::File* f = dosfs::open("kd.out", "a");
+    ASSERT_NE(f, nullptr);
+    dosfs::print(f, "%s\n", "second");
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "KD.OUT"), "first\r\nsecond\r\n");
+
+    f = dosfs::open("new.out", "ab");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("x\n", f);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "new.out"), "x\n");
+}
+
+TEST_F(DosFs, WildcardListingIsCaseInsensitiveSortedAndLimited) {
+    for (const char* name : {"b.mod", "A.MOD", "c.Mod", "notes.txt", "toolongname.mod", "x.mod.bak", "README"})
+        spit(dir / name, "");
+    fs::create_directory(dir / "d.mod");  // directories are not listed
+    fs::create_directory(dir / "Sub");
+    spit(dir / "Sub" / "z.mod", "");
+
+    dosfs::FoundName found[10];
+    ASSERT_EQ(dosfs::find_files("*.MOD", found, 10), 3);
+    EXPECT_STREQ(found[0].name, "A.MOD");
+    EXPECT_STREQ(found[1].name, "b.mod");
+    EXPECT_STREQ(found[2].name, "c.Mod");
+    EXPECT_EQ(dosfs::find_files("*.mod", found, 2), 2);
+    EXPECT_STREQ(found[1].name, "b.mod");
+    EXPECT_EQ(dosfs::find_files("*.*", found, 10), 5);  // README too, as DOS sees it "README."
+    EXPECT_EQ(dosfs::find_files("?.M*", found, 10), 3);
+    ASSERT_EQ(dosfs::find_files("SUB\\*.MOD", found, 10), 1);
+    EXPECT_STREQ(found[0].name, "z.mod");
+    EXPECT_EQ(dosfs::find_files("nodir\\*.MOD", found, 10), 0);
+}
+
+TEST_F(DosFs, DirectoriesAndDrives) {
+    fs::create_directories(dir / "Work" / "Models");
+    std::string here = dir.string();
+    std::string text = "C:" + here;
+    std::replace(text.begin(), text.end(), '/', '\\');
+    EXPECT_EQ(dosfs::current_directory_text(), text);
+    EXPECT_EQ(dosfs::current_drive(), 2);
+
+    EXPECT_TRUE(dosfs::change_directory("WORK\\MODELS"));
+    EXPECT_EQ(dosfs::current_directory_text(), text + "\\Work\\Models");
+    EXPECT_EQ(fs::current_path(), dir / "Work" / "Models");
+    char small[8];
+    EXPECT_EQ(dosfs::current_directory_text(small, sizeof small), int(text.size() + 12));
+    EXPECT_STREQ(small, text.substr(0, 7).c_str());
+    EXPECT_TRUE(dosfs::change_directory(".."));
+    EXPECT_EQ(fs::current_path(), dir / "Work");
+    EXPECT_FALSE(dosfs::change_directory("nosuch"));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
+    EXPECT_EQ(fs::current_path(), dir / "Work");
+    EXPECT_TRUE(dosfs::change_directory("\\"));
+    EXPECT_EQ(dosfs::current_directory_text(), "C:\\");
+    EXPECT_TRUE(dosfs::change_directory(".."));  // the root is its own parent
+    EXPECT_EQ(dosfs::current_directory_text(), "C:\\");
+    EXPECT_TRUE(dosfs::change_directory(here.c_str()));
+
+    // Other letters exist only once mapped.
+    EXPECT_FALSE(dosfs::drive_exists(3));
+    EXPECT_FALSE(dosfs::change_drive(3));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NoDrive);
+    EXPECT_EQ(dosfs::open("D:plan.mod", "r"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NoDrive);
+    EXPECT_FALSE(dosfs::change_drive(-1));
+    EXPECT_FALSE(dosfs::change_drive(dosfs::DriveCount));
+
+    ASSERT_TRUE(dosfs::map_drive(3, (dir / "Work").c_str()));
+    spit(dir / "Work" / "Models" / "plan.mod", "d");
+    // "D:\X" sets D's directory but leaves C: current.
+    EXPECT_TRUE(dosfs::change_directory("d:\\models"));
+    EXPECT_EQ(dosfs::current_drive(), 2);
+    EXPECT_EQ(dosfs::current_directory_text(), text);
+    EXPECT_TRUE(dosfs::exists("D:PLAN.MOD"));
+    EXPECT_TRUE(dosfs::change_directory("D:"));  // a drive alone changes nothing here
+    ASSERT_TRUE(dosfs::change_drive(3));
+    EXPECT_EQ(dosfs::current_directory_text(), "D:\\Models");
+    EXPECT_TRUE(dosfs::exists("plan.mod"));
+    EXPECT_TRUE(dosfs::change_directory("..\\.."));  // stops at the drive's root
+    EXPECT_EQ(dosfs::current_directory_text(), "D:\\");
+    ASSERT_TRUE(dosfs::change_drive(2));
+    EXPECT_EQ(fs::current_path(), dir);  // C: kept its directory
+    EXPECT_FALSE(dosfs::map_drive(2, nullptr));  // the current drive stays mapped
+    EXPECT_FALSE(dosfs::map_drive(4, "/no/such/dir"));
+}
+
+TEST_F(DosFs, RemoveFile) {
+    spit(dir / "Plan.mod", "");
+    fs::create_directory(dir / "sub.mod");
+    EXPECT_TRUE(dosfs::remove_file("PLAN.MOD"));
+    EXPECT_FALSE(fs::exists(dir / "Plan.mod"));
+    EXPECT_FALSE(dosfs::remove_file("PLAN.MOD"));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
+    EXPECT_FALSE(dosfs::remove_file("sub.mod"));
+    EXPECT_TRUE(fs::is_directory(dir / "sub.mod"));
+}
+
+TEST_F(DosFs, DeviceNames) {
+    struct Case {
+        const char* name;
+        bool device;
+    };
+    for (Case c : {Case{"nul", true}, Case{"PRN", true}, Case{"prn:", true}, Case{"LPT2", true}, Case{"sub\\lpt3", true},
+                   Case{"lpt4", false}, Case{"prn.mod", false}, Case{"kd.out", false}})
+        EXPECT_EQ(dosfs::is_device(c.name), c.device) << c.name;
+
+    dosfs::File* f = dosfs::open("NUL", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("gone\n", f);
+    EXPECT_TRUE(dosfs::close(f));
+    f = dosfs::open("nul", "r");
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(dosfs::get_char(f), EOF);
+    dosfs::close(f);
+    EXPECT_TRUE(entries(dir).empty());
+    EXPECT_FALSE(dosfs::exists("nul"));
+}
+
+TEST_F(DosFs, PrinterGoesToThePrintQueue) {
+    std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::create_directory(dir / "bin");
+    setenv("PATH", (dir / "bin").c_str(), 1);
+
+    EXPECT_FALSE(dosfs::can_write("lpt1"));
+    EXPECT_EQ(dosfs::open("lpt1", "wb"), nullptr);  // no print queue on this system
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NoDevice);
+
+    // A stand-in queue that keeps its arguments and the job.
+    fs::path queue = dir / "bin" / "lpr";
+    spit(queue, "#!/bin/sh\necho \"$@\" > \"" + (dir / "args").string() + "\"\n"
+                "for last; do :; done\n/bin/cat \"$last\" > \"" + (dir / "job").string() + "\"\n"
+                "exit $(/bin/cat \"" + (dir / "status").string() + "\" 2>/dev/null || echo 0)\n");
+    chmod(queue.c_str(), 0755);
+    EXPECT_TRUE(dosfs::can_write("PRN"));
+    EXPECT_EQ(dosfs::open("prn", "r"), nullptr);
+
+    dosfs::File* f = dosfs::open("PRN", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("%!PS\nshowpage\n", f);
+    EXPECT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "job"), "%!PS\r\nshowpage\r\n");
+    EXPECT_EQ(slurp(dir / "args").substr(0, 1), "/");  // the job file only, no options
+
+    f = dosfs::open("lpt1", "wb");
+    ASSERT_NE(f, nullptr);
+    dosfs::write("\x1b" "E\n", 3, f);
+    EXPECT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "job"), "\x1b" "E\n");
+    EXPECT_EQ(slurp(dir / "args").substr(0, 3), "-l ");  // raw printer language
+
+    spit(dir / "status", "1\n");
+    f = dosfs::open("lpt1", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_FALSE(dosfs::close(f));  // the queue refused the job
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::NoDevice);
+
+    setenv("PATH", old_path.c_str(), 1);
+}
+
+}  // namespace
