@@ -683,7 +683,7 @@ int find_files(const char* pattern, FoundName* out, int max) {
 
 File* open(const char* dos_name, const char* mode) {
     start();
-    if (!dos_name || !*dos_name || !mode) {
+    if (!dos_name || !*dos_name || !mode || !*mode) {
         state.error = Error::BadName;
         return nullptr;
     }
