@@ -1,0 +1,67 @@
+#include "app/startup.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(CommandLine, ArgumentKinds) {
+    struct Case {
+        const char* arg;
+        startup::ArgKind kind;
+    } cases[] = {
+        {"-RUNtour.kdm", startup::ArgKind::Run},
+        {"-RUN", startup::ArgKind::Run},
+        {"-RECmy.kdm", startup::ArgKind::Rec},
+        {"-ADAPTER:HERC", startup::ArgKind::Adapter},
+        {"-ADAPTER", startup::ArgKind::Ignored},
+        {"-run", startup::ArgKind::Ignored},     // options are upper case only
+        {"-Rec", startup::ArgKind::Ignored},
+        {"-", startup::ArgKind::Ignored},
+        {"plan", startup::ArgKind::Model},
+        {"c:\\work\\plan", startup::ArgKind::Model},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.kind, startup::classify(c.arg)) << c.arg;
+}
+
+TEST(CommandLine, ModelNames) {
+    struct Case {
+        const char* arg;
+        const char* tested;   // opened for the existence test
+        const char* name;     // model name afterwards
+        const char* loaded;   // file the load reads
+    } cases[] = {
+        {"abc", "abc.mod", "abc", "abc.MOD"},
+        {"abc.xyz", "abc.xyz", "abc", "abc.MOD"},
+        {"c:\\work\\plan", "c:\\work\\plan.mod", "plan", "c:\\work\\plan.MOD"},
+        {"..\\models\\plan.mod", "..\\models\\plan.mod", "plan", "..\\models\\plan.MOD"},
+        {"./models/plan.mod", "./models/plan.mod", "plan", "./models/plan.MOD"},
+        {"a.b.c", "a.b.c", "a", "a.MOD"},
+        {"plan.", "plan.", "plan", "plan.MOD"},
+        {"c:plan", "c:plan.mod", "c:plan", "c:plan.MOD"},
+    };
+    for (const auto& c : cases) {
+        char tested[startup::ModelNameSize], name[startup::ModelNameSize],
+            loaded[startup::ModelNameSize];
+        ASSERT_TRUE(startup::tested_name(c.arg, tested, sizeof tested)) << c.arg;
+        EXPECT_STREQ(tested, c.tested);
+        startup::cut_model_name(c.arg, name, loaded);
+        EXPECT_STREQ(name, c.name) << c.arg;
+        EXPECT_STREQ(loaded, c.loaded) << c.arg;
+    }
+}
+
+TEST(CommandLine, LongestModelNameThatFits) {
+    char out[startup::ModelNameSize];
+    const std::string fits(startup::ModelNameSize - 5, 'a');   // + ".mod" + terminator
+    ASSERT_TRUE(startup::tested_name(fits.c_str(), out, sizeof out));
+    EXPECT_EQ(std::string(out), fits + ".mod");
+    EXPECT_FALSE(startup::tested_name((fits + "a").c_str(), out, sizeof out));
+    // With a dot nothing is appended, so the whole buffer may be used.
+    const std::string dotted = std::string(startup::ModelNameSize - 6, 'a') + ".xyz1";
+    EXPECT_TRUE(startup::tested_name(dotted.c_str(), out, sizeof out));
+    EXPECT_FALSE(startup::tested_name((dotted + "2").c_str(), out, sizeof out));
+}
+
+}  // namespace
