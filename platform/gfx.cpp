@@ -1,0 +1,432 @@
+// Framebuffer state, palette, viewport and the shape primitives.
+//
+// Every primitive translates to absolute coordinates and clips once against the clip
+// rectangle (the viewport when clipping is on, else the screen); the inner loops then run
+// without bounds checks. All line and rectangle pixels go through plot(), which applies
+// the write mode; bars and text write rows directly in copy mode.
+#include "platform/gfx.h"
+#include "platform/gfx_state.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+namespace gfx {
+
+GfxState state;
+
+namespace {
+
+constexpr int DefaultPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// Our own 8x8 fill bitmaps, bit 7 = leftmost pixel, indexed by absolute (x & 7, y & 7) so
+// that adjacent fills of the same pattern join without a seam.
+constexpr std::uint8_t FillBitmaps[UserFill][8] = {
+    {0, 0, 0, 0, 0, 0, 0, 0},                                  // EmptyFill
+    {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},          // SolidFill
+    {0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},          // LineFill: horizontal bands
+    {0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80},          // LtSlashFill: thin /
+    {0x07, 0x0E, 0x1C, 0x38, 0x70, 0xE0, 0xC1, 0x83},          // SlashFill: wide /
+    {0xE0, 0x70, 0x38, 0x1C, 0x0E, 0x07, 0x83, 0xC1},          // BkSlashFill: wide back-slash
+    {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01},          // LtBkSlashFill: thin back-slash
+    {0xFF, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80},          // HatchFill: square grid
+    {0x81, 0x42, 0x24, 0x18, 0x18, 0x24, 0x42, 0x81},          // XHatchFill: diagonal grid
+    {0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33, 0xCC, 0x33},          // InterleaveFill
+    {0x80, 0x00, 0x00, 0x00, 0x08, 0x00, 0x00, 0x00},          // WideDotFill
+    {0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00, 0xAA, 0x00},          // CloseDotFill
+};
+
+constexpr std::uint16_t StylePatterns[UserBitLn] = {
+    0xFFFF,  // SolidLn
+    0xCCCC,  // DottedLn
+    0xFF18,  // CenterLn: long dash, short dash
+    0xF8F8,  // DashedLn
+};
+
+inline std::uint8_t* row(int y) { return state.fb + y * state.width; }
+
+// The one pixel write of lines and rectangles: absolute, already clipped.
+inline void plot(int x, int y, int colour) {
+    std::uint8_t& p = row(y)[x];
+    if (state.write_mode == XorPut)
+        p = static_cast<std::uint8_t>((p ^ colour) & 0x0F);
+    else
+        p = static_cast<std::uint8_t>(colour);
+}
+
+inline bool pattern_bit(int k) { return (state.pattern >> (15 - (k & 15))) & 1; }
+
+// Horizontal run of a line or rectangle side, absolute; k counts from the side's start
+// point at x = kx. Clips itself.
+void hrun(int x0, int x1, int y, int kx) {
+    const Clip& c = state.clip;
+    if (y < c.y0 || y > c.y1) return;
+    if (x0 > x1) std::swap(x0, x1);
+    x0 = std::max(x0, c.x0);
+    x1 = std::min(x1, c.x1);
+    if (x0 > x1) return;
+    if (state.pattern == 0xFFFF && state.write_mode == CopyPut) {
+        std::memset(row(y) + x0, state.colour, x1 - x0 + 1);
+        return;
+    }
+    for (int x = x0; x <= x1; ++x)
+        if (pattern_bit(std::abs(x - kx))) plot(x, y, state.colour);
+}
+
+void vrun(int x, int y0, int y1, int ky) {
+    const Clip& c = state.clip;
+    if (x < c.x0 || x > c.x1) return;
+    if (y0 > y1) std::swap(y0, y1);
+    y0 = std::max(y0, c.y0);
+    y1 = std::min(y1, c.y1);
+    for (int y = y0; y <= y1; ++y)
+        if (pattern_bit(std::abs(y - ky))) plot(x, y, state.colour);
+}
+
+// Minor-axis offset of step k on a line of dmaj major and dmin minor steps. The pixel set
+// depends only on the two end points, never on the drawing direction.
+inline long long minor_offset(long long k, long long dmaj, long long dmin) {
+    return dmaj == 0 ? 0 : (2 * k * dmin + dmaj) / (2 * dmaj);
+}
+
+// One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy).
+void stroke(int sx, int sy, int ex, int ey) {
+    if (sy == ey) return hrun(sx, ex, sy, sx);
+    if (sx == ex) return vrun(sx, sy, ey, sy);
+    const bool steep = std::abs(ey - sy) > std::abs(ex - sx);
+    // Walk from the end with the smaller major coordinate.
+    int ax = sx, ay = sy, bx = ex, by = ey;
+    bool reversed = steep ? ay > by : ax > bx;
+    if (reversed) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const int maj0 = steep ? ay : ax, min0 = steep ? ax : ay;
+    const long long dmaj = steep ? by - ay : bx - ax;
+    const int min_end = steep ? bx : by;
+    const int smin = min_end >= min0 ? 1 : -1;
+    const long long dmin = std::abs(min_end - min0);
+    const Clip& c = state.clip;
+    const int cmaj0 = steep ? c.y0 : c.x0, cmaj1 = steep ? c.y1 : c.x1;
+    const int cmin0 = steep ? c.x0 : c.y0, cmin1 = steep ? c.x1 : c.y1;
+
+    long long k0 = std::max(0LL, static_cast<long long>(cmaj0) - maj0);
+    long long k1 = std::min(dmaj, static_cast<long long>(cmaj1) - maj0);
+    if (k0 > k1) return;
+    // Offsets allowed by the minor clip range; the offset never decreases with k.
+    long long lo = smin > 0 ? cmin0 - min0 : min0 - cmin1;
+    long long hi = smin > 0 ? cmin1 - min0 : min0 - cmin0;
+    if (lo > hi) return;
+    auto first_at_least = [&](long long v) {  // smallest k in [k0, k1 + 1] with offset >= v
+        long long a = k0, b = k1 + 1;
+        while (a < b) {
+            long long m = (a + b) / 2;
+            if (minor_offset(m, dmaj, dmin) >= v) b = m; else a = m + 1;
+        }
+        return a;
+    };
+    k0 = first_at_least(lo);
+    k1 = std::min(k1, first_at_least(hi + 1) - 1);
+    if (k0 > k1) return;
+
+    long long num = 2 * k0 * dmin + dmaj;
+    long long off = num / (2 * dmaj), rem = num % (2 * dmaj);
+    const bool solid = state.pattern == 0xFFFF;
+    for (long long k = k0; k <= k1; ++k) {
+        const int kk = static_cast<int>(reversed ? dmaj - k : k);
+        if (solid || pattern_bit(kk)) {
+            const int maj = maj0 + static_cast<int>(k);
+            const int mn = min0 + smin * static_cast<int>(off);
+            if (steep) plot(mn, maj, state.colour); else plot(maj, mn, state.colour);
+        }
+        rem += 2 * dmin;
+        if (rem >= 2 * dmaj) {
+            rem -= 2 * dmaj;
+            ++off;
+        }
+    }
+}
+
+// A line of the current thickness: thick lines are three strokes side by side across the
+// major axis, so no pixel is written twice.
+void draw_line_abs(int x1, int y1, int x2, int y2) {
+    if (state.thickness != ThickWidth) return stroke(x1, y1, x2, y2);
+    const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+    for (int d = -1; d <= 1; ++d) {
+        if (steep) stroke(x1 + d, y1, x2 + d, y2);
+        else stroke(x1, y1 + d, x2, y2 + d);
+    }
+}
+
+void update_clip() {
+    const ViewPort& v = state.vp;
+    Clip c{0, 0, state.width - 1, state.height - 1};
+    if (v.clip) {
+        c.x0 = std::max(c.x0, v.left);
+        c.y0 = std::max(c.y0, v.top);
+        c.x1 = std::min(c.x1, v.right);
+        c.y1 = std::min(c.y1, v.bottom);
+    }
+    state.clip = c;
+}
+
+// Fill rows [x0, x1] x [y0, y1] (absolute, unclipped) with the fill style.
+void fill_area(int x0, int y0, int x1, int y1) {
+    const Clip& c = state.clip;
+    x0 = std::max(x0, c.x0);
+    y0 = std::max(y0, c.y0);
+    x1 = std::min(x1, c.x1);
+    y1 = std::min(y1, c.y1);
+    if (x0 > x1 || y0 > y1) return;
+    const std::uint8_t* bits =
+        state.fill == UserFill ? state.user_fill : FillBitmaps[state.fill];
+    const std::uint8_t fg = static_cast<std::uint8_t>(state.fill_colour);
+    const std::uint8_t bg = static_cast<std::uint8_t>(state.bk);
+    const int n = x1 - x0 + 1;
+    for (int y = y0; y <= y1; ++y) {
+        const std::uint8_t b = bits[y & 7];
+        std::uint8_t* p = row(y) + x0;
+        if (b == 0xFF || b == 0x00) {
+            std::memset(p, b ? fg : bg, n);
+            continue;
+        }
+        std::uint8_t cells[8];
+        for (int i = 0; i < 8; ++i) cells[i] = (b >> (7 - i)) & 1 ? fg : bg;
+        for (int x = x0; x <= x1; ++x) *p++ = cells[x & 7];
+    }
+}
+
+}  // namespace
+
+void GfxState::reset_drawing() {
+    vp = ViewPort{0, 0, width - 1, height - 1, true};
+    colour = 15;
+    fill = SolidFill;
+    fill_colour = 15;
+    std::memset(user_fill, 0xFF, sizeof user_fill);
+    line_style = SolidLn;
+    pattern = 0xFFFF;
+    thickness = NormWidth;
+    write_mode = CopyPut;
+    cx = cy = 0;
+    text = TextSettings{DefaultFont, HorizDir, 1, LeftText, TopText, 1, 1, 1, 1};
+    update_clip();
+}
+
+void plot_text_pixel_block(int x, int y, int w, int h, int colour) {
+    const Clip& c = state.clip;
+    int x0 = std::max(x, c.x0), x1 = std::min(x + w - 1, c.x1);
+    int y0 = std::max(y, c.y0), y1 = std::min(y + h - 1, c.y1);
+    for (int yy = y0; yy <= y1; ++yy)
+        if (x0 <= x1) std::memset(row(yy) + x0, colour, x1 - x0 + 1);
+}
+
+void stroke_text_line(int x1, int y1, int x2, int y2) {
+    // Stroked text draws solid thin lines in copy mode whatever the line settings are.
+    const std::uint16_t pattern = state.pattern;
+    const int mode = state.write_mode;
+    state.pattern = 0xFFFF;
+    state.write_mode = CopyPut;
+    stroke(x1, y1, x2, y2);
+    state.pattern = pattern;
+    state.write_mode = mode;
+}
+
+// --- screen ------------------------------------------------------------------
+
+void init_screen(int width, int height) {
+    state.width = std::clamp(width, 1, MaxScreenWidth);
+    state.height = std::clamp(height, 1, MaxScreenHeight);
+    std::memset(state.fb, 0, sizeof state.fb);
+    std::memcpy(state.palette, DefaultPalette, sizeof state.palette);
+    state.bk = 0;
+    state.mono = false;
+    state.reset_drawing();
+}
+
+int screen_width() { return state.width; }
+int screen_height() { return state.height; }
+int max_x() { return state.width - 1; }
+int max_y() { return state.height - 1; }
+const std::uint8_t* pixels() { return state.fb; }
+
+// --- palette -------------------------------------------------------------------
+
+void set_palette(int index, int ega_colour) {
+    if (index < 0 || index > 15) return;
+    state.palette[index] = ega_colour & 63;
+}
+int palette_entry(int index) { return index >= 0 && index <= 15 ? state.palette[index] : 0; }
+void set_bk_colour(int index) { state.bk = index & 15; }
+int bk_colour() { return state.bk; }
+void set_monochrome(bool on) { state.mono = on; }
+bool monochrome() { return state.mono; }
+
+std::uint32_t ega_to_rgb(int ega) {
+    // Bits 0-2 are the 2/3-intensity blue, green, red; bits 3-5 add 1/3 of each.
+    auto channel = [ega](int hi_bit, int lo_bit) {
+        return static_cast<std::uint32_t>(((ega >> hi_bit) & 1) * 0xAA + ((ega >> lo_bit) & 1) * 0x55);
+    };
+    return channel(2, 5) << 16 | channel(1, 4) << 8 | channel(0, 3);
+}
+
+std::uint32_t palette_rgb(int index) {
+    index &= 15;
+    if (state.mono) return index == 0 ? 0x000000 : 0xFFFFFF;
+    return ega_to_rgb(state.palette[index]);
+}
+
+// --- viewport --------------------------------------------------------------------
+
+void set_viewport(int left, int top, int right, int bottom, bool clip) {
+    if (left > right || top > bottom) return;  // refused, as an invalid viewport always was
+    state.vp = ViewPort{left, top, right, bottom, clip};
+    update_clip();
+}
+
+ViewPort viewport() { return state.vp; }
+
+void clear_viewport() {
+    const ViewPort v = state.vp;
+    const Clip c = state.clip;
+    // Clears exactly the viewport (clipped to the screen) whatever its clip flag.
+    state.clip = Clip{std::max(0, v.left), std::max(0, v.top), std::min(state.width - 1, v.right),
+                      std::min(state.height - 1, v.bottom)};
+    for (int y = state.clip.y0; y <= state.clip.y1; ++y)
+        if (state.clip.x0 <= state.clip.x1)
+            std::memset(row(y) + state.clip.x0, state.bk, state.clip.x1 - state.clip.x0 + 1);
+    state.clip = c;
+    state.cx = state.cy = 0;
+}
+
+void clear_device() {
+    std::memset(state.fb, state.bk, static_cast<size_t>(state.width) * state.height);
+    state.vp = ViewPort{0, 0, state.width - 1, state.height - 1, true};
+    update_clip();
+    state.cx = state.cy = 0;
+}
+
+// --- drawing state -------------------------------------------------------------
+
+void set_colour(int index) { state.colour = index & 15; }
+int colour() { return state.colour; }
+
+void set_fill_style(int pattern, int colour) {
+    if (pattern < EmptyFill || pattern >= UserFill) pattern = SolidFill;
+    state.fill = pattern;
+    state.fill_colour = colour & 15;
+}
+
+void set_fill_pattern(const std::uint8_t rows[8], int colour) {
+    std::memcpy(state.user_fill, rows, 8);
+    state.fill = UserFill;
+    state.fill_colour = colour & 15;
+}
+
+int fill_pattern() { return state.fill; }
+int fill_colour() { return state.fill_colour; }
+
+void set_line_style(int style, std::uint16_t user_pattern, int thickness) {
+    if (style < SolidLn || style > UserBitLn) style = SolidLn;
+    state.line_style = style;
+    state.pattern = style == UserBitLn ? user_pattern : StylePatterns[style];
+    state.thickness = thickness == ThickWidth ? ThickWidth : NormWidth;
+}
+
+int line_style() { return state.line_style; }
+std::uint16_t line_pattern() { return state.pattern; }
+int line_thickness() { return state.thickness; }
+
+void set_write_mode(int mode) { state.write_mode = mode == XorPut ? XorPut : CopyPut; }
+int write_mode() { return state.write_mode; }
+
+// --- current position and shapes -------------------------------------------------
+
+void move_to(int x, int y) {
+    state.cx = x;
+    state.cy = y;
+}
+void move_rel(int dx, int dy) { move_to(state.cx + dx, state.cy + dy); }
+int get_x() { return state.cx; }
+int get_y() { return state.cy; }
+
+void line(int x1, int y1, int x2, int y2) {
+    const int ox = state.vp.left, oy = state.vp.top;
+    draw_line_abs(x1 + ox, y1 + oy, x2 + ox, y2 + oy);
+}
+
+void line_to(int x, int y) {
+    line(state.cx, state.cy, x, y);
+    move_to(x, y);
+}
+
+void line_rel(int dx, int dy) { line_to(state.cx + dx, state.cy + dy); }
+
+void rectangle(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    const int l = left + state.vp.left, t = top + state.vp.top;
+    const int r = right + state.vp.left, b = bottom + state.vp.top;
+    // The outline is a ring of width 1 or 3 centred on the edges; each of its pixels is
+    // written once (exclusive-or drawing twice then restores the picture). The pattern of
+    // a horizontal side runs from its left end, of a vertical side from its top end.
+    const int h = state.thickness == ThickWidth ? 1 : 0;
+    const int top_last = std::min(t + h, b + h);
+    for (int y = t - h; y <= top_last; ++y) hrun(l - h, r + h, y, l);
+    for (int y = std::max(b - h, top_last + 1); y <= b + h; ++y) hrun(l - h, r + h, y, l);
+    const int y0 = t + h + 1, y1 = b - h - 1;
+    if (y0 > y1) return;
+    const int left_last = std::min(l + h, r + h);
+    for (int x = l - h; x <= left_last; ++x) vrun(x, y0, y1, t);
+    for (int x = std::max(r - h, left_last + 1); x <= r + h; ++x) vrun(x, y0, y1, t);
+}
+
+void bar(int left, int top, int right, int bottom) {
+    if (left > right) std::swap(left, right);
+    if (top > bottom) std::swap(top, bottom);
+    fill_area(left + state.vp.left, top + state.vp.top, right + state.vp.left, bottom + state.vp.top);
+}
+
+void put_pixel(int x, int y, int colour) {
+    x += state.vp.left;
+    y += state.vp.top;
+    const Clip& c = state.clip;
+    if (x < c.x0 || x > c.x1 || y < c.y0 || y > c.y1) return;
+    row(y)[x] = static_cast<std::uint8_t>(colour & 15);
+}
+
+int get_pixel(int x, int y) {
+    x += state.vp.left;
+    y += state.vp.top;
+    if (x < 0 || y < 0 || x >= state.width || y >= state.height) return 0;
+    return row(y)[x];
+}
+
+// --- settings --------------------------------------------------------------------
+
+SettingsGuard::SettingsGuard()
+    : vp_(state.vp), colour_(state.colour), fill_(state.fill), fill_colour_(state.fill_colour),
+      line_style_(state.line_style), thickness_(state.thickness), write_mode_(state.write_mode),
+      cx_(state.cx), cy_(state.cy), pattern_(state.pattern), text_(state.text) {
+    std::memcpy(user_fill_, state.user_fill, sizeof user_fill_);
+}
+
+SettingsGuard::~SettingsGuard() {
+    state.vp = vp_;
+    update_clip();
+    state.colour = colour_;
+    state.fill = fill_;
+    state.fill_colour = fill_colour_;
+    std::memcpy(state.user_fill, user_fill_, sizeof user_fill_);
+    state.line_style = line_style_;
+    state.pattern = pattern_;
+    state.thickness = thickness_;
+    state.write_mode = write_mode_;
+    state.cx = cx_;
+    state.cy = cy_;
+    state.text = text_;
+}
+
+void reset_state() { state.reset_drawing(); }
+
+}  // namespace gfx
