@@ -1,0 +1,464 @@
+// The .MOD reader and writer.
+//
+// The reader works on a cursor over the whole text. A keyword is matched character by
+// character after the blanks; on the first character that differs the cursor stays on
+// it (that character is "put back") while the ones before it stay consumed. Several
+// keyword pairs of the format rely on this (`cmpscale(` / `cmptexts(` / `texts(`, the
+// curve keywords completed by a following `y`), so it must not be "improved".
+#include "files/model_file.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/messages.h"
+#include "model/model.h"
+#include "platform/dosfs.h"
+#include "setup/config.h"
+
+namespace model_file {
+
+Reader reader;
+
+void Reader::reset() {
+    code = Ok;
+    std::snprintf(element_name, sizeof element_name, "%s", "in model");
+    version[0] = version[1] = 0;
+    message[0] = '\0';
+}
+
+namespace {
+
+constexpr char CtrlZ = 0x1A;
+
+struct Lexer {
+    const char* p;
+    const char* end;
+
+    bool at_end() const { return p >= end; }
+    void skip_blanks() {
+        while (p < end && (*p == ' ' || *p == '\t' || *p == '\n')) ++p;
+    }
+    bool keyword(const char* w) {
+        skip_blanks();
+        for (; *w; ++w) {
+            if (p >= end || *p != *w) return false;
+            ++p;
+        }
+        return true;
+    }
+    // A quoted string; `keep` characters are stored, the rest dropped. Nothing is
+    // stored when it fails.
+    bool string(char* out, int keep) {
+        skip_blanks();
+        if (p >= end || *p != '"') return false;
+        ++p;
+        char buffer[StringLimit + 1];
+        int n = 0;
+        for (;;) {
+            if (p >= end) return false;
+            if (*p == '"') break;
+            if (n >= StringLimit) return false;
+            buffer[n++] = *p++;
+        }
+        ++p;
+        if (n > keep) n = keep;
+        std::memcpy(out, buffer, n);
+        out[n] = '\0';
+        return true;
+    }
+    // A decimal integer after blanks; saturates rather than overflowing.
+    bool integer(int& value) {
+        skip_blanks();
+        const char* q = p;
+        bool negative = false;
+        if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+        if (q >= end || *q < '0' || *q > '9') return false;
+        long long v = 0;
+        while (q < end && *q >= '0' && *q <= '9') {
+            if (v < 10000000000LL) v = v * 10 + (*q - '0');
+            ++q;
+        }
+        if (negative) v = -v;
+        if (v > 2147483647LL) v = 2147483647LL;
+        if (v < -2147483647LL) v = -2147483647LL;
+        value = static_cast<int>(v);
+        p = q;
+        return true;
+    }
+    bool number(float& value) {
+        skip_blanks();
+        int n = config::scan_float(p, end, value);
+        p += n;
+        return n > 0;
+    }
+    // "@level,position": blanks may follow '@' and ',', none may precede ','.
+    bool point(int& level, int& position) {
+        if (!keyword("@")) return false;
+        if (!integer(level)) return false;
+        if (p >= end || *p != ',') return false;
+        ++p;
+        return integer(position);
+    }
+};
+
+int read_element(Lexer& in, model::Element& e) {
+    if (!in.keyword("[")) return SyntaxError;
+    char name[NameChars + 1];
+    if (!in.string(name, NameChars)) return StringExpected;
+    std::snprintf(e.name, sizeof e.name, "%s", name);
+    std::snprintf(reader.element_name, sizeof reader.element_name, "%s", name);
+
+    int level, position;
+    if (!in.point(level, position)) return PointExpected;
+    if (!model::in_grid(level, position)) return OutOfRange;
+    e.level = static_cast<std::int16_t>(level);
+    e.position = static_cast<std::int16_t>(position);
+
+    if (!in.string(e.description, DescriptionChars)) return StringExpected;
+
+    e.weighting = model::WeightUndefined;
+    if (in.keyword("use:")) {
+        if (in.keyword("pairwise")) e.weighting = model::WeightPairwiseStale;
+        else if (in.keyword("direct")) e.weighting = model::WeightDirectStale;
+        else if (in.keyword("valfn")) e.weighting = model::WeightValueFunction;
+        else if (in.keyword("undef")) e.weighting = model::WeightUndefined;
+        else return UnknownLabel;
+    }
+    if (in.keyword("seloff")) e.hidden = 1;
+
+    if (in.keyword("conn(")) {
+        int n = 0;
+        while (!in.keyword(")") && n < model::MaxLinks) {
+            if (!in.point(level, position)) return ConnError;
+            if (!model::in_grid(level, position)) return OutOfRange;
+            e.link_level[n] = static_cast<std::int8_t>(level);
+            e.link_position[n] = static_cast<std::int8_t>(position);
+            ++n;
+            in.skip_blanks();
+        }
+        e.link_count = static_cast<std::int16_t>(n);
+    }
+    if (in.keyword("dirwg(")) {
+        for (int i = 0; i < e.link_count; ++i)
+            if (!in.number(e.direct_weight[i])) return DirwgError;
+        if (!in.keyword(")")) return DirwgError;
+    }
+    if (in.keyword("comp(")) {
+        int pairs = e.link_count * (e.link_count - 1) / 2;
+        for (int k = 0; k < pairs; ++k) {
+            int code;
+            if (!in.integer(code)) return CompError;
+            if (code < -9 || code > 9) return OutOfRange;
+            e.comparison[k] = static_cast<std::int8_t>(code);
+        }
+        if (!in.keyword(")")) return CompError;
+    }
+    if (in.keyword("valfn[")) {
+        if (in.keyword("down")) e.vf_shape = in.keyword("up") ? 3 : model::ShapeDecreasing;
+        else if (in.keyword("up")) e.vf_shape = in.keyword("down") ? 2 : model::ShapeIncreasing;
+        else return ValfnError;
+        // A failed "linear-x" or "smooth-x" has consumed all but its last character,
+        // so the "y" that follows completes "linear-y" or "smooth-y".
+        if (in.keyword("linear-x")) e.vf_curve = model::CurveLinearX;
+        else if (in.keyword("y")) e.vf_curve = model::CurveLinearY;
+        else if (in.keyword("smooth-x")) e.vf_curve = model::CurveSmoothX;
+        else if (in.keyword("y")) e.vf_curve = model::CurveSmoothY;
+        else return ValfnError;
+        if (in.keyword("1point")) e.vf_points = model::OnePoint;
+        else if (in.keyword("3point")) e.vf_points = model::ThreePoints;
+        else return ValfnError;
+        for (float& v : e.vf_param)
+            if (!in.number(v)) return ValfnError;
+        e.vf_param[model::VfLow] = 0;
+        if (!in.string(e.unit, UnitChars)) return ValfnError;
+        if (!in.keyword("]")) return ValfnError;
+    }
+    // With links the section is left unread and the closing ']' below fails.
+    if (in.keyword("attrib(") && e.link_count == 0) {
+        int n = 0;
+        while (!in.keyword(")") && n < model::MaxRatings) {
+            char attribute[AttributeChars + 1];
+            float value;
+            if (!in.keyword("[")) return AttribError;
+            if (!in.string(attribute, AttributeChars)) return AttribError;
+            if (!in.number(value) || !in.keyword("]")) return AttribError;
+            model::set_rating(e, attribute, value);  // a 31st name is dropped
+            ++n;
+        }
+    }
+    if (!in.keyword("]")) return SyntaxError;
+    return Ok;
+}
+
+int read_elements(Lexer& in, model::Model& m) {
+    if (!in.keyword("(")) return SyntaxError;
+    while (!in.keyword(")") && !in.at_end()) {
+        model::Element* e = model::create_element(0, 0, "");
+        if (!e) return OutOfMemory;
+        int code = read_element(in, *e);
+        if (code != Ok) {
+            model::destroy_element(e);
+            return code;
+        }
+        // A later element for the same cell replaces the earlier one.
+        model::Element*& cell = m.grid[e->level][e->position];
+        if (cell) model::destroy_element(cell);
+        cell = e;
+    }
+    return Ok;
+}
+
+int read_texts(Lexer& in) {
+    for (int l = 0; l < messages::LanguageCount; ++l)
+        for (int s = 0; s < messages::ComparisonSteps; ++s) {
+            char text[TextChars + 1];
+            if (!in.string(text, TextChars)) return ScaleError;
+            std::snprintf(messages::comparison_text(l, s), messages::ComparisonTextSize, "%s",
+                          text);
+        }
+    return in.keyword(")") ? Ok : ScaleError;
+}
+
+int fail(int code) {
+    reader.code = code;
+    format_message(code, reader.element_name, reader.version, reader.message,
+                   sizeof reader.message);
+    return 1;
+}
+
+int parse(Lexer in, model::Model& m) {
+    if (!in.keyword("KADRO ")) return fail(NotModelFile);
+    // Two version characters; an 'M' is put back, so a file without them reads on.
+    for (int i = 0; i < 2; ++i) {
+        char c = in.at_end() ? '\0' : *in.p++;
+        if (c == 'M') --in.p;
+        reader.version[i] = c;
+    }
+    if (!in.keyword("Model")) return fail(NotModelFile);
+    if (!in.string(m.title, TitleChars)) return fail(TitleError);
+    const char* v = reader.version;
+    if (!((v[0] == 'M' && v[1] == 'M') || (v[0] == '3' && v[1] == '+'))) return fail(BadVersion);
+
+    m.conversion_mode = model::NoConversion;
+    if (in.keyword("Convmode:")) {
+        if (in.keyword("Noconv")) m.conversion_mode = model::NoConversion;
+        else if (in.keyword("AHPVal")) m.conversion_mode = model::AhpToValue;
+        else if (in.keyword("Valnorm")) m.conversion_mode = model::ValueToNormalised;
+        else return fail(ConversionError);
+    }
+
+    // Whatever the element list gave, the scale and the texts are still read.
+    int code = read_elements(in, m);
+
+    if (in.keyword("cmpscale(")) {
+        float* scale = model::comparison_scale.scale_value;
+        bool ok = true;
+        for (int i = 0; i < 9 && ok; ++i) ok = in.number(scale[i]);
+        ok = ok && in.keyword(")");
+        // Keep the labels in step with what was read, even when the section broke off.
+        model::regenerate_scale_labels();
+        if (!ok) return fail(ScaleError);
+    } else {
+        config::read_config_scale(m);
+        model::regenerate_scale_labels();
+    }
+
+    if (in.keyword("cmptexts(") || in.keyword("texts(")) {
+        if (read_texts(in) != Ok) code = ScaleError;
+    } else {
+        config::read_config_texts();
+    }
+
+    if (code != Ok) return fail(code);
+    reader.code = Ok;
+    reader.message[0] = '\0';
+    return 0;
+}
+
+// Text that the reader could not take back whole: a quote would end the string early.
+std::string quoted(const char* s) {
+    std::string out = "\"";
+    for (; *s; ++s) out += *s == '"' ? '\'' : *s;
+    out += '"';
+    return out;
+}
+
+void add(std::string& out, const char* format, double value) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    out += buffer;
+}
+
+void add_int(std::string& out, const char* format, int a, int b = 0) {
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, format, a, b);
+    out += buffer;
+}
+
+bool vf_initial(const model::Element& e) {
+    static const float Initial[7] = {0, 0.5f, 0, 0, 1, 0, 1};
+    if (e.vf_shape != 0 || e.vf_curve != 1 || e.vf_points != 0 || e.unit[0]) return false;
+    for (int i = 0; i < 7; ++i)
+        if (e.vf_param[i] != Initial[i]) return false;
+    return true;
+}
+
+const char* weighting_keyword(int w) {
+    switch (w) {
+    case model::WeightPairwise:
+    case model::WeightPairwiseStale: return "pairwise";
+    case model::WeightDirect:
+    case model::WeightDirectStale: return "direct";
+    case model::WeightValueFunction: return "valfn";
+    default: return "undef";
+    }
+}
+
+void write_element(std::string& out, const model::Element& e, int level, int position) {
+    static const char* const Shapes[4] = {"up", "down", "updown", "downup"};
+    static const char* const Curves[4] = {"smooth-y", "smooth-x", "linear-y", "linear-x"};
+
+    out += "[ " + quoted(e.name);
+    add_int(out, " @%d,%d", level, position);
+    out += " " + quoted(e.description) + "\n";
+    out += "  use: ";
+    out += weighting_keyword(e.weighting);
+    if (e.hidden) out += " seloff";
+    out += "\n";
+    int n = e.link_count;
+    if (n > 0) {
+        // conn( must come whenever comp( does; both are written for every parent.
+        out += "  conn(";
+        for (int i = 0; i < n; ++i) add_int(out, " @%d,%d", e.link_level[i], e.link_position[i]);
+        out += " )\n  dirwg(";
+        for (int i = 0; i < n; ++i) add(out, " %g", e.direct_weight[i]);
+        out += " )\n  comp(";
+        int pairs = n * (n - 1) / 2;
+        for (int k = 0; k < pairs; ++k) {
+            if (k > 0 && k % 30 == 0) out += "\n   ";
+            add_int(out, " %d", e.comparison[k]);
+        }
+        out += " )\n";
+    }
+    if (e.weighting == model::WeightValueFunction || !vf_initial(e)) {
+        out += "  valfn[ ";
+        out += Shapes[e.vf_shape < 4 ? e.vf_shape : 0];
+        out += " ";
+        out += Curves[e.vf_curve < 4 ? e.vf_curve : 1];
+        out += e.vf_points ? " 3point" : " 1point";
+        for (float v : e.vf_param) add(out, " %g", v);
+        out += " " + quoted(e.unit) + " ]\n";
+    }
+    if (n == 0 && e.rating_count > 0) {
+        out += "  attrib(";
+        for (int i = 0; i < e.rating_count && i < model::MaxRatings; ++i) {
+            out += " [ " + quoted(model::rating_name(e, i));
+            add(out, " %g", model::rating_value(e, i));
+            out += "]";
+        }
+        out += " )\n";
+    }
+    out += "]\n";
+}
+
+}  // namespace
+
+void format_message(int code, const char* element_name, const char version[2], char* out,
+                    int size) {
+    static const char* const Table[14] = {
+        "",
+        "syntax error in %s",
+        "string expected in %s",
+        "point expected in %s",
+        "error in comp list in %s",
+        "error in dirwg list in %s",
+        "error in valfn in %s",
+        "error in attr list in %s",
+        "unrecognized label in %s",
+        "value out of range in %s",
+        "error in conn list in %s",
+        "Out of memory",
+        "",
+        "error in comparison scale",
+    };
+    if (size <= 0) return;
+    switch (code) {
+    case BadVersion:
+        std::snprintf(out, size, "Unrecognized model version number '%c%c'", version[0], version[1]);
+        return;
+    case NotModelFile: std::snprintf(out, size, "%s", "Not a KADRO model file"); return;
+    case TitleError: std::snprintf(out, size, "%s", "Error in model name"); return;
+    case ConversionError: std::snprintf(out, size, "%s", "Error in conversion mode"); return;
+    default: break;
+    }
+    if (code > 0 && code < 14) std::snprintf(out, size, Table[code], element_name);
+    else out[0] = '\0';
+}
+
+int read_model_text(const char* data, std::size_t size, model::Model& m) {
+    // As a DOS text stream gives it: CR LF as LF, nothing after a Ctrl+Z.
+    std::string text;
+    text.reserve(size);
+    for (std::size_t i = 0; i < size; ++i) {
+        if (data[i] == CtrlZ) break;
+        if (data[i] == '\r' && i + 1 < size && data[i + 1] == '\n') continue;
+        text += data[i];
+    }
+    reader.reset();
+    return parse(Lexer{text.data(), text.data() + text.size()}, m);
+}
+
+int read_model(dosfs::File* f, model::Model& m) {
+    std::string bytes;
+    char buffer[8192];
+    std::size_t n;
+    while ((n = dosfs::read(buffer, sizeof buffer, f)) > 0) bytes.append(buffer, n);
+    return read_model_text(bytes.data(), bytes.size(), m);
+}
+
+const char* read_message() { return reader.message; }
+
+std::string format_model(const model::Model& m) {
+    static const char* const Modes[3] = {"Noconv", "AHPVal", "Valnorm"};
+    std::string out = "KADRO 3+\nModel " + quoted(m.title) + "\n";
+    out += "Convmode: ";
+    int mode = m.conversion_mode;
+    out += Modes[mode >= 0 && mode < 3 ? mode : 0];
+    out += "\n(\n";
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p)
+            if (const model::Element* e = m.grid[l][p]) write_element(out, *e, l, p);
+    out += ")\ncmpscale(";
+    for (float v : model::comparison_scale.scale_value) add(out, " %g", v);
+    out += " )\ncmptexts(\n";
+    for (int l = 0; l < messages::LanguageCount; ++l)
+        for (int s = 0; s < messages::ComparisonSteps; ++s)
+            out += " " + quoted(messages::comparison_text(l, s)) + "\n";
+    out += ")\n";
+    return out;
+}
+
+bool write_model(dosfs::File* f, const model::Model& m) {
+    std::string text = format_model(m);
+    return dosfs::put_string(text.c_str(), f) >= 0 && !dosfs::failed(f);
+}
+
+int load_model_file(const char* dos_name, model::Model& m) {
+    dosfs::File* f = dosfs::open(dos_name, "r");
+    if (!f) return -1;
+    int result = read_model(f, m);
+    dosfs::close(f);
+    return result;
+}
+
+bool save_model_file(const char* dos_name, const model::Model& m) {
+    dosfs::File* f = dosfs::open(dos_name, "w");
+    if (!f) return false;
+    if (!write_model(f, m)) {
+        dosfs::abandon(f);
+        return false;
+    }
+    return dosfs::close(f);
+}
+
+}  // namespace model_file
