@@ -41,6 +41,8 @@ struct ViewPort {
     int left, top, right, bottom;  // absolute, inclusive
     bool clip;
 };
+// Without clipping, drawing may leave the viewport but is always cut at the screen edges.
+// A viewport with left > right or top > bottom is refused (the old one stays).
 void set_viewport(int left, int top, int right, int bottom, bool clip);
 ViewPort viewport();
 void clear_viewport();  // fill the viewport with bk_colour(), position to (0, 0)
@@ -70,6 +72,12 @@ void set_fill_pattern(const std::uint8_t rows[8], int colour);  // user pattern
 int fill_pattern();
 int fill_colour();
 
+// Line patterns are 16 bits, the most significant first: pixel k of a line (k = 0 at the
+// line's start point, counted along its major axis) is drawn when bit 15 - (k mod 16) is
+// set. The phase restarts at the start point of every line, line_to segment and rectangle
+// side (a horizontal side counts from its left end, a vertical side from its top end).
+// Dotted is 0xCCCC. Thick lines are three parallel strokes, one pixel apart across the
+// major axis, each with the same pattern.
 enum LineStyle { SolidLn = 0, DottedLn = 1, CenterLn = 2, DashedLn = 3, UserBitLn = 4 };
 constexpr int NormWidth = 1;
 constexpr int ThickWidth = 3;
@@ -78,8 +86,12 @@ int line_style();
 std::uint16_t line_pattern();  // the 16-bit pattern in force (0xFFFF for solid)
 int line_thickness();
 
+// In exclusive-or mode a line or a rectangle writes each of its pixels exactly once, so
+// drawing it twice restores the picture. Lines include both end points: consecutive
+// line_to segments share their joint pixel, which two exclusive-or writes clear again
+// (line(x, y, x, y) puts back a single exclusive-or pixel there).
 enum WriteMode { CopyPut = 0, XorPut = 1 };
-void set_write_mode(int mode);  // applies to lines and rectangles
+void set_write_mode(int mode);  // applies to lines and rectangles; bars, text and put_pixel copy
 int write_mode();
 
 // --- current position and shapes (viewport-relative) ---------------------------
@@ -106,6 +118,17 @@ struct TextSettings {
     int font, direction, size, horiz, vert;
     int mult_x, div_x, mult_y, div_y;  // user size (size == UserCharSize)
 };
+// DefaultFont is the 8x8 bitmap font (size n draws each font pixel as an n x n block);
+// every other font number gives the stroked sans-serif font, whose size 4 (or a user
+// size of 1:1) draws its grid doubled: capitals 24 pixels high. Sizes are cut to 1..10;
+// UserCharSize selects the user size for the stroked font (size 1 for the bitmap font).
+//
+// Placement: a text is a box text_width() long and text_height() thick. Horizontal text:
+// left/centre/right put the box's left edge at x, its middle at x, or its end just before
+// x (the box spans x - width .. x - 1); top/centre/bottom do the same on y. Vertical text
+// is the horizontal text turned a quarter turn anticlockwise (reading upwards, the first
+// character at the bottom) and its turned box is placed by the same rule on the screen
+// axes: left/top puts the box's top-left corner at (x, y), the text hanging down from y.
 void set_text_style(int font, int direction, int size);
 void set_user_char_size(int mult_x, int div_x, int mult_y, int div_y);
 void set_text_justify(int horiz, int vert);
