@@ -5,6 +5,10 @@
 // is resolved component by component without regard to case, so writing over "PLAN.MOD"
 // when "plan.mod" exists replaces "plan.mod" instead of creating a twin.
 //
+// Names are code page 437 like every text of the program; on the host they are UTF-8
+// (a host name that is not UTF-8 is taken byte for byte). Case is folded for ASCII letters
+// and for the accented letters that have capitals in the code page (ä Ä, ö Ö, å Å, ...).
+//
 // Drives: every drive letter maps to a host directory. Initially only C: exists, mapped to
 // the host root "/", and it is the current drive; its current directory is the host's
 // working directory, so the current-directory text reads e.g. "C:\home\ann\models"
@@ -78,11 +82,11 @@ bool remove_file(const char* dos_name);
 
 // Case-insensitive wildcard search: "*" any run, "?" one character; "*.*" also matches
 // names without a dot. The pattern may start with a directory ("..\MODELS\*.MOD").
-// Only regular files whose names fit the DOS 8.3 form are found (others could not be
-// opened again through an 8-character name field). Names are sorted case-insensitively
+// Only regular files whose names fit the DOS 8.3 form in code page 437 are found (others
+// could not be opened again through an 8-character name field). Names are sorted case-insensitively
 // and at most `max` are stored; returns the number stored.
 struct FoundName {
-    char name[13];  // "plan.MOD": host case kept, 8.3, terminated
+    char name[13];  // "plan.MOD": host case kept, code page 437, 8.3, terminated
 };
 int find_files(const char* pattern, FoundName* out, int max);
 

@@ -155,6 +155,31 @@ TEST_F(DosFs, NamesResolveWhateverTheirCase) {
     EXPECT_EQ(dosfs::last_error(), dosfs::Error::BadName);
 }
 
+TEST_F(DosFs, NamesAreCodePage437AndHostNamesUtf8) {
+    spit(dir / "p\u00e4\u00e4.mod", "utf8");  // pää.mod as the host names it
+    spit(dir / "x\x84.mod", "raw");             // copied from a DOS disk unconverted
+    spit(dir / "\u65e5.mod", "");               // no code page 437 form: cannot be typed
+    dosfs::File* f = dosfs::open("P\x8e\x8e.MOD", "r");  // PÄÄ.MOD
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(read_all(f), "utf8");
+    dosfs::close(f);
+    EXPECT_TRUE(dosfs::exists("X\x84.MOD"));
+
+    dosfs::FoundName found[10];
+    ASSERT_EQ(dosfs::find_files("*.MOD", found, 10), 2);
+    EXPECT_STREQ(found[0].name, "p\x84\x84.mod");
+    EXPECT_STREQ(found[1].name, "x\x84.mod");
+
+    f = dosfs::open("s\x94.mod", "w");  // sö.mod
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_TRUE(fs::exists(dir / "s\u00f6.mod"));
+
+    fs::create_directory(dir / "\u00c5r");  // År
+    ASSERT_TRUE(dosfs::change_directory("\x86R"));  // åR
+    EXPECT_EQ(dosfs::current_directory_text().substr(dosfs::current_directory_text().size() - 3), "\\\x8fr");
+}
+
 TEST_F(DosFs, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     spit(dir / "plan.mod", "old");
     chmod((dir / "plan.mod").c_str(), 0640);
