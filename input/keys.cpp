@@ -57,13 +57,13 @@ KeyCode get_key() {
     while (!display::key_waiting()) {
         code = mouse::poll();
         if (code) break;
-        if (display::input_dry()) return KeyCtrlC;  // nothing more can ever arrive
         if (display::quit_requested()) {
             if (!state.quit_hook) return KeyCtrlC;
             state.quit_hook();
             // Let the caller look at what the hook changed (a closed main window).
             return NoKey;
         }
+        if (display::input_dry()) return KeyCtrlC;  // nothing more can ever arrive
         idle_work();
         if (!display::key_waiting()) display::wait_event(WaitSliceMs);
     }

@@ -1,0 +1,157 @@
+// The key stream: mouse polls as codes, keyboard bytes as codes, idle work, close
+// requests, and the Alt+letter table.
+#include <gtest/gtest.h>
+
+#include "input/keys.h"
+#include "input/macro.h"
+#include "platform/display.h"
+
+namespace {
+
+struct KeyStream : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(display::open(display::Backend::Scripted, 640, 350));
+        scripted::reset();
+        keys::reset();
+        macro::reset();
+        mouse::clear();
+        ASSERT_TRUE(mouse::reset());
+    }
+    void TearDown() override {
+        macro::reset();
+        keys::reset();
+        display::close();
+    }
+};
+
+struct MouseStep {
+    int x, y;
+    bool left, right;
+    int code;  // what this poll gives
+};
+
+void run_polls(const char* what, std::initializer_list<MouseStep> steps) {
+    int i = 0;
+    for (const MouseStep& s : steps) {
+        scripted::push_mouse(s.x, s.y, s.left, s.right);
+        EXPECT_EQ(mouse::poll(), s.code) << what << ", poll " << i;
+        ++i;
+    }
+}
+
+TEST_F(KeyStream, MousePollsGiveButtonChangesAndDrags) {
+    run_polls("left click", {{10, 10, true, false, MouseLeftDown},
+                             {10, 10, true, false, 0},
+                             {10, 10, false, false, MouseLeftUp}});
+    run_polls("right press acts as Esc", {{10, 10, false, true, KeyEsc},
+                                          {10, 10, false, false, MouseRightUp}});
+    run_polls("both at once: left first, right on the next poll",
+              {{20, 20, true, true, MouseLeftDown}, {20, 20, true, true, KeyEsc},
+               {20, 20, false, false, MouseLeftUp}, {20, 20, false, false, MouseRightUp}});
+    run_polls("move without a button", {{30, 30, false, false, 0}, {31, 35, false, false, 0}});
+    run_polls("left drag", {{40, 40, true, false, MouseLeftDown},
+                            {41, 40, true, false, MouseLeftDrag},
+                            {41, 40, true, false, 0},
+                            {50, 45, false, false, MouseLeftUp}});
+    run_polls("right drag", {{50, 45, false, true, KeyEsc},
+                             {52, 45, false, true, MouseRightDrag},
+                             {52, 45, false, false, MouseRightUp}});
+    run_polls("both held: right drag wins", {{60, 60, true, false, MouseLeftDown},
+                                             {60, 60, true, true, KeyEsc},
+                                             {61, 60, true, true, MouseRightDrag}});
+    run_polls("a change wins over movement", {{70, 70, false, true, MouseLeftUp},
+                                              {75, 70, false, false, MouseRightUp}});
+    EXPECT_EQ(mouse::last_x(), 75);
+    EXPECT_EQ(mouse::last_y(), 70);
+    EXPECT_TRUE(mouse::in(75, 70, 1, 1));
+    EXPECT_FALSE(mouse::in(70, 65, 5, 10));  // right edge excluded
+    EXPECT_FALSE(mouse::in(70, 65, 10, 5));  // bottom edge excluded
+}
+
+TEST_F(KeyStream, WithoutDriverOnlyKeysAndPositionZero) {
+    mouse::clear();
+    scripted::set_mouse_present(false);
+    EXPECT_FALSE(mouse::reset());
+    scripted::push_mouse(100, 100, true, false);
+    scripted::push_key('q');
+    EXPECT_EQ(keys::get_key(), 'q');
+    EXPECT_EQ(mouse::last_x(), 0);
+    EXPECT_EQ(mouse::last_y(), 0);
+    EXPECT_TRUE(mouse::in(0, 0, 1, 1));
+}
+
+TEST_F(KeyStream, PointerNestingCount) {
+    EXPECT_EQ(mouse::visibility(), -1);  // hidden until start-up shows it
+    mouse::show();
+    EXPECT_EQ(mouse::visibility(), 0);
+    mouse::hide();  // nested hides need as many shows
+    mouse::hide();
+    mouse::show();
+    EXPECT_EQ(mouse::visibility(), -1);
+    mouse::show();
+    EXPECT_EQ(mouse::visibility(), 0);
+}
+
+TEST_F(KeyStream, GetKeyReadsCharactersExtendedKeysAndMouseCodes) {
+    scripted::push_key('y');
+    scripted::push_key(KeyF10);
+    scripted::push_key(KeyShiftTab);
+    scripted::push_key(0x84);
+    EXPECT_EQ(keys::get_key(), 'y');
+    EXPECT_EQ(keys::get_key(), KeyF10);
+    EXPECT_EQ(keys::get_key(), KeyShiftTab);
+    EXPECT_EQ(keys::get_key(), 0x84);
+    scripted::push_mouse(3, 4, true, false);
+    EXPECT_EQ(keys::get_key(), MouseLeftDown);
+    EXPECT_GE(scripted::present_count(), 5);  // the frame is shown before each wait
+}
+
+int idle_calls;
+void count_idle() { ++idle_calls; }
+
+TEST_F(KeyStream, IdleWorkRunsWhileWaitingAndTheWaitSleeps) {
+    idle_calls = 0;
+    keys::set_idle_hook(count_idle);
+    // A key that arrives only after some polls: the scripted mouse gives no code first.
+    scripted::set_mouse(1, 1, false, false);
+    scripted::push_mouse(2, 2, false, false);
+    scripted::push_mouse(3, 3, false, false);
+    scripted::push_mouse(3, 3, true, false);
+    EXPECT_EQ(keys::get_key(), MouseLeftDown);
+    EXPECT_EQ(idle_calls, 2);
+    EXPECT_GT(display::now_ms(), 0);  // between polls it waited, not spun
+}
+
+int quit_calls;
+void count_quit() { ++quit_calls; }
+
+TEST_F(KeyStream, CloseButtonIsCtrlCOrTheQuitHook) {
+    scripted::request_quit();
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+
+    quit_calls = 0;
+    keys::set_quit_hook(count_quit);
+    scripted::request_quit();
+    EXPECT_EQ(keys::get_key(), NoKey);
+    EXPECT_EQ(quit_calls, 1);
+    scripted::push_key('z');  // and the stream goes on
+    EXPECT_EQ(keys::get_key(), 'z');
+}
+
+TEST_F(KeyStream, InputThatRanDryEndsTheRunLikeCtrlC) {
+    keys::set_quit_hook(count_quit);  // no question can be answered either
+    quit_calls = 0;
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+    EXPECT_EQ(quit_calls, 0);
+}
+
+TEST(AltLetters, TableAndLookup) {
+    EXPECT_EQ(keys::alt_letter_code('X'), 1045);
+    EXPECT_EQ(keys::alt_letter_code('e'), 1018);
+    EXPECT_EQ(keys::alt_letter_code('A'), 1030);
+    EXPECT_EQ(keys::alt_letter_code('Z'), 1044);
+    EXPECT_EQ(keys::alt_letter_code('1'), 0);
+    EXPECT_EQ(keys::alt_letter_code('\x84'), 0);
+}
+
+}  // namespace

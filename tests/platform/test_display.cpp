@@ -1,0 +1,120 @@
+// Display backends: the scripted queues and clock, the window backend headless, and the
+// refusal of a display nobody can see.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/gfx.h"
+
+namespace {
+
+struct ScriptedDisplay : ::testing::Test {
+    void SetUp() override {
+        ASSERT_TRUE(display::open(display::Backend::Scripted, 640, 350));
+        scripted::reset();
+    }
+    void TearDown() override { display::close(); }
+};
+
+TEST_F(ScriptedDisplay, KeysArriveAsConsoleBytes) {
+    scripted::push_key('a');
+    scripted::push_key(1068);  // F10: 0 then its scan code
+    scripted::push_key(0x84);  // ä
+    const int expected[] = {'a', 0, 68, 0x84};
+    for (int b : expected) {
+        ASSERT_TRUE(display::key_waiting());
+        EXPECT_EQ(display::read_key_byte(), b);
+    }
+    EXPECT_FALSE(display::key_waiting());
+    EXPECT_TRUE(display::input_dry());
+}
+
+TEST_F(ScriptedDisplay, QueuedMouseStatesAreSeenOncePerPollAndStay) {
+    scripted::set_mouse(5, 6, false, false);
+    scripted::push_mouse(10, 20, true, false);
+    scripted::push_mouse(11, 21, false, true);
+    int x, y;
+    bool l, r;
+    display::mouse_state(x, y, l, r);
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{10, 20, true, false}));
+    display::mouse_state(x, y, l, r);
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{11, 21, false, true}));
+    display::mouse_state(x, y, l, r);  // the last queued state stays
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{11, 21, false, true}));
+}
+
+TEST_F(ScriptedDisplay, WithoutMouseDriverStateReadsZero) {
+    scripted::set_mouse_present(false);
+    scripted::set_mouse(30, 40, true, true);
+    int x = -1, y = -1;
+    bool l = true, r = true;
+    display::mouse_state(x, y, l, r);
+    EXPECT_FALSE(display::mouse_present());
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{0, 0, false, false}));
+}
+
+TEST_F(ScriptedDisplay, DelayPresentsAndAdvancesTheClock) {
+    EXPECT_EQ(timer::ticks(), 0);
+    timer::delay_ms(1000);
+    EXPECT_EQ(scripted::present_count(), 1);
+    EXPECT_EQ(display::now_ms(), 1000);
+    EXPECT_EQ(timer::ticks(), 18);  // 18.2 a second, whole ticks
+    timer::delay_ms(100);
+    EXPECT_EQ(timer::ticks(), 20);  // 1.1 s
+}
+
+TEST_F(ScriptedDisplay, CloseRequestIsClearedOnRead) {
+    EXPECT_FALSE(display::quit_requested());
+    scripted::request_quit();
+    EXPECT_TRUE(display::quit_requested());
+    EXPECT_FALSE(display::quit_requested());
+}
+
+// Runs the window backend with SDL_VIDEODRIVER set to `driver` (nullptr: unset, and no
+// display server either) and reports whether it opened.
+bool opens_with(const char* driver) {
+    const char* old = std::getenv("SDL_VIDEODRIVER");
+    std::string saved = old ? old : "";
+    std::string saved_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    std::string saved_wayland =
+        std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+    if (driver) {
+        setenv("SDL_VIDEODRIVER", driver, 1);
+    } else {
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+    }
+    bool ok = display::open(display::Backend::Sdl, 640, 350);
+    if (ok) display::close();
+    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
+    if (!saved_display.empty()) setenv("DISPLAY", saved_display.c_str(), 1);
+    if (!saved_wayland.empty()) setenv("WAYLAND_DISPLAY", saved_wayland.c_str(), 1);
+    return ok;
+}
+
+TEST(SdlDisplay, HeadlessOnlyWhenAskedForByName) {
+    EXPECT_TRUE(opens_with("dummy"));
+    EXPECT_TRUE(opens_with("offscreen"));
+    // SDL would fall back to its off-screen driver here; nobody could type, so no.
+    EXPECT_FALSE(opens_with(nullptr));
+}
+
+TEST(SdlDisplay, HeadlessRunPresentsAndNeverWaitsForInputThatCannotCome) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    gfx::init_screen(640, 350);
+    ASSERT_TRUE(display::open(display::Backend::Sdl, 640, 350));
+    display::present();
+    EXPECT_FALSE(display::key_waiting());
+    EXPECT_TRUE(display::input_dry());
+    EXPECT_EQ(display::read_key_byte(), 0);  // answers instead of blocking
+    long before = display::now_ms();
+    timer::delay_ms(30);
+    EXPECT_GE(display::now_ms() - before, 30);
+    display::close();
+}
+
+}  // namespace
