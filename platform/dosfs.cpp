@@ -383,6 +383,12 @@ File* new_file(Kind kind, bool text) {
 File* open_reader(const std::string& host, bool text, bool null_device) {
     File* f = new_file(Kind::Reader, text);
     if (!null_device) {
+        struct stat before;
+        if (stat(host.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+            delete f;  // a directory, pipe or device: opening a pipe would wait forever
+            state.error = Error::NotFound;
+            return nullptr;
+        }
         FILE* raw = std::fopen(host.c_str(), "rb");
         if (!raw) {
             state.error = error_from_errno(errno);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -148,6 +149,8 @@ TEST_F(DosFs, NamesResolveWhateverTheirCase) {
     EXPECT_EQ(dosfs::open("nosuch.mod", "r"), nullptr);
     EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
     EXPECT_EQ(dosfs::open("MODELS", "r"), nullptr);  // a directory is no file
+    ASSERT_EQ(mkfifo((dir / "pipe.mod").c_str(), 0600), 0);
+    EXPECT_EQ(dosfs::open("pipe.mod", "r"), nullptr);  // and a pipe would never end
     EXPECT_FALSE(dosfs::exists("MODELS"));
 
     for (const char* mode : {"", "r+", "x", "wbq"}) EXPECT_EQ(dosfs::open("plan.mod", mode), nullptr) << mode;
