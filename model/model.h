@@ -221,7 +221,8 @@ struct CompositeResults {
     int x_count;
     float contribution[MaxPositions][MaxPositions];  // [x index][y index]
     Element* failed_element;
-    Element* failed_attribute;
+    Element* failed_attribute;              // may be nullptr when asked for by name only
+    char failed_attribute_name[NameSize];   // always set with code MissingRating
     void reset();
 };
 extern CompositeResults composite;
