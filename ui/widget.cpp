@@ -204,8 +204,16 @@ void install(Widget* w) {
 int handle(Widget* w, int key) {
     if (!w) return 0;
     int result = widget_class(w->kind).handle(w, key);
+    // A form field without the focus only lets the key pass on to the one that has it.
+    if (w->kind == WidgetKind::FormField && result >= 0) return result;
     if (Member* m = as_member(w)) {
-        if (m->parent) notify(m->parent, m->id, key);
+        if (Group* parent = m->parent) {
+            // A veto refuses a change of focus; it must never leave the group with no
+            // current member, whichever notification it came from.
+            const int before = parent->current;
+            notify(parent, m->id, key);
+            if (parent->current == SelectionVeto) parent->current = before;
+        }
     }
     return result;
 }
