@@ -1,0 +1,377 @@
+// Shapes, clipping, patterns, exclusive-or and palette of the framebuffer.
+#include "platform/gfx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace gfx;
+
+namespace {
+
+using Picture = std::vector<std::uint8_t>;
+
+Picture snapshot() { return Picture(pixels(), pixels() + screen_width() * screen_height()); }
+
+int at(int x, int y) { return pixels()[y * screen_width() + x]; }
+
+// Count of pixels of `colour` in an absolute inclusive rectangle.
+int count(int x0, int y0, int x1, int y1, int colour) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x) n += at(x, y) == colour;
+    return n;
+}
+
+class Gfx : public ::testing::Test {
+protected:
+    void SetUp() override {
+        init_screen(640, 350);
+        clear_device();
+    }
+};
+
+struct Figure {
+    const char* name;
+    std::function<void()> draw;
+    bool shares_pixels = false;  // a polyline writes its joints twice
+};
+
+// Figures of every line and rectangle kind, including degenerate ones and ones crossing
+// the clip border.
+std::vector<Figure> figures() {
+    auto thin = [] { set_line_style(SolidLn, 0, NormWidth); };
+    auto thick = [] { set_line_style(SolidLn, 0, ThickWidth); };
+    auto dotted = [] { set_line_style(DottedLn, 0, NormWidth); };
+    return {
+        {"horizontal", [=] { thin(); line(10, 20, 200, 20); }},
+        {"vertical", [=] { thin(); line(30, 5, 30, 300); }},
+        {"shallow", [=] { thin(); line(5, 5, 400, 77); }},
+        {"steep backwards", [=] { thin(); line(300, 340, 260, 3); }},
+        {"diagonal", [=] { thin(); line(0, 0, 349, 349); }},
+        {"point", [=] { thin(); line(50, 50, 50, 50); }},
+        {"thick shallow", [=] { thick(); line(20, 100, 500, 180); }},
+        {"thick steep", [=] { thick(); line(100, 10, 130, 300); }},
+        {"thick horizontal", [=] { thick(); line(10, 200, 300, 200); }},
+        {"dotted thick", [] { set_line_style(DottedLn, 0, ThickWidth); line(40, 40, 240, 90); }},
+        {"off screen", [=] { thin(); line(-500, -40, 2000, 900); }},
+        {"polyline", [=] { thin(); move_to(10, 10); line_to(100, 60); line_to(20, 200); line_rel(300, 0); }, true},
+        {"rectangle", [=] { thin(); rectangle(40, 40, 140, 90); }},
+        {"thick rectangle", [=] { thick(); rectangle(60, 60, 260, 160); }},
+        {"dotted rectangle", [=] { dotted(); rectangle(61, 70, 300, 211); }},
+        {"one-row rectangle", [=] { thin(); rectangle(10, 10, 90, 10); }},
+        {"one-column rectangle", [=] { thin(); rectangle(10, 10, 10, 90); }},
+        {"two-row rectangle", [=] { thin(); rectangle(10, 10, 90, 11); }},
+        {"thick small rectangles", [=] {
+             thick();
+             rectangle(10, 10, 10, 10);
+             rectangle(30, 30, 32, 31);
+             rectangle(50, 50, 54, 54);
+         }},
+        {"rectangle off screen", [=] { thick(); rectangle(-1, 5, 700, 400); }},
+    };
+}
+
+}  // namespace
+
+TEST_F(Gfx, BarsAndRectanglesIncludeTheirRightAndBottomEdges) {
+    struct Case {
+        const char* name;
+        bool outline;
+        int l, t, r, b;
+    } cases[] = {
+        {"bar", false, 10, 20, 30, 40},
+        {"bar given backwards", false, 30, 40, 10, 20},
+        {"one-pixel bar", false, 10, 20, 10, 20},
+        {"rectangle", true, 10, 20, 30, 40},
+        {"rectangle given backwards", true, 30, 40, 10, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_device();
+        set_colour(4);
+        set_fill_style(SolidFill, 4);
+        if (c.outline) rectangle(c.l, c.t, c.r, c.b); else bar(c.l, c.t, c.r, c.b);
+        const int l = std::min(c.l, c.r), r = std::max(c.l, c.r);
+        const int t = std::min(c.t, c.b), b = std::max(c.t, c.b);
+        EXPECT_EQ(at(l, t), 4);
+        EXPECT_EQ(at(r, b), 4);
+        EXPECT_EQ(at(r + 1, b), 0);
+        EXPECT_EQ(at(r, b + 1), 0);
+        EXPECT_EQ(at(l - 1, t), 0);
+        EXPECT_EQ(at(l, t - 1), 0);
+        const int w = r - l + 1, h = b - t + 1;
+        const int expected = c.outline && w > 2 && h > 2 ? 2 * w + 2 * h - 4 : w * h;
+        EXPECT_EQ(count(0, 0, 639, 349, 4), expected);
+    }
+}
+
+TEST_F(Gfx, ClippingViewportKeepsEveryPrimitiveInside) {
+    std::vector<Figure> all = figures();
+    all.push_back({"bar", [] { set_fill_style(HatchFill, 7); bar(-20, -20, 700, 700); }});
+    all.push_back({"text", [] { out_text_xy(-12, -3, "Clipped text at the border"); }});
+    all.push_back({"pixel", [] { put_pixel(-1, 0, 7); put_pixel(0, 0, 7); }});
+    for (const Figure& f : all) {
+        SCOPED_TRACE(f.name);
+        clear_device();
+        set_viewport(100, 50, 199, 149, true);
+        set_colour(7);
+        f.draw();
+        set_viewport(0, 0, 639, 349, true);
+        const int inside = count(100, 50, 199, 149, 7);
+        EXPECT_EQ(count(0, 0, 639, 349, 7), inside) << "pixels outside the viewport";
+    }
+}
+
+TEST_F(Gfx, ViewportWithoutClippingDrawsOutsideButStaysOnScreen) {
+    set_viewport(100, 50, 199, 149, false);
+    set_fill_style(SolidFill, 3);
+    bar(-10, -10, -1, -1);  // wholly left of and above the viewport
+    EXPECT_EQ(count(90, 40, 99, 49, 3), 100);
+    set_colour(5);
+    line(-200, 0, 1000, 0);  // cut at both screen edges
+    EXPECT_EQ(at(0, 50), 5);
+    EXPECT_EQ(at(639, 50), 5);
+    rectangle(-150, -70, 900, 500);  // every side off screen: nothing drawn, nothing broken
+    EXPECT_EQ(count(0, 0, 639, 349, 5), 640);
+    EXPECT_EQ(get_pixel(-10, -10), 3);  // reading is relative to the origin too
+}
+
+TEST_F(Gfx, ExclusiveOrFiguresWriteEachPixelOnceAndTwiceRestore) {
+    for (const Figure& f : figures()) {
+        SCOPED_TRACE(f.name);
+        // Drawn once on black, exclusive-or must give exactly the copy-mode picture: a
+        // pixel written twice would come out black.
+        clear_device();
+        set_colour(9);
+        set_write_mode(CopyPut);
+        f.draw();
+        const Picture copied = snapshot();
+        clear_device();
+        set_write_mode(XorPut);
+        f.draw();
+        if (!f.shares_pixels) EXPECT_TRUE(snapshot() == copied) << "exclusive-or differs from copy";
+
+        // Over a busy background, twice restores it exactly.
+        set_write_mode(CopyPut);
+        set_fill_style(XHatchFill, 6);
+        bar(0, 0, 639, 349);
+        set_fill_style(InterleaveFill, 13);
+        bar(200, 0, 400, 349);
+        const Picture before = snapshot();
+        set_write_mode(XorPut);
+        f.draw();
+        EXPECT_FALSE(snapshot() == before);
+        f.draw();
+        EXPECT_TRUE(snapshot() == before) << "picture not restored";
+        set_write_mode(CopyPut);
+    }
+}
+
+TEST_F(Gfx, ExclusiveOrPolylineClearsItsJointUntilReplotted) {
+    set_write_mode(XorPut);
+    move_to(10, 10);
+    line_to(20, 10);
+    line_to(20, 20);
+    EXPECT_EQ(at(20, 10), 0);
+    line(20, 10, 20, 10);
+    EXPECT_EQ(at(20, 10), 15);
+    EXPECT_EQ(count(0, 0, 639, 349, 15), 21);
+}
+
+TEST_F(Gfx, LinePixelsDoNotDependOnDirectionAndIncludeBothEnds) {
+    struct Ends {
+        int x1, y1, x2, y2;
+    } cases[] = {{0, 0, 9, 4}, {3, 17, 40, 2}, {5, 5, 6, 30}, {100, 100, 80, 97}, {7, 7, 13, 10}};
+    for (const Ends& e : cases) {
+        SCOPED_TRACE(std::to_string(e.x1) + "," + std::to_string(e.y1) + " " +
+                     std::to_string(e.x2) + "," + std::to_string(e.y2));
+        clear_device();
+        line(e.x1, e.y1, e.x2, e.y2);
+        const Picture forward = snapshot();
+        clear_device();
+        line(e.x2, e.y2, e.x1, e.y1);
+        EXPECT_TRUE(snapshot() == forward);
+        EXPECT_EQ(at(e.x1, e.y1), 15);
+        EXPECT_EQ(at(e.x2, e.y2), 15);
+        const int steps = std::max(std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1));
+        EXPECT_EQ(count(0, 0, 639, 349, 15), steps + 1);
+    }
+}
+
+TEST_F(Gfx, LinePatternPhaseStartsAtEachLinesStartPoint) {
+    auto row = [](int x0, int x1, int y) {
+        std::string s;
+        for (int x = x0; x <= x1; ++x) s += at(x, y) ? '#' : '.';
+        return s;
+    };
+    auto column = [](int x, int y0, int y1) {
+        std::string s;
+        for (int y = y0; y <= y1; ++y) s += at(x, y) ? '#' : '.';
+        return s;
+    };
+    set_line_style(DottedLn, 0, NormWidth);
+    EXPECT_EQ(line_pattern(), 0xCCCC);
+    line(10, 10, 19, 10);
+    EXPECT_EQ(row(10, 19, 10), "##..##..##");
+    line(19, 12, 10, 12);  // drawn leftwards: the phase runs from x = 19
+    EXPECT_EQ(row(10, 19, 12), "##..##..##");
+    line(30, 30, 30, 38);
+    EXPECT_EQ(column(30, 30, 38), "##..##..#");
+    line(40, 40, 49, 45);  // a slanted line counts along x
+    std::string slanted;
+    for (int x = 40; x <= 49; ++x) slanted += column(x, 40, 45).find('#') != std::string::npos ? '#' : '.';
+    EXPECT_EQ(slanted, "##..##..##");
+
+    // Each line_to segment starts its own phase: pattern 0x8000 marks every start point.
+    clear_device();
+    set_line_style(UserBitLn, 0x8000, NormWidth);
+    move_to(100, 100);
+    line_to(110, 100);
+    line_to(110, 112);
+    line_rel(-5, 0);
+    EXPECT_EQ(count(0, 0, 639, 349, 15), 3);
+    EXPECT_EQ(at(100, 100) + at(110, 100) + at(110, 112), 45);
+
+    // Rectangle sides: horizontal from the left end, vertical from the top end.
+    clear_device();
+    set_line_style(UserBitLn, 0x4000, NormWidth);
+    rectangle(200, 200, 210, 212);
+    EXPECT_EQ(count(0, 0, 639, 349, 15), 4);
+    EXPECT_EQ(at(201, 200) + at(201, 212) + at(200, 201) + at(210, 201), 60);
+}
+
+TEST_F(Gfx, CurrentPositionMovesWithLineToOnly) {
+    move_to(10, 20);
+    line(0, 0, 50, 50);
+    EXPECT_EQ(get_x(), 10);
+    EXPECT_EQ(get_y(), 20);
+    line_to(30, 40);
+    line_rel(5, -5);
+    move_rel(1, 1);
+    EXPECT_EQ(get_x(), 36);
+    EXPECT_EQ(get_y(), 36);
+    EXPECT_EQ(at(10, 20), 15);
+    EXPECT_EQ(at(35, 35), 15);
+}
+
+TEST_F(Gfx, FillPatternsAreAlignedToTheScreen) {
+    for (int p = EmptyFill; p < UserFill; ++p) {
+        SCOPED_TRACE(p);
+        set_bk_colour(2);
+        clear_device();
+        set_fill_style(p, 12);
+        bar(3, 5, 40, 60);
+        bar(41, 5, 77, 60);  // adjacent to the right
+        bar(3, 61, 77, 90);  // and below
+        const Picture pieces = snapshot();
+        clear_device();
+        bar(3, 5, 77, 90);
+        EXPECT_TRUE(snapshot() == pieces);
+        // Pattern bits give the fill colour, the others the background colour.
+        const int fg = count(3, 5, 77, 90, 12), bg = count(3, 5, 77, 90, 2);
+        EXPECT_EQ(fg + bg, 75 * 86);
+        if (p == EmptyFill) EXPECT_EQ(fg, 0);
+        else if (p == SolidFill) EXPECT_EQ(bg, 0);
+        else EXPECT_TRUE(fg > 0 && bg > 0);
+    }
+    const std::uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
+    set_fill_pattern(checker, 1);
+    EXPECT_EQ(fill_pattern(), UserFill);
+    bar(0, 0, 7, 7);
+    EXPECT_EQ(count(0, 0, 7, 7, 1), 32);
+    EXPECT_EQ(at(0, 0), 1);
+    EXPECT_EQ(at(1, 0), 2);
+}
+
+TEST_F(Gfx, PaletteShowsEgaColourNumbers) {
+    struct Case {
+        int ega;
+        std::uint32_t rgb;
+    } cases[] = {{0, 0x000000},  {1, 0x0000AA},  {3, 0x00AAAA},  {4, 0xAA0000}, {7, 0xAAAAAA},
+                 {20, 0xAA5500}, {56, 0x555555}, {57, 0x5555FF}, {60, 0xFF5555}, {62, 0xFFFF55},
+                 {63, 0xFFFFFF}};
+    for (const Case& c : cases) EXPECT_EQ(ega_to_rgb(c.ega), c.rgb) << c.ega;
+
+    set_palette(3, 60);
+    EXPECT_EQ(palette_entry(3), 60);
+    EXPECT_EQ(palette_rgb(3), 0xFF5555u);
+    set_monochrome(true);
+    EXPECT_EQ(palette_rgb(0), 0x000000u);
+    EXPECT_EQ(palette_rgb(3), 0xFFFFFFu);
+    EXPECT_EQ(palette_rgb(9), 0xFFFFFFu);
+}
+
+TEST_F(Gfx, ClearingUsesTheBackgroundColour) {
+    set_bk_colour(1);
+    set_viewport(10, 10, 19, 19, false);
+    move_to(5, 5);
+    clear_viewport();
+    EXPECT_EQ(count(0, 0, 639, 349, 1), 100);
+    EXPECT_EQ(get_x(), 0);
+    clear_device();
+    EXPECT_EQ(count(0, 0, 639, 349, 1), 640 * 350);
+    const ViewPort v = viewport();
+    EXPECT_EQ(v.right, 639);
+    EXPECT_EQ(v.bottom, 349);
+}
+
+TEST_F(Gfx, SettingsGuardRestoresEverySetting) {
+    set_viewport(5, 6, 300, 200, false);
+    set_colour(3);
+    set_fill_style(HatchFill, 4);
+    set_line_style(UserBitLn, 0x1234, ThickWidth);
+    set_write_mode(XorPut);
+    set_text_style(SansSerifFont, VertDir, 3);
+    set_text_justify(RightText, BottomText);
+    move_to(7, 8);
+    {
+        SettingsGuard guard;
+        set_viewport(0, 0, 10, 10, true);
+        set_colour(1);
+        set_fill_style(SolidFill, 1);
+        set_line_style(DottedLn, 0, NormWidth);
+        set_write_mode(CopyPut);
+        set_text_style(DefaultFont, HorizDir, 1);
+        set_text_justify(LeftText, TopText);
+        move_to(0, 0);
+    }
+    const ViewPort v = viewport();
+    EXPECT_EQ(v.left + v.top + v.right + v.bottom, 5 + 6 + 300 + 200);
+    EXPECT_FALSE(v.clip);
+    EXPECT_EQ(colour(), 3);
+    EXPECT_EQ(fill_pattern(), HatchFill);
+    EXPECT_EQ(fill_colour(), 4);
+    EXPECT_EQ(line_style(), UserBitLn);
+    EXPECT_EQ(line_pattern(), 0x1234);
+    EXPECT_EQ(line_thickness(), ThickWidth);
+    EXPECT_EQ(write_mode(), XorPut);
+    const TextSettings t = text_settings();
+    EXPECT_EQ(t.font, SansSerifFont);
+    EXPECT_EQ(t.direction, VertDir);
+    EXPECT_EQ(t.size, 3);
+    EXPECT_EQ(t.horiz, RightText);
+    EXPECT_EQ(t.vert, BottomText);
+    EXPECT_EQ(get_x() * 100 + get_y(), 708);
+
+    reset_state();
+    EXPECT_EQ(viewport().right, 639);
+    EXPECT_EQ(colour(), 15);
+    EXPECT_EQ(fill_pattern(), SolidFill);
+    EXPECT_EQ(line_pattern(), 0xFFFF);
+    EXPECT_EQ(write_mode(), CopyPut);
+    EXPECT_EQ(text_settings().font, DefaultFont);
+    EXPECT_EQ(text_settings().vert, TopText);
+}
+
+TEST_F(Gfx, HerculesScreenIsWider) {
+    init_screen(720, 348);
+    EXPECT_EQ(max_x(), 719);
+    EXPECT_EQ(max_y(), 347);
+    set_fill_style(SolidFill, 1);
+    bar(0, 0, 2000, 2000);
+    EXPECT_EQ(count(0, 0, 719, 347, 1), 720 * 348);
+}
