@@ -1,0 +1,186 @@
+// Message and question boxes: sizes, line splitting, button placement, answers and the
+// ScreenState entry each box pops when it closes.
+#include "ui/box.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "input/keys.h"
+#include "platform/gfx.h"
+#include "support/ui_harness.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace {
+
+std::vector<std::string> answers;
+void yes() { answers.push_back("yes"); }
+void no() { answers.push_back("no"); }
+void graph() { answers.push_back("graph"); }
+
+class BoxTest : public ui_harness::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        answers.clear();
+    }
+};
+
+enum Kind { Message, Question, Question3, Notice, Notice2 };
+
+void show_box(Kind kind, const char* text) {
+    switch (kind) {
+        case Message: ui::message_box("%s", 50, 60, text); break;
+        case Question: ui::question_box("%s", 50, 60, yes, text); break;
+        case Question3: ui::question_box_3("%s", 50, 60, yes, no, text); break;
+        case Notice: ui::notice_box("%s", 50, 60, text); break;
+        case Notice2: ui::notice_box_2("%s", 50, 60, text); break;
+    }
+}
+
+std::vector<Button*> buttons_of(Window* w) {
+    std::vector<Button*> v;
+    for (Widget* const* p = w->members; *p; ++p)
+        if ((*p)->kind == WidgetKind::PushButton) v.push_back(static_cast<Button*>(*p));
+    return v;
+}
+
+TEST_F(BoxTest, SizesAndButtonPositions) {
+    const std::string long_line(30, 'x');  // 240 pixels
+    struct Case {
+        Kind kind;
+        std::string text;
+        int width, height;
+        std::vector<int> button_x;
+        int button_y, button_width;
+    } cases[] = {
+        {Message, "Short", 100, 50, {30}, 30, 40},
+        {Question, "Short", 120, 50, {5, 65}, 30, 50},
+        {Question3, "Short", 180, 50, {5, 65, 125}, 30, 50},
+        {Message, long_line, 260, 50, {110}, 30, 40},
+        {Question3, long_line, 260, 50, {45, 105, 165}, 30, 50},
+        {Message, "one\n" + long_line, 260, 60, {110}, 40, 40},
+        {Question, long_line + "\nsecond", 260, 60, {75, 135}, 40, 50},
+        {Notice, "a\nb", 100, 50, {30}, 30, 40},
+        {Notice, long_line, 260, 50, {110}, 30, 40},
+        {Notice2, "one\n" + long_line, 260, 50, {110}, 30, 40},
+        {Notice2, "one", 100, 50, {30}, 30, 40},
+    };
+    for (const Case& c : cases) {
+        ui_harness::start();
+        show_box(c.kind, c.text.c_str());
+        Window* w = ui::top_window();
+        ASSERT_NE(w, nullptr);
+        SCOPED_TRACE("box " + std::to_string(c.kind) + " \"" + c.text + "\"");
+        EXPECT_EQ(w->x, 50);
+        EXPECT_EQ(w->y, 60);
+        EXPECT_EQ(w->width, c.width);
+        EXPECT_EQ(w->height, c.height);
+        EXPECT_EQ(w->members[0]->width, c.width - 2) << "frame";
+        EXPECT_EQ(w->members[0]->height, c.height - 2);
+        std::vector<Button*> bs = buttons_of(w);
+        ASSERT_EQ(bs.size(), c.button_x.size());
+        for (size_t i = 0; i < bs.size(); ++i) {
+            EXPECT_EQ(bs[i]->x, c.button_x[i]);
+            EXPECT_EQ(bs[i]->y, c.button_y);
+            EXPECT_EQ(bs[i]->width, c.button_width);
+        }
+    }
+}
+
+TEST_F(BoxTest, TwoLineMessageDrawsBothLines) {
+    ui::message_box("%s is less than minimum; set to min ?\n  (minimum will be used in calculations)",
+                    50, 60, "3.5");
+    auto ink = [](int y) {
+        int n = 0;
+        for (int x = 60; x < 300; ++x) n += ui_harness::pixel(x, y) != ui_harness::pixel(52, 62);
+        return n;
+    };
+    int first = 0, second = 0;
+    for (int y = 70; y < 78; ++y) first += ink(y);
+    for (int y = 80; y < 88; ++y) second += ink(y);
+    EXPECT_GT(first, 0);
+    EXPECT_GT(second, 0);
+}
+
+TEST_F(BoxTest, AnswersByKeyAndClick) {
+    struct Case {
+        Kind kind;
+        int key;  // 0: right click
+        std::vector<std::string> answers;
+        bool closed;
+    } cases[] = {
+        {Question, KeyEnter, {"yes"}, true},  {Question, KeyEsc, {}, true},
+        {Question, 0, {}, true},              {Question, 1021, {"yes"}, true},  // Alt+Y
+        {Question, 1049, {}, true},           {Question3, KeyEnter, {"yes"}, true},
+        {Question3, KeyEsc, {}, true},        {Question3, 0, {}, true},
+        {Question3, 1049, {"no"}, true},      {Question3, 'n', {}, false},
+        {Message, KeyEnter, {}, true},        {Message, 1024, {}, true},        // Alt+O
+        {Message, 'x', {}, false},
+    };
+    for (const Case& c : cases) {
+        ui_harness::start();
+        answers.clear();
+        screen_state::push(0);
+        show_box(c.kind, "Question ?");
+        screen_state::push(999);
+        if (c.key)
+            ui_harness::key(c.key);
+        else
+            ui_harness::right_click(10, 10);
+        SCOPED_TRACE("box " + std::to_string(c.kind) + " key " + std::to_string(c.key));
+        EXPECT_EQ(answers, c.answers);
+        EXPECT_EQ(ui::window_count(), c.closed ? 0 : 1);
+        EXPECT_EQ(screen_state::depth(), c.closed ? 1 : 2);
+    }
+}
+
+TEST_F(BoxTest, ClickOnNoInTheThreeButtonBox) {
+    ui::question_box_3("Save ?", 50, 60, yes, no);
+    Button* b = buttons_of(ui::main_box())[1];
+    ui_harness::click(50 + b->x + 5, 60 + b->y + 5);
+    EXPECT_EQ(answers, std::vector<std::string>{"no"});
+}
+
+TEST_F(BoxTest, NoticeOverAMessageBoxReturnsToIt) {
+    const auto empty = ui_harness::snapshot();
+    ui::message_box("First message", 50, 60);
+    screen_state::push(999);
+    const auto with_message = ui_harness::snapshot();
+    ui::notice_box("A notice", 80, 80);
+    screen_state::push(999);
+    ASSERT_EQ(ui::window_count(), 2);
+
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(ui::window_count(), 1);
+    EXPECT_EQ(ui::top_window(), ui::main_box());
+    EXPECT_EQ(screen_state::depth(), 1);
+    EXPECT_EQ(ui_harness::first_difference(ui_harness::snapshot(), with_message), "");
+
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(ui::window_count(), 0);
+    EXPECT_EQ(screen_state::depth(), 0);
+    EXPECT_EQ(ui_harness::first_difference(ui_harness::snapshot(), empty), "");
+}
+
+TEST_F(BoxTest, ClosingOntoTheValueFunctionStateRedrawsItsGraph) {
+    ui::set_value_graph_hook(graph);
+    screen_state::push(997);
+    ui::question_box("Set to min ?", 50, 60, yes);
+    screen_state::push(999);
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(answers, (std::vector<std::string>{"graph", "yes"}));
+    ui::set_value_graph_hook(nullptr);
+}
+
+TEST_F(BoxTest, OverlongTextIsCutToTheBuffer) {
+    const std::string text(400, 'y');
+    ui::message_box("%s", 0, 0, text.c_str());
+    EXPECT_EQ(ui::main_box()->width, 240 * 8 + 20);
+    ui::notice_box("%s", 0, 0, text.c_str());
+    EXPECT_EQ(ui::notice_window()->width, 79 * 8 + 20);
+}
+
+}  // namespace

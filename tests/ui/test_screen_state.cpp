@@ -1,0 +1,44 @@
+// The ScreenState stack and its saved cursor cell.
+#include "ui/screen_state.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ScreenStateTest : public ::testing::Test {
+protected:
+    void SetUp() override { screen_state::reset(); }
+};
+
+TEST_F(ScreenStateTest, PushPopTopAndReplaceTopWithinTheLimits) {
+    EXPECT_EQ(screen_state::top(), -1);
+    screen_state::pop();  // empty: nothing
+    screen_state::replace_top(100);
+    EXPECT_EQ(screen_state::depth(), 0);
+
+    screen_state::push(0);
+    screen_state::replace_top(300);
+    screen_state::push(310);
+    EXPECT_EQ(screen_state::top(), 310);
+    screen_state::pop();
+    EXPECT_EQ(screen_state::top(), 300);
+
+    for (int i = 0; i < 25; ++i) screen_state::push(1000 + i);
+    EXPECT_EQ(screen_state::depth(), screen_state::MaxDepth);
+    EXPECT_EQ(screen_state::top(), 1000 + screen_state::MaxDepth - 2) << "extra pushes dropped";
+    EXPECT_EQ(screen_state::at(0), 300);
+}
+
+screen_state::Cell cursor{3, 7};
+
+TEST_F(ScreenStateTest, SavedCursorGoesBackThroughTheHooks) {
+    screen_state::set_cursor_hooks([] { return cursor; },
+                                   [](screen_state::Cell c) { cursor = c; });
+    screen_state::save_cursor();
+    cursor = {0, 0};
+    screen_state::restore_cursor();
+    EXPECT_EQ(cursor.level, 3);
+    EXPECT_EQ(cursor.position, 7);
+}
+
+}  // namespace
