@@ -150,6 +150,7 @@ KeyCode read_code(Reader& r) {
 namespace {
 
 constexpr const char* DefaultFileName = "record.kdm";
+constexpr long FastPresentMs = 40;
 
 struct Macro {
     char file_name[FileNameSize] = "record.kdm";
@@ -159,6 +160,7 @@ struct Macro {
     dosfs::File* record_file = nullptr;
     void (*indicator_hook)(bool on) = nullptr;
     bool indicator = false;
+    long last_present_ms = 0;
 };
 Macro state;
 
@@ -215,6 +217,15 @@ KeyCode next_played_code() {
         return NoKey;
     }
     if (code == NoKey) return NoKey;
+    if (r.delay <= 0) {
+        // No pauses, so nothing presents the frame: show it now and then, so that a
+        // fast macro can be watched.
+        long now = display::now_ms();
+        if (now - state.last_present_ms >= FastPresentMs) {
+            display::present();
+            state.last_present_ms = now;
+        }
+    }
     for (int step = 0; step < r.delay && state.playing; ++step) {
         timer::delay_ms(100);
         keys::idle_work();

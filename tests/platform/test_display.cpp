@@ -1,5 +1,6 @@
 // Display backends: the scripted queues and clock, the window backend headless, and the
 // refusal of a display nobody can see.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -115,6 +116,78 @@ TEST(SdlDisplay, HeadlessRunPresentsAndNeverWaitsForInputThatCannotCome) {
     timer::delay_ms(30);
     EXPECT_GE(display::now_ms() - before, 30);
     display::close();
+}
+
+// Events as the window system sends them, pushed into SDL's own queue.
+struct SdlEvents : ::testing::Test {
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "dummy", 1);
+        gfx::init_screen(640, 350);
+        ASSERT_TRUE(display::open(display::Backend::Sdl, 640, 350));
+    }
+    void TearDown() override { display::close(); }
+
+    static void key(int sym, int mod) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = static_cast<Uint16>(mod);
+        SDL_PushEvent(&e);
+    }
+    static void text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+        SDL_PushEvent(&e);
+    }
+    static void button(int x, int y, int which, bool down) {
+        SDL_Event e{};
+        e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        e.button.button = static_cast<Uint8>(which);
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    static std::string bytes() {
+        std::string s;
+        while (display::key_waiting()) s += static_cast<char>(display::read_key_byte());
+        return s;
+    }
+};
+
+TEST_F(SdlEvents, EachKeyArrivesOnce) {
+    key(SDLK_a, 0);  // a character: its press gives nothing, its text gives it
+    text("a");
+    key(SDLK_x, KMOD_LALT);  // Alt+X: the press gives the code, the text is dropped
+    text("x");
+    key(SDLK_RETURN, 0);  // no text follows Enter
+    key(SDLK_b, 0);
+    text("b");
+    key(SDLK_F10, 0);
+    key(SDLK_c, KMOD_LCTRL);
+    key(0xE4, 0);  // ä on its own key of a Nordic layout
+    text("\xC3\xA4");
+    EXPECT_EQ(bytes(), std::string("a\0\x2D\rb\0\x44\x03\x84", 9));
+}
+
+TEST_F(SdlEvents, MouseMapsToFramebufferPixelsAndKeepsEveryClick) {
+    // The 4:3 window is filled by the picture: its centre is the framebuffer's centre.
+    button(400, 300, SDL_BUTTON_LEFT, true);
+    button(799, 599, SDL_BUTTON_LEFT, false);  // released before anyone polled
+    int x, y;
+    bool l, r;
+    display::mouse_state(x, y, l, r);
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{320, 175, true, false}));
+    display::mouse_state(x, y, l, r);
+    EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{639, 349, false, false}));
+}
+
+TEST_F(SdlEvents, CloseButtonIsAQuitRequest) {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(display::quit_requested());
+    EXPECT_FALSE(display::quit_requested());
 }
 
 }  // namespace
