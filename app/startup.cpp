@@ -59,8 +59,9 @@ void start_recording(const char* file) {
     macro::start_recording(name);
 }
 
-void end_run() {
-    mouse::hide();
+// The pointer is shown only from step 8 on.
+void end_run(bool pointer_shown) {
+    if (pointer_shown) mouse::hide();
     graphics::close();
 }
 
@@ -123,13 +124,13 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
             if (model) break;
             char tried[ModelNameSize];
             if (!tested_name(arg, tried, sizeof tried)) {
-                end_run();
+                end_run(false);
                 std::printf("model file name too long: %s\n", arg);
                 return 1;
             }
             dosfs::File* f = dosfs::open(tried, "r");
             if (!f) {
-                end_run();
+                end_run(false);
                 std::printf("model file %s not found", tried);
                 std::fflush(stdout);
                 return 1;
@@ -145,7 +146,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
     KeyCode first = title::show();
     registry::reset();
     if (first == KeyCtrlC) {   // Ctrl+C (or the window closed) ends the run here too
-        end_run();
+        end_run(false);
         return 0;
     }
 
@@ -177,7 +178,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
         registry::event_loop();
 
     // 14.
-    end_run();
+    end_run(true);
     return 0;
 }
 

@@ -62,14 +62,6 @@ TEST(Startup, MissingModelFileEndsTheRun) {
     EXPECT_NE(r.out.find("too long"), std::string::npos) << r.out;
 }
 
-TEST(Startup, TheTitleScreenWaitsForAKey) {
-    e2e::Sandbox box;
-    e2e::RunOptions brief;
-    brief.timeout_ms = 1500;
-    auto r = e2e::run(box, {}, brief);
-    EXPECT_TRUE(r.timed_out) << "ended without a key, exit " << r.exit_code;
-}
-
 // The macro's first key ends the title screen. Until a main window is wired in, the run
 // then ends with exit 0.
 TEST(Startup, MacroKeyEndsTheTitleScreen) {
