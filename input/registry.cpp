@@ -1,5 +1,7 @@
 #include "input/registry.h"
 
+#include "input/keys.h"
+#include "input/macro.h"
 #include "input/mouse.h"
 
 namespace registry {
@@ -66,6 +68,28 @@ void register_hot_key(int key, void (*action)()) {
 void register_status_button(int x, int y, int width, int height, int key) {
     if (reg.button_count < MaxStatusButtons)
         reg.buttons[reg.button_count++] = StatusButton{key, x, y, width, height};
+}
+
+void register_global_keys(const GlobalActions& a) {
+    constexpr int StatusY = 338, StatusHeight = 9;
+    struct Row {
+        int key;
+        void (*action)();
+        int x, width;  // width 0: no button
+    } rows[] = {
+        {KeyF9, a.print, 186, 80},
+        {KeyAltF9, a.print_screen, 0, 0},
+        {KeyF5, a.load, 10, 72},
+        {KeyF6, a.save, 90, 80},
+        {KeyAltF2, a.descriptions, 254, 120},
+        {KeyF10, a.report, 390, 144},
+        {KeyAltF10, a.tab_report, 0, 0},
+        {KeyAltF4, a.toggle_recording ? a.toggle_recording : macro::toggle_recording, 0, 0},
+    };
+    for (const Row& r : rows) {
+        register_hot_key(r.key, r.action);
+        if (r.width > 0) register_status_button(r.x, StatusY, r.width, StatusHeight, r.key);
+    }
 }
 
 void pop_to_barrier() {

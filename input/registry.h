@@ -41,6 +41,22 @@ void register_mouse_region(int x, int y, int width, int height, Widget* widget);
 void register_hot_key(int key, void (*action)());
 void register_status_button(int x, int y, int width, int height, int key);
 
+// The global commands of start-up, each reached by its key whatever window is open
+// (the actions themselves check what the screen shows). Unset actions do nothing;
+// recording defaults to the macro recorder's switch.
+struct GlobalActions {
+    void (*print)() = nullptr;             // F9, status button
+    void (*print_screen)() = nullptr;      // Alt+F9
+    void (*load)() = nullptr;              // F5, status button
+    void (*save)() = nullptr;              // F6, status button
+    void (*descriptions)() = nullptr;      // Alt+F2, status button
+    void (*report)() = nullptr;            // F10, status button
+    void (*tab_report)() = nullptr;        // Alt+F10
+    void (*toggle_recording)() = nullptr;  // Alt+F4
+};
+// Hot keys and status-line buttons (y 338, 9 high) in the start-up order.
+void register_global_keys(const GlobalActions& actions);
+
 // Removal.
 void pop_to_barrier();           // down to and including the topmost barrier, never row 0
 void remove_widget(Widget* widget);  // every row targeting it (group members first)

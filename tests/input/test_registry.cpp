@@ -159,6 +159,40 @@ TEST_F(RegistryTest, StatusClickBecomesItsHotKeyUnlessARegionConsumesIt) {
     EXPECT_EQ(actions, std::vector<std::string>{"load"});
 }
 
+TEST_F(RegistryTest, GlobalStatusButtonsAndKeys) {
+    registry::GlobalActions g;
+    g.print = [] { actions.push_back("print"); };
+    g.load = [] { actions.push_back("load"); };
+    g.save = [] { actions.push_back("save"); };
+    g.descriptions = [] { actions.push_back("descriptions"); };
+    g.report = [] { actions.push_back("report"); };
+    g.tab_report = [] { actions.push_back("tab report"); };
+    registry::register_global_keys(g);
+    registry::push_barrier(&top);
+    struct Case {
+        int x, y;
+        const char* action;  // nullptr: none
+    } clicks[] = {
+        {10, 338, "load"},      {81, 346, "load"},          {82, 340, nullptr},
+        {90, 340, "save"},      {200, 340, "print"},        {260, 340, "descriptions"},
+        {533, 340, "report"},   {534, 340, nullptr},        {100, 337, nullptr},
+        {100, 347, nullptr},
+    };
+    for (const Case& c : clicks) {
+        actions.clear();
+        point_at(c.x, c.y);
+        registry::dispatch(MouseLeftDown);
+        EXPECT_EQ(actions, c.action ? std::vector<std::string>{c.action}
+                                    : std::vector<std::string>{})
+            << c.x << "," << c.y;
+    }
+    actions.clear();
+    registry::dispatch(KeyAltF10);
+    registry::dispatch(KeyAltF9);  // unset: nothing
+    EXPECT_EQ(actions, std::vector<std::string>{"tab report"});
+    EXPECT_EQ(registry::hot_key_count(), 8);
+}
+
 TEST_F(RegistryTest, AtMostOneHotKeyRunsTheLastRegisteredFirst) {
     registry::register_hot_key(KeyF6, [] { actions.push_back("first"); });
     registry::register_hot_key(KeyF6, [] { actions.push_back("second"); });
