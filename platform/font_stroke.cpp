@@ -137,14 +137,23 @@ void walk(const Glyph& g, SegmentFn fn, void* ctx) {
         p = end + 1;  // the comma
         const int y = static_cast<int>(std::strtol(p, &end, 10));
         p = end;
-        if (have) fn(ctx, px, py, x, y);
+        if (have) fn(ctx, px + Spacing / 2, py, x + Spacing / 2, y);
         px = x;
         py = y;
         have = true;
     }
 }
 
-void mark(const Glyph& base, Mark m, SegmentFn fn, void* ctx) {
+void mark(const Glyph& base, Mark m, SegmentFn user_fn, void* user_ctx) {
+    struct Shift {
+        SegmentFn fn;
+        void* ctx;
+    } shift{user_fn, user_ctx};
+    void* ctx = &shift;
+    SegmentFn fn = [](void* c, int x1, int y1, int x2, int y2) {
+        const Shift& s = *static_cast<Shift*>(c);
+        s.fn(s.ctx, x1 + Spacing / 2, y1, x2 + Spacing / 2, y2);
+    };
     const bool capital = base.code >= 'A' && base.code <= 'Z';
     const int y = capital ? CapHeight + 1 : 10;  // lowest row of the mark
     const int mid = base.width / 2;

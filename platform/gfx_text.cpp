@@ -158,7 +158,8 @@ int text_height(const char* text) {
     (void)text;  // every character of a font has the same height
     if (stroked()) {
         const Scale s = stroke_scale();
-        return scaled(font_stroke::Ascent + font_stroke::Descent, s.num_y, s.den_y);
+        // Strokes reach both the ascent and the descent line: both rows are inside.
+        return scaled(font_stroke::Ascent + font_stroke::Descent, s.num_y, s.den_y) + 1;
     }
     return font8x8::CellSize * state.text.size;
 }
