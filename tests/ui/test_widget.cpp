@@ -1,0 +1,131 @@
+// The generic widget operations: groups, the class table, notification and the
+// closing of a widget that is not a window.
+#include "ui/widget.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "app/colours.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "input/registry.h"
+#include "platform/gfx.h"
+#include "support/ui_harness.h"
+#include "ui/window_stack.h"
+
+namespace {
+
+std::vector<std::pair<int, int>> notified;  // (group id, member id)
+int hook_calls;
+int visibility_while_drawing;
+
+void record_notify(Group* g, int id, int) { notified.push_back({g->id, id}); }
+void count_install(Group*) { ++hook_calls; }
+int key_hook(Group*, int key) { return key == 'K' ? -1 : 0; }
+
+class WidgetTest : public ui_harness::UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        notified.clear();
+        hook_calls = 0;
+    }
+    const char* yes = "Yes";
+    Label label{{WidgetKind::Label, 0, 0, 0, 0}, &yes};
+    Button button{{{WidgetKind::PushButton, 0, 20, 50, 10}, 0, nullptr}, &yes, 0, nullptr, 0};
+    Widget* list[3] = {&label, &button, nullptr};
+    Group group = make_group(7, list);
+    Widget* members[2] = {&group, nullptr};
+    Window window{{WidgetKind::Window, 100, 50, 300, 200}, members};
+
+    static Group make_group(int id, Widget* const* m) {
+        Group g{};
+        g.kind = WidgetKind::Group;
+        g.x = 10;
+        g.y = 15;
+        g.id = id;
+        g.members = m;
+        return g;
+    }
+};
+
+TEST_F(WidgetTest, GroupDrawMeasuresMembersAndInstallOffsetsThem) {
+    group.install_hook = count_install;
+    ui::show(&window);
+    EXPECT_EQ(group.width, 50);
+    EXPECT_EQ(group.height, 30);
+    EXPECT_EQ(label.width, 24) << "measured in the draw";
+    EXPECT_EQ(button.x, 0) << "positions restored after the offset";
+    EXPECT_EQ(hook_calls, 1);
+    const registry::HandlerEntry* region = nullptr;
+    for (int i = 1; i < registry::count(); ++i)
+        if (registry::row(i).kind == registry::MouseRegion) region = &registry::row(i);
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->a, 100 + 10);
+    EXPECT_EQ(region->b, 50 + 15 + 20);
+    EXPECT_EQ(ui_harness::pixel(100 + 10 + 5, 50 + 15 + 21),
+              colours::colour_pair(colours::Normal).background)
+        << "the button drawn at window + group + own position";
+}
+
+TEST_F(WidgetTest, GroupHandleUsesItsKeyHookElseConsumes) {
+    ui::show(&window);
+    registry::register_key('K', &group);
+    registry::register_key('L', &group);
+    EXPECT_TRUE(ui_harness::key('l')) << "no key hook: consumed";
+    group.key_hook = key_hook;
+    EXPECT_TRUE(ui_harness::key('K'));
+    EXPECT_FALSE(ui_harness::key('l'));
+}
+
+TEST_F(WidgetTest, NotificationsClimbTheParentChain) {
+    Widget* inner_list[] = {&button, nullptr};
+    Group inner = make_group(3, inner_list);
+    Widget* outer_list[] = {&inner, nullptr};
+    Group outer = make_group(9, outer_list);
+    inner.parent = &outer;
+    inner.notify_hook = outer.notify_hook = record_notify;
+    button.id = 5;
+    button.parent = &inner;
+    ui::handle(&button, KeyEnter);
+    EXPECT_EQ(notified, (std::vector<std::pair<int, int>>{{3, 5}, {9, 3}}));
+}
+
+TEST_F(WidgetTest, ClassRowsForOtherKindsAndThePointerHiddenWhileDrawing) {
+    static int drawn, handled;
+    drawn = handled = 0;
+    ui::set_widget_class(WidgetKind::Grid,
+                         WidgetClass{[](Widget*) {
+                                         ++drawn;
+                                         visibility_while_drawing = mouse::visibility();
+                                     },
+                                     nullptr, [](Widget*, int) { return ++handled, -1; }, false});
+    Widget grid{WidgetKind::Grid, 0, 0, 10, 10};
+    Widget chart{WidgetKind::CompositeChart, 0, 0, 10, 10};  // no row: does nothing
+    const int visible = mouse::visibility();
+    ui::draw(&grid);
+    ui::draw(&chart);
+    ui::install(&grid);
+    EXPECT_EQ(drawn, 1);
+    EXPECT_LT(visibility_while_drawing, visible);
+    EXPECT_EQ(mouse::visibility(), visible);
+    EXPECT_EQ(ui::handle(&grid, 'x'), -1);
+    EXPECT_EQ(ui::handle(&chart, 'x'), 0);
+    EXPECT_EQ(handled, 1);
+}
+
+TEST_F(WidgetTest, ClosingAWidgetRepairsOnlyItsRectangle) {
+    ui::show(&window);
+    const auto before = ui_harness::snapshot();
+    const char* text = "A drop-down";
+    Label extra{{WidgetKind::Label, 30, 100, 0, 0}, &text};
+    ui::draw(&extra);
+    ASSERT_NE(ui_harness::snapshot(), before);
+    ui::close(&extra);
+    EXPECT_EQ(ui_harness::first_difference(ui_harness::snapshot(), before), "");
+    EXPECT_EQ(ui::window_count(), 1);
+}
+
+}  // namespace
