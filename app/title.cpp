@@ -9,9 +9,9 @@ namespace {
 // Palette of the picture (palette indices and their EGA colours); the colour scheme
 // comes back when the screen ends.
 enum Ink { Sky = 0, Deep = 1, Net = 2, Node = 3, Shadow = 4, Letters = 5, Rule = 6, Small = 7 };
-const int InkColours[8] = {8, 1, 9, 57, 0, 63, 62, 7};
+const int InkColours[8] = {8, 1, 1, 57, 0, 63, 62, 7};
 
-int ink(int i) { return colours::monochrome() ? (i == Sky || i == Shadow ? 0 : 1) : i; }
+int ink(int i) { return colours::monochrome() ? (i == Sky || i == Shadow || i == Deep ? 0 : 1) : i; }
 
 void set_inks() {
     if (colours::monochrome()) {
@@ -26,7 +26,7 @@ void set_inks() {
 // connected, drawn as a quiet backdrop in the lower half.
 void draw_hierarchy(int width, int height) {
     const int rows[3] = {1, 3, 5};
-    const int y[3] = {height * 52 / 100, height * 68 / 100, height * 86 / 100};
+    const int y[3] = {height * 59 / 100, height * 74 / 100, height * 88 / 100};
     auto x_of = [&](int level, int i) { return width * (2 * i + 1) / (2 * rows[level]); };
 
     gfx::set_colour(ink(Net));
@@ -50,6 +50,13 @@ void draw_hierarchy(int width, int height) {
 void centred(int x, int y, const char* text) {
     gfx::set_text_justify(gfx::CenterText, gfx::TopText);
     gfx::out_text_xy(x, y, text);
+}
+
+// Stroked letters are one pixel thin; drawing them a few times side by side makes
+// them heavy enough for a title.
+void centred_bold(int x, int y, const char* text, int weight) {
+    for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < weight; ++dx) centred(x + dx, y + dy, text);
 }
 
 }  // namespace
@@ -82,9 +89,9 @@ void draw() {
     gfx::set_text_style(gfx::SansSerifFont, gfx::HorizDir, 10);
     const int name_y = height * 8 / 100;
     gfx::set_colour(ink(Shadow));
-    centred(cx + 3, name_y + 3, ProductName);
+    centred_bold(cx + 4, name_y + 4, ProductName, 4);
     gfx::set_colour(ink(Letters));
-    centred(cx, name_y, ProductName);
+    centred_bold(cx, name_y, ProductName, 4);
 
     const int name_h = gfx::text_height(ProductName);
     const int rule_y = name_y + name_h + 8;
@@ -92,12 +99,14 @@ void draw() {
     gfx::set_fill_style(gfx::SolidFill, ink(Rule));
     gfx::bar(cx - rule_half, rule_y, cx + rule_half, rule_y + 1);
 
-    gfx::set_text_style(gfx::SansSerifFont, gfx::HorizDir, 2);
+    gfx::set_text_style(gfx::SansSerifFont, gfx::HorizDir, 3);
     gfx::set_colour(ink(Small));
-    centred(cx, rule_y + 8, Version);
+    centred_bold(cx, rule_y + 8, Version, 2);
 
     gfx::set_colour(ink(Node));
     gfx::rectangle(4, 4, width - 5, height - 5);
+    gfx::set_colour(ink(Net));
+    gfx::rectangle(7, 7, width - 8, height - 8);
 }
 
 KeyCode show() {
