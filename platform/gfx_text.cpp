@@ -98,8 +98,19 @@ void draw_text(int x, int y, const char* text) {
     const int s = state.text.size;
     const int cell = font8x8::CellSize * s;
     const int bottom = top + length - 1;
+    const Clip& c = state.clip;
     for (int i = 0; *p; ++p, ++i) {
         const std::uint8_t* g = font8x8::glyph(*p);
+        const int cx = left + i * cell;
+        if (!vertical && s == 1 && cx >= c.x0 && cx + 7 <= c.x1 && top >= c.y0 && top + 7 <= c.y1) {
+            // Common case: a whole cell on screen, written without clipping each pixel.
+            for (int gy = 0; gy < 8; ++gy) {
+                std::uint8_t* r = state.fb + (top + gy) * state.width + cx;
+                for (std::uint8_t b = g[gy]; b; b = static_cast<std::uint8_t>(b << 1), ++r)
+                    if (b & 0x80) *r = static_cast<std::uint8_t>(state.colour);
+            }
+            continue;
+        }
         for (int gy = 0; gy < 8; ++gy) {
             if (!g[gy]) continue;
             for (int gx = 0; gx < 8; ++gx) {
