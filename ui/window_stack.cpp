@@ -123,7 +123,9 @@ void close(Widget* w) {
     if (!w) return;
     Rect area;
     if (w->kind == WidgetKind::Window) {
-        if (stack.count == 0) return;
+        // A window that was never opened (the full stack refused it) closes nothing;
+        // otherwise the top one goes, whichever open window was passed.
+        if (stack.count == 0 || !is_open(static_cast<Window*>(w))) return;
         area = rect_of(stack.windows[--stack.count]);
         registry::pop_to_barrier();
         caret(false);

@@ -27,7 +27,8 @@ void open(Window* w);
 void install_window(Window* w);
 void select_window(Window* w);
 void select_top();
-// A Window: closes the top window (whatever was passed) and repairs its area.
+// A Window: closes the top window (whatever open window was passed; one that is not
+// open closes nothing) and repairs its area.
 // Any other widget: repairs its own rectangle from the open windows.
 void close(Widget* w);
 // Restore [x1, x2) x [y1, y2) from windows 0..e of the stack.

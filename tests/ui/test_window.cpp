@@ -108,6 +108,9 @@ TEST_F(WindowTest, AnEleventhWindowIsNeitherDrawnNorInstalled) {
     EXPECT_FALSE(ui::is_open(&extra.window));
     EXPECT_EQ(registry::count(), rows);
     EXPECT_EQ(snapshot(), before);
+    ui::close(extra.widget());  // its caller closes it: the windows below stay
+    EXPECT_EQ(ui::window_count(), ui::MaxWindows);
+    EXPECT_EQ(registry::count(), rows);
     for (TestWindow* w : ws) delete w;
 }
 
