@@ -208,13 +208,16 @@ int read_elements(Lexer& in, model::Model& m) {
     return Ok;
 }
 
+// Files hold the texts from code 1 up; the message table from code 9 (message 36) down.
+int step_of(int code_index) { return messages::ComparisonSteps - 1 - code_index; }
+
 int read_texts(Lexer& in) {
     for (int l = 0; l < messages::LanguageCount; ++l)
         for (int s = 0; s < messages::ComparisonSteps; ++s) {
             char text[TextChars + 1];
             if (!in.string(text, TextChars)) return ScaleError;
-            std::snprintf(messages::comparison_text(l, s), messages::ComparisonTextSize, "%s",
-                          text);
+            std::snprintf(messages::comparison_text(l, step_of(s)), messages::ComparisonTextSize,
+                          "%s", text);
         }
     return in.keyword(")") ? Ok : ScaleError;
 }
@@ -433,7 +436,7 @@ std::string format_model(const model::Model& m) {
     out += " )\ncmptexts(\n";
     for (int l = 0; l < messages::LanguageCount; ++l)
         for (int s = 0; s < messages::ComparisonSteps; ++s)
-            out += " " + quoted(messages::comparison_text(l, s)) + "\n";
+            out += " " + quoted(messages::comparison_text(l, step_of(s))) + "\n";
     out += ")\n";
     return out;
 }

@@ -112,6 +112,9 @@ struct Cursor {
     }
 };
 
+// The message table runs from code 9 (message 36) down to code 1; files from code 1 up.
+int step_of(int code_index) { return Steps - 1 - code_index; }
+
 bool start(const char* data, std::size_t size, Cursor& c) {
     long at = header_end(data, size);
     if (at < 0) return false;
@@ -328,28 +331,28 @@ std::string format_config(const Config& cfg) {
 void load_comparison_texts(ComparisonTexts& out) {
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
-            std::snprintf(out.text[l][s], TextSize, "%s", messages::comparison_text(l, s));
+            std::snprintf(out.text[l][s], TextSize, "%s", messages::comparison_text(l, step_of(s)));
 }
 
 void store_comparison_texts(const ComparisonTexts& in) {
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
-            std::snprintf(messages::comparison_text(l, s), messages::ComparisonTextSize, "%s",
-                          in.text[l][s]);
+            std::snprintf(messages::comparison_text(l, step_of(s)), messages::ComparisonTextSize,
+                          "%s", in.text[l][s]);
 }
 
 void restore_builtin_texts(int language) {
     if (language < 0 || language >= LanguageCount) return;
     for (int s = 0; s < Steps; ++s)
-        std::snprintf(messages::comparison_text(language, s), messages::ComparisonTextSize, "%s",
-                      builtin_texts.text[language][s]);
+        std::snprintf(messages::comparison_text(language, step_of(s)), messages::ComparisonTextSize,
+                      "%s", builtin_texts.text[language][s]);
 }
 
 bool read_config(model::Model* m) {
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
             std::snprintf(builtin_texts.text[l][s], TextSize, "%s",
-                          messages::table_text(messages::FirstComparisonText + s, l));
+                          messages::table_text(messages::FirstComparisonText + step_of(s), l));
     std::string bytes;
     Config cfg = settings;
     load_comparison_texts(cfg.texts);
@@ -414,7 +417,7 @@ void reset() {
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
             std::snprintf(builtin_texts.text[l][s], TextSize, "%s",
-                          messages::table_text(messages::FirstComparisonText + s, l));
+                          messages::table_text(messages::FirstComparisonText + step_of(s), l));
 }
 
 }  // namespace config
