@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "input/keys.h"
+#include "input/registry.h"
+#include "platform/display.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
 #include "ui/screen_state.h"
@@ -135,6 +137,17 @@ TEST_F(BoxTest, AnswersByKeyAndClick) {
         EXPECT_EQ(ui::window_count(), c.closed ? 0 : 1);
         EXPECT_EQ(screen_state::depth(), c.closed ? 1 : 2);
     }
+}
+
+TEST_F(BoxTest, TheEventLoopServesTheBoxUntilItCloses) {
+    ui::question_box("Quit ?", 50, 60, yes);
+    screen_state::push(999);
+    scripted::push_key('x');       // not the box's: dropped
+    scripted::push_key(KeyEnter);  // "Yes": closes the box, which ends the loop
+    registry::event_loop();
+    EXPECT_EQ(answers, std::vector<std::string>{"yes"});
+    EXPECT_EQ(registry::count(), 1);
+    EXPECT_EQ(scripted::pending_keys(), 0);
 }
 
 TEST_F(BoxTest, ClickOnNoInTheThreeButtonBox) {
