@@ -21,7 +21,7 @@ constexpr int UnusedMessage = 77;
 // language selection.
 using Slot = const char*;
 
-Slot* slot(int id);            // nullptr for ids out of range
+Slot* slot(int id);            // nullptr out of range; 77 gets a slot that stays empty
 const char* text(int id);      // *slot(id), or "" when empty / out of range
 
 // The built-in text of a message in a language (cp437), "" when out of range.
