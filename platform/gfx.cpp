@@ -45,6 +45,13 @@ constexpr std::uint16_t StylePatterns[UserBitLn] = {
 
 inline std::uint8_t* row(int y) { return state.fb + y * state.width; }
 
+// Absolute coordinate of a viewport-relative one. Coordinates are limited to a range far
+// beyond any screen so that garbage (say, a NaN turned into an integer) cannot overflow
+// the arithmetic of the primitives.
+constexpr long long CoordLimit = 1 << 24;
+inline int abs_x(int x) { return static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left, -CoordLimit, CoordLimit)); }
+inline int abs_y(int y) { return static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top, -CoordLimit, CoordLimit)); }
+
 // The one pixel write of lines and rectangles: absolute, already clipped.
 inline void plot(int x, int y, int colour) {
     std::uint8_t& p = row(y)[x];
@@ -350,10 +357,7 @@ void move_rel(int dx, int dy) { move_to(state.cx + dx, state.cy + dy); }
 int get_x() { return state.cx; }
 int get_y() { return state.cy; }
 
-void line(int x1, int y1, int x2, int y2) {
-    const int ox = state.vp.left, oy = state.vp.top;
-    draw_line_abs(x1 + ox, y1 + oy, x2 + ox, y2 + oy);
-}
+void line(int x1, int y1, int x2, int y2) { draw_line_abs(abs_x(x1), abs_y(y1), abs_x(x2), abs_y(y2)); }
 
 void line_to(int x, int y) {
     line(state.cx, state.cy, x, y);
@@ -365,8 +369,7 @@ void line_rel(int dx, int dy) { line_to(state.cx + dx, state.cy + dy); }
 void rectangle(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    const int l = left + state.vp.left, t = top + state.vp.top;
-    const int r = right + state.vp.left, b = bottom + state.vp.top;
+    const int l = abs_x(left), t = abs_y(top), r = abs_x(right), b = abs_y(bottom);
     // The outline is a ring of width 1 or 3 centred on the edges; each of its pixels is
     // written once (exclusive-or drawing twice then restores the picture). The pattern of
     // a horizontal side runs from its left end, of a vertical side from its top end.
@@ -384,20 +387,20 @@ void rectangle(int left, int top, int right, int bottom) {
 void bar(int left, int top, int right, int bottom) {
     if (left > right) std::swap(left, right);
     if (top > bottom) std::swap(top, bottom);
-    fill_area(left + state.vp.left, top + state.vp.top, right + state.vp.left, bottom + state.vp.top);
+    fill_area(abs_x(left), abs_y(top), abs_x(right), abs_y(bottom));
 }
 
 void put_pixel(int x, int y, int colour) {
-    x += state.vp.left;
-    y += state.vp.top;
+    x = abs_x(x);
+    y = abs_y(y);
     const Clip& c = state.clip;
     if (x < c.x0 || x > c.x1 || y < c.y0 || y > c.y1) return;
     row(y)[x] = static_cast<std::uint8_t>(colour & 15);
 }
 
 int get_pixel(int x, int y) {
-    x += state.vp.left;
-    y += state.vp.top;
+    x = abs_x(x);
+    y = abs_y(y);
     if (x < 0 || y < 0 || x >= state.width || y >= state.height) return 0;
     return row(y)[x];
 }

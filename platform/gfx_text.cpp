@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "platform/gfx_state.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace gfx {
@@ -54,8 +55,9 @@ void place_box(int x, int y, int length, int thickness, int& left, int& top) {
     const bool vertical = state.text.direction == VertDir;
     const int w = vertical ? thickness : length, h = vertical ? length : thickness;
     const int hx[3] = {0, w / 2, w}, vy[3] = {h, h / 2, 0};  // indexed by the justify codes
-    left = x + state.vp.left - hx[state.text.horiz];
-    top = y + state.vp.top - vy[state.text.vert];
+    constexpr long long Limit = 1 << 24;  // far off screen; keeps the arithmetic in range
+    left = static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left - hx[state.text.horiz], -Limit, Limit));
+    top = static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top - vy[state.text.vert], -Limit, Limit));
 }
 
 struct StrokeFrame {

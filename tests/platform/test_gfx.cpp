@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -114,6 +115,18 @@ TEST_F(Gfx, ClippingViewportKeepsEveryPrimitiveInside) {
     all.push_back({"bar", [] { set_fill_style(HatchFill, 7); bar(-20, -20, 700, 700); }});
     all.push_back({"text", [] { out_text_xy(-12, -3, "Clipped text at the border"); }});
     all.push_back({"pixel", [] { put_pixel(-1, 0, 7); put_pixel(0, 0, 7); }});
+    all.push_back({"garbage coordinates", [] {
+                       const int lo = INT_MIN, hi = INT_MAX;
+                       line(lo, lo, hi, hi);
+                       set_line_style(DottedLn, 0, ThickWidth);
+                       line(hi, 3, lo, 7);
+                       rectangle(lo, lo, hi, hi);
+                       bar(lo, 0, hi, 5);
+                       put_pixel(hi, lo, 7);
+                       set_text_justify(RightText, BottomText);
+                       out_text_xy(hi, lo, "x");
+                       set_text_justify(LeftText, TopText);
+                   }});
     for (const Figure& f : all) {
         SCOPED_TRACE(f.name);
         clear_device();
@@ -153,7 +166,9 @@ TEST_F(Gfx, ExclusiveOrFiguresWriteEachPixelOnceAndTwiceRestore) {
         clear_device();
         set_write_mode(XorPut);
         f.draw();
-        if (!f.shares_pixels) EXPECT_TRUE(snapshot() == copied) << "exclusive-or differs from copy";
+        if (!f.shares_pixels) {
+            EXPECT_TRUE(snapshot() == copied) << "exclusive-or differs from copy";
+        }
 
         // Over a busy background, twice restores it exactly.
         set_write_mode(CopyPut);
@@ -274,9 +289,12 @@ TEST_F(Gfx, FillPatternsAreAlignedToTheScreen) {
         // Pattern bits give the fill colour, the others the background colour.
         const int fg = count(3, 5, 77, 90, 12), bg = count(3, 5, 77, 90, 2);
         EXPECT_EQ(fg + bg, 75 * 86);
-        if (p == EmptyFill) EXPECT_EQ(fg, 0);
-        else if (p == SolidFill) EXPECT_EQ(bg, 0);
-        else EXPECT_TRUE(fg > 0 && bg > 0);
+        const int expected_fg = p == EmptyFill ? 0 : p == SolidFill ? 75 * 86 : -1;
+        if (expected_fg >= 0) {
+            EXPECT_EQ(fg, expected_fg);
+        } else {
+            EXPECT_TRUE(fg > 0 && bg > 0);
+        }
     }
     const std::uint8_t checker[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
     set_fill_pattern(checker, 1);
