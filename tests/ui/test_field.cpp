@@ -56,8 +56,9 @@ TEST_F(FieldTest, TypingAppendsUpToTheMaximumAndBackspaceRemoves) {
     key(8);
     for (int y = 0; y < ui::CaretHeight; ++y)
         for (int x = 0; x < ui::CharWidth; ++x)
-            if (x != 0 || y == ui::CaretHeight - 1)  // the caret stands in column 0
+            if (x != 0 || y == ui::CaretHeight - 1) {  // the caret stands in column 0
                 ASSERT_EQ(pixel(WX + 14 + x, WY + 22 + y), edit.background) << x << "," << y;
+            }
 }
 
 TEST_F(FieldTest, OverlongTextIsCutToTheMaximumBeforeTyping) {
