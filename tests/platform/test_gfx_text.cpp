@@ -173,8 +173,9 @@ TEST_F(GfxText, BitmapFontDrawsEveryCharacterTheProgramShows) {
         EXPECT_TRUE(seen.insert(cell).second) << "0x" << std::hex << code << " looks like another";
         // Column 7 stays blank so that neighbouring characters never touch (the underscore
         // runs through, as a rule should).
-        if (ch != '_')
+        if (ch != '_') {
             for (int y = 0; y < 8; ++y) EXPECT_EQ(at(7, y), 0) << "0x" << std::hex << code;
+        }
     }
 }
 
