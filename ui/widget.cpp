@@ -10,6 +10,9 @@
 #include "platform/gfx.h"
 #include "ui/caret.h"
 #include "ui/field.h"
+#include "ui/grid.h"
+#include "ui/list.h"
+#include "ui/weight_bars.h"
 #include "ui/window_stack.h"
 
 namespace ui {
@@ -188,6 +191,10 @@ void init_toolkit() {
     });
     colours::set_redraw_all_hook(redraw_all);
     keys::set_idle_hook(caret_blink);
+    // The generic kinds of this library; the program's own windows add theirs.
+    register_list_classes();
+    register_weight_bars_classes();
+    register_grid_classes();
 }
 
 void draw(Widget* w) {
