@@ -1,0 +1,437 @@
+// Composite priorities, conversions, sensitivity and the priority-plane queries.
+#include "model/model.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+using namespace model;
+
+namespace {
+
+struct CompositeTest : ::testing::Test {
+    Model m;
+    void SetUp() override {
+        init_model(m);
+        reset_state();
+    }
+    void TearDown() override { clear_model(m); }
+
+    Element* add(int level, int position, const char* name = "e") {
+        Element* e = create_element(level, position, name);
+        m.grid[level][position] = e;
+        return e;
+    }
+    // Links from `upper` with current direct weights, in the order given.
+    void weigh(int level, int position, std::vector<std::pair<Cell, float>> links) {
+        Element* e = m.grid[level][position];
+        for (auto& [c, w] : links) connect_elements(m, level, position, c.level, c.position);
+        for (auto& [c, w] : links)
+            for (int i = 0; i < e->link_count; ++i)
+                if (e->link_level[i] == c.level && e->link_position[i] == c.position) e->direct_weight[i] = w;
+        e->weighting = WeightDirect;
+    }
+    // Goal 0.6/0.4 over two criteria; the criteria weigh the two alternatives 0.7/0.3 and 0.2/0.8.
+    void worked_model() {
+        add(0, 0, "Goal");
+        add(1, 0, "C1");
+        add(1, 1, "C2");
+        add(2, 0, "A1");
+        add(2, 1, "A2");
+        weigh(0, 0, {{{1, 0}, 0.6f}, {{1, 1}, 0.4f}});
+        weigh(1, 0, {{{2, 0}, 0.7f}, {{2, 1}, 0.3f}});
+        weigh(1, 1, {{{2, 0}, 0.2f}, {{2, 1}, 0.8f}});
+    }
+    // Goal -> C (one link) -> three alternatives.
+    Element* single_criterion(float w1, float w2, float w3, int weighting = WeightDirect) {
+        add(0, 0, "Goal");
+        Element* c = add(1, 0, "C");
+        for (int p = 0; p < 3; ++p) add(2, p, "A");
+        connect_elements(m, 0, 0, 1, 0);
+        weigh(1, 0, {{{2, 0}, w1}, {{2, 1}, w2}, {{2, 2}, w3}});
+        if (weighting == WeightPairwise) {
+            for (int i = 0; i < 3; ++i) c->pairwise_weight[i] = c->direct_weight[i];
+            c->weighting = WeightPairwise;
+        }
+        return c;
+    }
+    // An attribute over three alternatives, linear through (1/2, 1/2): value = rating on 0..1.
+    Element* attribute_over(const std::vector<float>& ratings) {
+        add(0, 0, "Goal");
+        Element* a = add(1, 0, "Size");
+        connect_elements(m, 0, 0, 1, 0);
+        for (std::size_t p = 0; p < ratings.size(); ++p) {
+            add(2, static_cast<int>(p), "A");
+            connect_elements(m, 1, 0, 2, static_cast<int>(p));
+            set_rating(*m.grid[2][p], "Size", ratings[p]);
+        }
+        a->weighting = WeightValueFunction;
+        a->vf_curve = CurveLinearY;
+        return a;
+    }
+    float diagonal(int i) const { return composite.contribution[i][i]; }
+};
+
+// Independent reference: the literal walk over every path, link by link.
+struct PathWalk {
+    Model& m;
+    int x, y;
+    float table[MaxPositions][MaxPositions] = {};
+    Element* failed = nullptr;
+
+    int index_on(int level, int position) const {  // position order among the reached ones
+        int n = 0;
+        for (int p = 0; p < position; ++p) n += reached[level][p];
+        return n;
+    }
+    bool reached[MaxLevels][MaxPositions] = {};
+    void mark(int l, int p) {
+        if (l > std::max(x, y) || !m.grid[l][p] || reached[l][p]) return;
+        reached[l][p] = true;
+        Element* e = m.grid[l][p];
+        for (int i = 0; i < e->link_count; ++i) mark(e->link_level[i], e->link_position[i]);
+    }
+    int walk(int l, int p, int d, float prod) {
+        if (l > x && l > y) return 0;
+        Element* e = m.grid[l][p];
+        if (!e) return CannotCalculate;
+        if (e->link_count == 1 && e->weighting != WeightValueFunction) {
+            e->weighting = WeightDirect;
+            e->direct_weight[0] = 1.0f;
+        }
+        if (!validate_weights(*e) && e->link_count > 0) return failed = e, UndefinedWeights;
+        if (e->consistency < 0) return failed = e, WeightsNotComputable;
+        if (x < y) {
+            if (l == y && d >= 0) return table[d][index_on(l, p)] += prod, 0;
+            if (l == x) d = index_on(l, p);
+        } else {
+            if (l == y) d = index_on(l, p);
+            if (l == x && d >= 0) return table[index_on(l, p)][d] += prod, 0;
+        }
+        for (int i = 0; i < e->link_count; ++i) {
+            float w = e->weighting == WeightPairwise ? e->pairwise_weight[i] : e->direct_weight[i];
+            int r = walk(e->link_level[i], e->link_position[i], d, prod * w);
+            if (r) return r;
+        }
+        return 0;
+    }
+    int run(int top_level, int top_position) {
+        mark(top_level, top_position);
+        return walk(top_level, top_position, -1, 1.0f);
+    }
+};
+
+}  // namespace
+
+TEST_F(CompositeTest, WorkedGoalGivesEqualPrioritiesAndItsContributions) {
+    worked_model();
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    ASSERT_EQ(composite.x_count, 2);
+    EXPECT_NEAR(diagonal(0), 0.5f, 1e-6);
+    EXPECT_NEAR(diagonal(1), 0.5f, 1e-6);
+
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 1), CompositeOk);  // X alternatives, Y criteria
+    const float by_criterion[2][2] = {{0.42f, 0.08f}, {0.18f, 0.32f}};
+    for (int a = 0; a < 2; ++a)
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(composite.contribution[a][c], by_criterion[a][c], 1e-6) << a << c;
+    EXPECT_STREQ(composite.y_elements[1]->name, "C2");
+    EXPECT_EQ(composite.y_elements[2], nullptr);
+
+    ASSERT_EQ(composite_table(m, 0, 0, 1, 2), CompositeOk);  // the other way round: [criterion][alternative]
+    for (int a = 0; a < 2; ++a)
+        for (int c = 0; c < 2; ++c) EXPECT_NEAR(composite.contribution[c][a], by_criterion[a][c], 1e-6);
+}
+
+TEST_F(CompositeTest, ComputeCompositesStoresEveryLevel) {
+    worked_model();
+    add(2, 5, "Loose")->composite = 0.25f;  // not reached: keeps its value
+    ASSERT_EQ(compute_composites(m), 1);
+    EXPECT_EQ(m.grid[0][0]->composite, 1.0f);
+    EXPECT_NEAR(m.grid[1][0]->composite, 0.6f, 1e-6);
+    EXPECT_NEAR(m.grid[1][1]->composite, 0.4f, 1e-6);
+    EXPECT_NEAR(m.grid[2][0]->composite, 0.5f, 1e-6);
+    EXPECT_NEAR(m.grid[2][1]->composite, 0.5f, 1e-6);
+    EXPECT_EQ(m.grid[2][5]->composite, 0.25f);
+    // The table left behind is the top's own.
+    EXPECT_EQ(composite.x_count, 1);
+    EXPECT_EQ(composite.contribution[0][0], 1.0f);
+
+    Model empty;
+    init_model(empty);
+    EXPECT_EQ(compute_composites(empty), 0);
+}
+
+TEST_F(CompositeTest, SingleLinkTakesTheFullWeight) {
+    add(0, 0, "Goal");
+    add(1, 0, "C");
+    add(2, 0, "A");
+    connect_elements(m, 0, 0, 1, 0);
+    connect_elements(m, 1, 0, 2, 0);
+    ASSERT_EQ(m.grid[1][0]->weighting, WeightUndefined);
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    EXPECT_EQ(diagonal(0), 1.0f);
+    EXPECT_EQ(m.grid[1][0]->weighting, WeightDirect);
+    EXPECT_EQ(m.grid[1][0]->direct_weight[0], 1.0f);
+}
+
+TEST_F(CompositeTest, AhpToValueRescalesTheLowestCriteria) {
+    const struct {
+        float w[3];
+        float passed[3];
+    } cases[] = {
+        {{0.5f, 0.3f, 0.2f}, {1.0f, 0.333333f, 0.0f}},
+        {{0.4f, 0.4f, 0.4f}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        clear_model(m);
+        single_criterion(c.w[0], c.w[1], c.w[2], WeightPairwise);
+        m.conversion_mode = AhpToValue;
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(diagonal(i), c.passed[i], 1e-6) << i;
+        float w = -1;
+        EXPECT_EQ(link_weight(m, *m.grid[1][0], 1, w), CompositeOk);
+        EXPECT_NEAR(w, c.passed[1], 1e-6);
+    }
+    // Not a lowest criterion: the goal's weights pass unchanged.
+    clear_model(m);
+    worked_model();
+    m.conversion_mode = AhpToValue;
+    float w;
+    link_weight(m, *m.grid[0][0], 1, w);
+    EXPECT_FLOAT_EQ(w, 0.4f);
+}
+
+TEST_F(CompositeTest, ValueToNormalisedDividesByTheSumOfValues) {
+    const struct {
+        std::vector<float> ratings;
+        std::vector<float> passed;
+    } cases[] = {
+        {{0.2f, 0.3f, 0.5f}, {0.2f, 0.3f, 0.5f}},
+        {{0.1f, 0.2f, 0.2f}, {0.2f, 0.4f, 0.4f}},
+        {{0, 0, 0}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        clear_model(m);
+        attribute_over(c.ratings);
+        m.conversion_mode = ValueToNormalised;
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        for (int i = 0; i < 3; ++i) EXPECT_NEAR(diagonal(i), c.passed[i], 1e-6) << i;
+    }
+    clear_model(m);
+    attribute_over({0.1f, 0.2f, 0.2f});  // without the conversion the values themselves
+    m.conversion_mode = NoConversion;
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    EXPECT_NEAR(diagonal(1), 0.2f, 1e-6);
+}
+
+TEST_F(CompositeTest, ErrorCodesNameTheFailingElements) {
+    // missing rating
+    attribute_over({0.1f, 0.2f, 0.3f});
+    remove_rating(*m.grid[2][1], "Size");
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), MissingRating);
+    EXPECT_EQ(composite.failed_element, m.grid[2][1]);
+    EXPECT_EQ(composite.failed_attribute, m.grid[1][0]);
+    EXPECT_STREQ(composite.failed_attribute_name, "Size");
+
+    // empty top
+    EXPECT_EQ(composite_table(m, 5, 5, 2, 2), NoElementChosen);
+
+    // undefined weights
+    clear_model(m);
+    worked_model();
+    m.grid[1][1]->weighting = WeightUndefined;
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), UndefinedWeights);
+    EXPECT_EQ(composite.failed_element, m.grid[1][1]);
+    EXPECT_EQ(compute_composites(m), 0);
+
+    // weights that could not be computed
+    m.grid[1][1]->weighting = WeightDirect;
+    m.grid[1][0]->consistency = -1.0f;
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), WeightsNotComputable);
+    EXPECT_EQ(composite.failed_element, m.grid[1][0]);
+    m.grid[1][0]->consistency = 0.0f;
+
+    // a link to an empty cell, and one that leads up (only a hand-made file has those)
+    Element* a1 = m.grid[2][0];
+    m.grid[2][0] = nullptr;
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), CannotCalculate);
+    EXPECT_EQ(composite_table(m, 0, 0, 1, 1), CompositeOk);  // not below the levels asked for
+    m.grid[2][0] = a1;
+    Element* c2 = m.grid[1][1];
+    c2->link_level[1] = 0;
+    c2->link_position[1] = 0;
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), CannotCalculate);
+}
+
+TEST_F(CompositeTest, ManyPathsAgreeWithAWalkOverEveryPath) {
+    std::mt19937 rng(7);
+    int faults = 0;
+    for (int round = 0; round < 40; ++round) {
+        clear_model(m);
+        const int levels = 3 + round % 4;
+        const int width = 2 + round % 5;
+        for (int l = 0; l < levels; ++l)
+            for (int p = 0; p < (l == 0 ? 1 : width); ++p) add(l, p + (l % 2) * 3);  // gaps in positions
+        for (int l = 0; l + 1 < levels; ++l)
+            for (int p = 0; p < MaxPositions; ++p) {
+                Element* e = m.grid[l][p];
+                if (!e) continue;
+                for (int t = l + 1; t < levels; ++t)
+                    for (int q = 0; q < MaxPositions; ++q)
+                        if (m.grid[t][q] && (t == l + 1 ? rng() % 3 != 0 : rng() % 4 == 0))
+                            connect_elements(m, l, p, t, q);
+                for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 0.1f + 0.1f * static_cast<float>(rng() % 9);
+                e->weighting = e->link_count ? WeightDirectStale : WeightUndefined;
+            }
+        // Some rounds get a fault somewhere: undefined weights or a vanished child.
+        if (round % 3 == 1) {
+            int l = 1 + static_cast<int>(rng() % (levels - 2));
+            m.grid[l][(l % 2) * 3]->weighting = WeightUndefined;
+        }
+        if (round % 5 == 2) {
+            int l = 1 + static_cast<int>(rng() % (levels - 1));
+            int p = (l % 2) * 3 + static_cast<int>(rng() % width);
+            destroy_element(m.grid[l][p]);
+            m.grid[l][p] = nullptr;  // the parents keep their links to the empty cell
+        }
+        for (int x = 0; x < levels; ++x)
+            for (int y = 0; y < levels; ++y) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " X " << x << " Y " << y);
+                PathWalk ref{m, x, y};
+                int expected = ref.run(0, 0);
+                int got = composite_table(m, 0, 0, x, y);
+                ASSERT_EQ(got, expected);
+                faults += got != CompositeOk;
+                if (got) {
+                    if (got != CannotCalculate) {
+                        EXPECT_EQ(composite.failed_element, ref.failed);
+                    }
+                    continue;
+                }
+                for (int i = 0; i < composite.x_count; ++i)
+                    for (int j = 0; j < composite.y_count; ++j)
+                        ASSERT_NEAR(composite.contribution[i][j], ref.table[i][j], 1e-5) << i << "," << j;
+            }
+    }
+    EXPECT_GT(faults, 20);  // the faulty rounds did fail somewhere
+}
+
+TEST_F(CompositeTest, SensitivityPlainPathRestoresTheWeights) {
+    Element* c = single_criterion(0.5f, 0.3f, 0.2f);
+    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    const SensitivityResults& s = sensitivity_results;
+    ASSERT_EQ(s.point_count, 2);
+    ASSERT_EQ(s.alternative_count, 3);
+    EXPECT_EQ(s.present_value, 0.5f);
+    const float at[2][3] = {{0, 0.6f, 0.4f}, {1, 0, 0}};
+    for (int t = 0; t < 2; ++t)
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(s.priority[t][a], at[t][a], 1e-6) << t << a;
+    EXPECT_EQ(c->direct_weight[0], 0.5f);
+    EXPECT_EQ(c->direct_weight[1], 0.3f);
+    EXPECT_EQ(c->direct_weight[2], 0.2f);
+}
+
+TEST_F(CompositeTest, SensitivityOnARatingRunsOverTheAttributeRange) {
+    Element* a = attribute_over({0.1f, 0.2f, 0.4f});
+    a->vf_param[VfMin] = 0.0f;
+    a->vf_param[VfMax] = 0.5f;  // value = 2 * rating
+    ASSERT_EQ(sensitivity(m, 1, 0, 2), CompositeOk);
+    const SensitivityResults& s = sensitivity_results;
+    EXPECT_EQ(s.present_value, 0.4f);
+    EXPECT_NEAR(s.priority[0][2], 0.0f, 1e-3);
+    EXPECT_NEAR(s.priority[1][2], 1.0f, 1e-3);
+    EXPECT_NEAR(s.priority[1][0], 0.2f, 1e-3);
+    float r;
+    ASSERT_EQ(find_rating(*m.grid[2][2], *a, r), 1);
+    EXPECT_EQ(r, 0.4f);
+}
+
+TEST_F(CompositeTest, SensitivityConvertedPathSamplesAroundTheOtherWeights) {
+    Element* c = single_criterion(0.5f, 0.3f, 0.2f);
+    m.conversion_mode = AhpToValue;
+    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    const SensitivityResults& s = sensitivity_results;
+    // 0 .. 0.15 by 0.05, 0.19 and 0.2 around the smallest other weight, 0.3, then on to 1.
+    const float head[] = {0, 0.05f, 0.1f, 0.15f, 0.19f, 0.2f, 0.3f, 0.35f};
+    ASSERT_GE(s.point_count, 8);
+    for (int i = 0; i < 8; ++i) EXPECT_NEAR(s.x[i], head[i], 1e-6) << i;
+    EXPECT_EQ(s.x[s.point_count - 1], 1.0f);
+    EXPECT_LE(s.point_count, MaxSensitivityPoints);
+    // Every point agrees with a table computed from scratch with that weight.
+    const SensitivityResults copy = s;
+    for (int i = 0; i < copy.point_count; ++i) {
+        c->direct_weight[0] = copy.x[i];
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        for (int a = 0; a < 3; ++a) EXPECT_NEAR(copy.priority[i][a], diagonal(a), 1e-6) << i << " " << a;
+    }
+    // At x = 0 the weights (0, 0.3, 0.2) convert to 0, 1, 2/3.
+    EXPECT_NEAR(copy.priority[0][2], 2 / 3.0f, 1e-6);
+    c->direct_weight[0] = 0.5f;
+    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    EXPECT_EQ(c->direct_weight[0], 0.5f);
+}
+
+TEST_F(CompositeTest, SensitivityRefusalsAndRestoreAfterAnError) {
+    Element* c = single_criterion(0.5f, 0.3f, 0.2f);
+    EXPECT_EQ(sensitivity(m, 9, 9, 0), NoElementChosen);
+    EXPECT_EQ(sensitivity(m, 1, 0, 3), CannotCalculate);
+    EXPECT_EQ(sensitivity(m, 0, 0, 0), CannotCalculate);  // one link only
+    c->weighting = WeightUndefined;
+    EXPECT_EQ(sensitivity(m, 1, 0, 0), UndefinedWeights);
+    EXPECT_EQ(composite.failed_element, c);
+    c->weighting = WeightDirect;
+
+    // A second criterion whose weights are missing makes every point fail.
+    add(1, 1, "Bad");
+    connect_elements(m, 0, 0, 1, 1);
+    connect_elements(m, 1, 1, 2, 0);
+    connect_elements(m, 1, 1, 2, 1);
+    m.grid[0][0]->weighting = WeightDirect;
+    m.grid[0][0]->direct_weight[0] = 0.5f;
+    m.grid[0][0]->direct_weight[1] = 0.5f;
+    EXPECT_EQ(sensitivity(m, 1, 0, 1), UndefinedWeights);
+    EXPECT_EQ(c->direct_weight[0], 0.5f);
+    EXPECT_EQ(c->direct_weight[1], 0.3f);
+    EXPECT_EQ(c->direct_weight[2], 0.2f);
+}
+
+TEST_F(CompositeTest, PlaneValuesAndCommonAttributes) {
+    add(0, 0, "Goal");
+    Element* cost = add(1, 0, "Cost");
+    Element* size = add(1, 1, "Size");
+    add(2, 0, "A");
+    add(2, 1, "B");
+    weigh(0, 0, {{{1, 0}, 0.5f}, {{1, 1}, 0.5f}});
+    for (int p = 0; p < 2; ++p) {
+        connect_elements(m, 1, 0, 2, p);
+        connect_elements(m, 1, 1, 2, p);
+    }
+    cost->weighting = size->weighting = WeightValueFunction;
+    cost->vf_curve = size->vf_curve = CurveLinearY;
+    cost->vf_shape = ShapeDecreasing;
+    set_rating(*m.grid[2][0], "Size", 0.2f);
+    set_rating(*m.grid[2][0], "Cost", 0.4f);
+    set_rating(*m.grid[2][0], "Colour", 1.0f);  // B lacks it
+    set_rating(*m.grid[2][1], "Cost", 0.8f);
+    set_rating(*m.grid[2][1], "Size", 0.6f);
+
+    ASSERT_EQ(common_attributes(m, 0, 0), 2);
+    EXPECT_STREQ(attributes.name[0], "Size");
+    EXPECT_STREQ(attributes.name[1], "Cost");
+    EXPECT_EQ(attribute_direction("Cost"), ShapeDecreasing);
+    EXPECT_EQ(attribute_direction("Size"), ShapeIncreasing);
+    EXPECT_EQ(attribute_direction(""), 0);
+
+    ASSERT_EQ(plane_values(m, 0, 0, nullptr, "Cost"), CompositeOk);
+    ASSERT_EQ(plane.alternative_count, 2);
+    // A: 0.5 * (1 - 0.4) + 0.5 * 0.2 = 0.4; B: 0.5 * 0.2 + 0.5 * 0.6 = 0.4
+    EXPECT_NEAR(plane.a[0], 0.4f, 1e-6);
+    EXPECT_NEAR(plane.a[1], 0.4f, 1e-6);
+    EXPECT_EQ(plane.b[1], 0.8f);
+
+    EXPECT_EQ(plane_values(m, 0, 0, "Colour", nullptr), MissingRating);
+    EXPECT_EQ(composite.failed_element, m.grid[2][1]);
+    EXPECT_STREQ(composite.failed_attribute_name, "Colour");
+    EXPECT_EQ(plane_values(m, 3, 3, nullptr, nullptr), NoElementChosen);
+}
