@@ -108,8 +108,8 @@ void set_missing(Element* alternative, Element* attribute, const char* name) {
     composite.failed_element = alternative;
     composite.failed_attribute = attribute;
     std::memset(composite.failed_attribute_name, 0, NameSize);
-    std::strncpy(composite.failed_attribute_name, name, NameChars);
-    int n = static_cast<int>(std::strlen(composite.failed_attribute_name));
+    int n = 0;
+    for (; n < NameChars && name[n]; ++n) composite.failed_attribute_name[n] = name[n];
     while (n > 0 && composite.failed_attribute_name[n - 1] == ' ') composite.failed_attribute_name[--n] = '\0';
 }
 

@@ -1,0 +1,84 @@
+// Model computations on the densest model the limits allow: 20 levels of 50 elements,
+// every element above the last level linked to 30 elements further down (mostly the
+// next level, some deeper), so the number of paths from the top is astronomical.
+#include "model/model.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace model;
+
+namespace {
+
+struct DenseModel {
+    Model m;
+    DenseModel() {
+        init_model(m);
+        for (int l = 0; l < MaxLevels; ++l)
+            for (int p = 0; p < MaxPositions; ++p) m.grid[l][p] = create_element(l, p, "e");
+        for (int l = 0; l + 1 < MaxLevels; ++l)
+            for (int p = 0; p < MaxPositions; ++p) {
+                Element* e = m.grid[l][p];
+                for (int k = 0; k < MaxLinks; ++k) {
+                    // 25 links to the next level, 5 to the level after it (where there is one)
+                    int tl = (k < 25 || l + 2 >= MaxLevels) ? l + 1 : l + 2;
+                    int tp = (p + 7 * k) % MaxPositions;
+                    connect_elements(m, l, p, tl, tp);
+                }
+                for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 1.0f + static_cast<float>((p + i) % 5);
+                e->weighting = WeightDirectStale;
+            }
+    }
+    ~DenseModel() { clear_model(m); }
+};
+
+DenseModel& dense() {
+    static DenseModel model;
+    return model;
+}
+
+void BM_CompositeTable(benchmark::State& state) {
+    Model& m = dense().m;
+    m.conversion_mode = NoConversion;
+    for (auto _ : state) {
+        // alternatives against the criteria of level 1: a 50-wide sum at every element
+        int r = composite_table(m, 0, 0, MaxLevels - 1, 1);
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_CompositeTable)->Unit(benchmark::kMillisecond);
+
+void BM_CompositeTableDiagonal(benchmark::State& state) {
+    Model& m = dense().m;
+    m.conversion_mode = NoConversion;
+    for (auto _ : state) benchmark::DoNotOptimize(composite_table(m, 0, 0, MaxLevels - 1, MaxLevels - 1));
+}
+BENCHMARK(BM_CompositeTableDiagonal)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeComposites(benchmark::State& state) {
+    Model& m = dense().m;
+    m.conversion_mode = NoConversion;
+    for (auto _ : state) benchmark::DoNotOptimize(compute_composites(m));
+}
+BENCHMARK(BM_ComputeComposites)->Unit(benchmark::kMillisecond);
+
+void BM_SensitivityConverted(benchmark::State& state) {
+    Model& m = dense().m;
+    m.conversion_mode = AhpToValue;
+    // A lowest criterion: its 30 links reach the alternatives, so every point is a full
+    // aggregation of the model; the weights below give the most points.
+    const int level = MaxLevels - 2;
+    Element* e = m.grid[level][0];
+    validate_weights(*e);
+    for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 0.01f + 0.03f * static_cast<float>(i);
+    int points = 0;
+    for (auto _ : state) {
+        int r = sensitivity(m, level, 0, 0);
+        benchmark::DoNotOptimize(r);
+        points = sensitivity_results.point_count;
+    }
+    state.counters["points"] = points;
+    m.conversion_mode = NoConversion;
+}
+BENCHMARK(BM_SensitivityConverted)->Unit(benchmark::kMillisecond);
+
+}  // namespace
