@@ -1,0 +1,58 @@
+// The main window: the screen that is always present under every other window. It holds
+// the menu bar and the SubmenuBar, the TitleField, the hierarchy view with its two scroll
+// bars, the status line and the IndicatorField. It never closes while the program runs,
+// except by the quit command, which ends the event loop.
+#pragma once
+
+#include "app/startup.h"
+#include "ui/widget.h"
+
+namespace mainwin {
+
+// Window position and size (absolute); every member position is relative to it.
+constexpr int WindowX = 1, WindowY = 1, WindowWidth = 639, WindowHeight = 347;
+
+// Texts of the IndicatorField.
+constexpr const char* IndicatorIdle = "KADRO 3+";
+constexpr const char* IndicatorMacro = " MACRO";
+
+// Start-up step 4: the widget classes, the hierarchy view (reset and placed), the
+// macro indicator hook. Call once, after ui::init_toolkit.
+void init();
+
+// Start-up step 9: push ScreenState 0 and show the main window with the FILE menu open.
+void open_main_window();
+Window* main_window();
+
+// The start-up hooks of the whole program (configuration, view, global keys, main window,
+// model loading, start-up notes, macro indicator, event loop), as main() passes them.
+startup::Hooks startup_hooks();
+
+// Start-up step 11: the notes about a non-standard comparison scale or conversion mode.
+void startup_notes();
+
+// The macro indicator: " MACRO" on colour role 3 while a macro plays back, "KADRO 3+" on
+// role 1 otherwise; drawn at once on the whole screen, then the top window is selected.
+void macro_indicator(bool on);
+
+// Rebuild the whole screen for a ScreenState code (after a model was loaded): everything
+// cleared but the global hot keys, main window shown, the code's menu and window opened.
+void rebuild_screen(int code);
+// The code being rebuilt during rebuild_screen, else -1 (the composite chart keeps its
+// levels when it is 310).
+int rebuilding_code();
+
+// The box of a failed analysis computation: code 1..5 (messages 128, 129, 130, 131, 151)
+// with up to two texts; any other code shows an empty box. Pushes 330.
+void analysis_error(int code, const char* first = "", const char* second = "");
+
+// The model title dialog (Alt+O, a click on the TitleField, the descriptions window's
+// "Title   :" button). Ignored while a name is typed, an element moved or connections
+// edited.
+void open_title_dialog();
+Window* title_dialog();
+
+// Back to the state before start-up (no window built, hooks cleared). For tests.
+void reset();
+
+}  // namespace mainwin
