@@ -87,8 +87,8 @@ void reset_view();
 // Load through `read` (the model file reader; 0 = success): reset, read, reset again on
 // failure, scroll (0, 0) into sight, enable the bars the model needs and redraw them.
 // The cursor then goes as by Ctrl+Home when `from_file_menu`, else back to the saved
-// cursor of the ScreenState module. Returns what `read` returned. Draws only the bars:
-// the caller redraws the main window.
+// cursor of the ScreenState module. Returns what `read` returned. Draws nothing: the
+// caller redraws the main window (bars included).
 int load_view(int (*read)(model::Model& m, void* context), void* context, bool from_file_menu);
 
 // --- cursor -----------------------------------------------------------------------------
