@@ -1,0 +1,282 @@
+#include "mainwin/main_window.h"
+
+#include "app/colours.h"
+#include "app/messages.h"
+#include "editor/hierarchy_view.h"
+#include "input/keys.h"
+#include "input/macro.h"
+#include "input/registry.h"
+#include "mainwin/menus.h"
+#include "model/model.h"
+#include "platform/gfx.h"
+#include "setup/config.h"
+#include "ui/box.h"
+#include "ui/caret.h"
+#include "ui/list.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace mainwin {
+
+void init_title_dialog();  // title_dialog.cpp
+void load_startup_model(const char* model_name, const char* file_name);  // loading.cpp
+
+namespace {
+
+constexpr int MsgStatusLine = 30;
+constexpr int MsgNoElement = 128, MsgCannotCalculate = 129, MsgUndefinedWeights = 130,
+              MsgMissing = 131, MsgNotComputable = 151;
+constexpr int MsgNonStandardScale = 149, MsgConversionInUse = 175;
+constexpr int KeyAltO = 1024;
+constexpr int TitleColumns = 40;
+
+struct MainWindow {
+    Window window;
+    Frame frame;
+    FilledBar menu_background;
+    ActionItem title_field;
+    const char* title_text;
+    Label status_line;
+    FilledBar indicator_bar;
+    Label indicator;
+    const char* indicator_text;
+    Widget* members[17];
+    int rebuilding;
+    bool built;
+
+    void reset();
+};
+
+MainWindow mw;
+
+void title_field_action() { open_title_dialog(); }
+
+void MainWindow::reset() {
+    window = Window{};
+    window.kind = WidgetKind::Window;
+    window.x = WindowX;
+    window.y = WindowY;
+    window.width = WindowWidth;
+    window.height = WindowHeight;
+
+    frame = Frame{};
+    frame.kind = WidgetKind::Frame;
+    frame.x = 1;
+    frame.y = 1;
+    frame.width = 637;
+    frame.height = 334;
+
+    menu_background = FilledBar{};
+    menu_background.kind = WidgetKind::FilledBar;
+    menu_background.x = 3;
+    menu_background.y = 3;
+    menu_background.width = 633;
+    menu_background.height = 20;
+    menu_background.colour = &colours::role[7];
+
+    // An ActionItem without a group is drawn in the highlighted colours.
+    title_text = editor::model().title;
+    title_field = ActionItem{};
+    title_field.kind = WidgetKind::ActionItem;
+    title_field.x = 170;
+    title_field.y = 50;
+    title_field.text = &title_text;
+    title_field.columns = TitleColumns;
+    title_field.key = KeyAltO;
+    title_field.action = title_field_action;
+    title_field.width = ui::item_width(&title_field);
+    title_field.height = ui::LineHeight;
+
+    status_line = Label{};
+    status_line.kind = WidgetKind::Label;
+    status_line.x = 10;
+    status_line.y = 338;
+    status_line.text = messages::slot(MsgStatusLine);
+
+    // Until the first switch by macro playback the bar has the colour of title bars.
+    indicator_bar = FilledBar{};
+    indicator_bar.kind = WidgetKind::FilledBar;
+    indicator_bar.x = 554;
+    indicator_bar.y = 336;
+    indicator_bar.width = 66;
+    indicator_bar.height = 10;
+    indicator_bar.colour = &colours::role[7];
+    indicator_text = IndicatorIdle;
+    indicator = Label{};
+    indicator.kind = WidgetKind::Label;
+    indicator.x = 556;
+    indicator.y = 338;
+    indicator.text = &indicator_text;
+
+    Widget* const list[] = {&frame,
+                            &menu_background,
+                            menu_title(FileMenu),
+                            menu_title(ModelMenu),
+                            quit_button(),
+                            setup_button(),
+                            menu_title(PrioritiesMenu),
+                            menu_title(AnalysisMenu),
+                            submenu_bar(),
+                            &title_field,
+                            &editor::view(),
+                            &status_line,
+                            editor::vertical_bar(),
+                            editor::horizontal_bar(),
+                            &indicator_bar,
+                            &indicator,
+                            nullptr};
+    static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
+    for (int i = 0; i < 17; ++i) members[i] = list[i];
+    window.members = members;
+    rebuilding = -1;
+    built = false;
+}
+
+void build() {
+    if (mw.built) return;
+    init_menus();
+    mw.reset();
+    mw.built = true;
+}
+
+bool main_window_open() { return ui::is_open(&mw.window); }
+
+// One widget of the main window drawn where the window puts it, on the whole screen.
+void draw_member_on_screen(Widget* w) {
+    w->x += mw.window.x;
+    w->y += mw.window.y;
+    ui::draw(w);
+    w->x -= mw.window.x;
+    w->y -= mw.window.y;
+}
+
+void show_startup_model(const char* model_name, const char* file_name) {
+    load_startup_model(model_name, file_name);
+}
+
+void register_global_keys() {
+    registry::GlobalActions actions;
+    actions.load = commands().load;
+    actions.save = commands().save;
+    // Print (F9, Alt+F9), descriptions (Alt+F2) and the text reports (F10, Alt+F10)
+    // are reached here once their windows exist.
+    registry::register_global_keys(actions);
+}
+
+}  // namespace
+
+void init() {
+    build();
+    editor::register_editor_classes();
+    editor::reset_view();
+    editor::place_view(editor::ViewX, editor::ViewY);
+    macro::set_indicator_hook(macro_indicator);
+}
+
+void open_main_window() {
+    build();
+    screen_state::push(0);
+    ui::show(&mw.window);
+}
+
+Window* main_window() {
+    build();
+    return &mw.window;
+}
+
+startup::Hooks startup_hooks() {
+    build();
+    startup::Hooks hooks;
+    hooks.read_configuration = config::read_and_apply_config;
+    hooks.init_hierarchy_view = init;
+    hooks.register_global_keys = register_global_keys;
+    hooks.open_main_window = open_main_window;
+    hooks.load_model = show_startup_model;
+    hooks.startup_notes = startup_notes;
+    hooks.show_macro_indicator = [] { macro_indicator(true); };
+    return hooks;
+}
+
+void startup_notes() {
+    const bool converting = editor::model().conversion_mode != model::NoConversion;
+    if (!model::is_default_scale()) {
+        if (converting)
+            ui::message_box("%s\n%s", 50, 60, messages::text(MsgNonStandardScale),
+                            messages::text(MsgConversionInUse));
+        else
+            ui::message_box("%s", 50, 60, messages::text(MsgNonStandardScale));
+        screen_state::push(999);
+    } else if (converting && !macro::playing()) {
+        ui::message_box("%s", 50, 60, messages::text(MsgConversionInUse));
+        screen_state::push(999);
+    }
+}
+
+void macro_indicator(bool on) {
+    build();
+    mw.indicator_bar.colour = &colours::role[on ? 3 : 1];
+    mw.indicator_text = on ? IndicatorMacro : IndicatorIdle;
+    if (!main_window_open()) return;   // the window draws it when it opens
+    gfx::set_viewport(0, 0, gfx::max_x(), gfx::max_y(), true);
+    draw_member_on_screen(&mw.indicator_bar);
+    draw_member_on_screen(&mw.indicator);
+    ui::select_top();
+}
+
+void rebuild_screen(int code) {
+    build();
+    // Everything goes but the global hot keys and status-line buttons.
+    ui::caret(false);
+    gfx::clear_device();
+    ui::reset_window_stack();
+    registry::reset();
+    screen_state::clear();
+
+    editor::end_mode();
+    ui::show(&mw.window);
+    screen_state::push(0);
+    mw.rebuilding = code;
+    switch (code) {
+    case 100: open_menu(ModelMenu); break;
+    case 200: open_menu(PrioritiesMenu); break;
+    case 220:
+        open_menu(PrioritiesMenu);
+        if (commands().priorities) commands().priorities();
+        break;
+    case 300: open_menu(AnalysisMenu); break;
+    case 310:
+        open_menu(AnalysisMenu);
+        if (commands().composite) commands().composite();
+        break;
+    case 320:
+        open_menu(AnalysisMenu);
+        if (commands().sensitivity) commands().sensitivity();
+        break;
+    case 325:
+        open_menu(AnalysisMenu);
+        if (commands().plane) commands().plane();
+        break;
+    default: open_menu(FileMenu); break;
+    }
+    mw.rebuilding = -1;
+}
+
+int rebuilding_code() { return mw.rebuilding; }
+
+void analysis_error(int code, const char* first, const char* second) {
+    static constexpr int Message[6] = {-1, MsgNoElement, MsgCannotCalculate, MsgUndefinedWeights,
+                                       MsgMissing, MsgNotComputable};
+    const char* format = code >= 1 && code <= 5 ? messages::text(Message[code]) : "";
+    ui::message_box(format, 100, 100, first ? first : "", second ? second : "");
+    screen_state::push(330);
+}
+
+void reset() {
+    reset_menus();
+    init_menus();
+    mw.reset();
+    mw.built = true;
+    init_title_dialog();
+}
+
+}  // namespace mainwin

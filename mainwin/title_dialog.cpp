@@ -1,0 +1,115 @@
+// The model title dialog: an entry field over an edit copy of the title; "OK" stores it.
+#include <cstdio>
+
+#include "editor/hierarchy_view.h"
+#include "input/keys.h"
+#include "mainwin/main_window.h"
+#include "model/model.h"
+#include "ui/field.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace mainwin {
+namespace {
+
+constexpr int MsgOk = 0, MsgEsc = 1, MsgTitle = 29;
+constexpr int TitleChars = model::TitleSize - 1;
+constexpr int TitleDialogState = 700;
+
+void ok_action();
+void esc_action();
+
+struct TitleDialog {
+    Window window;
+    Frame frame;
+    Label label;
+    TextField field;
+    char edit[model::TitleSize];
+    char* edit_text;
+    Button ok, esc;
+    Widget* members[6];
+
+    void reset() {
+        window = Window{};
+        window.kind = WidgetKind::Window;
+        window.x = 90;
+        window.y = 48;
+        window.width = 430;
+        window.height = 50;
+        frame = Frame{};
+        frame.kind = WidgetKind::Frame;
+        frame.x = 1;
+        frame.y = 1;
+        frame.width = 428;
+        frame.height = 48;
+        label = Label{};
+        label.kind = WidgetKind::Label;
+        label.x = 10;
+        label.y = 13;
+        label.text = messages::slot(MsgTitle);
+        edit[0] = '\0';
+        edit_text = edit;
+        field = TextField{};
+        field.kind = WidgetKind::TextField;
+        field.x = 90;
+        field.y = 10;
+        field.text = &edit_text;
+        field.maximum = TitleChars;
+        ok = button(160, MsgOk, KeyEnter, ok_action);
+        esc = button(220, MsgEsc, KeyEsc, esc_action);
+        Widget* const list[] = {&frame, &label, &field, &ok, &esc, nullptr};
+        for (int i = 0; i < 6; ++i) members[i] = list[i];
+        window.members = members;
+    }
+
+    static Button button(int x, int message, int key, void (*action)()) {
+        Button b{};
+        b.kind = WidgetKind::PushButton;
+        b.x = x;
+        b.y = 30;
+        b.width = 50;
+        b.height = 10;
+        b.label = messages::slot(message);
+        b.key = key;
+        b.action = action;
+        return b;
+    }
+};
+
+TitleDialog dialog;
+bool dialog_built = false;
+
+void close_dialog() {
+    ui::close(&dialog.window);
+    screen_state::pop();
+}
+
+// Neither button touches the model's unchanged flag: a title alone is no unsaved work.
+void ok_action() {
+    std::snprintf(editor::model().title, model::TitleSize, "%s", dialog.edit);
+    close_dialog();
+}
+
+void esc_action() { close_dialog(); }
+
+}  // namespace
+
+void init_title_dialog() {
+    dialog.reset();
+    dialog_built = true;
+}
+
+Window* title_dialog() {
+    if (!dialog_built) init_title_dialog();
+    return &dialog.window;
+}
+
+void open_title_dialog() {
+    if (editor::editing()) return;
+    if (!dialog_built) init_title_dialog();
+    std::snprintf(dialog.edit, sizeof dialog.edit, "%s", editor::model().title);
+    ui::show(&dialog.window);
+    screen_state::push(TitleDialogState);
+}
+
+}  // namespace mainwin
