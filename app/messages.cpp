@@ -2,6 +2,8 @@
 // check), converted once to code page 437, which is what the screen and files use.
 #include "app/messages.h"
 
+#include "platform/cp437.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -205,25 +207,6 @@ const char* const FixedBuiltIn[FixedCount] = {
 constexpr int LanguageSlot = 4;     // fixed slot that follows message 68
 constexpr int LanguageMessage = 68;
 
-// Unicode code points of cp437 bytes 0x80..0xFF.
-const std::uint16_t UpperHalf[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
-    0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
-    0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9,
-    0x00FF, 0x00D6, 0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192,
-    0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA, 0x00BA,
-    0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB,
-    0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556,
-    0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510,
-    0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-    0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567,
-    0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
-    0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-    0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229,
-    0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
-    0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
-
 // Room for every built-in text in cp437 (never longer than its UTF-8 form).
 constexpr int ArenaSize = 16384;
 
@@ -268,34 +251,20 @@ bool is_comparison(int id) {
     return id >= FirstComparisonText && id < FirstComparisonText + ComparisonSteps;
 }
 
-int encode(std::uint32_t cp) {
-    if (cp < 0x80) return int(cp);
-    for (int i = 0; i < 128; ++i)
-        if (UpperHalf[i] == cp) return 0x80 + i;
-    return '?';
-}
-
 }  // namespace
 
 int utf8_to_cp437(const char* in, char* out, int size) {
     if (size <= 0) return 0;
     const auto* p = reinterpret_cast<const unsigned char*>(in);
+    std::size_t left = std::strlen(in);
     int n = 0;
-    while (*p && n < size - 1) {
-        std::uint32_t cp;
-        int extra;
-        if (*p < 0x80) { cp = *p; extra = 0; }
-        else if ((*p & 0xE0) == 0xC0) { cp = *p & 0x1F; extra = 1; }
-        else if ((*p & 0xF0) == 0xE0) { cp = *p & 0x0F; extra = 2; }
-        else if ((*p & 0xF8) == 0xF0) { cp = *p & 0x07; extra = 3; }
-        else { out[n++] = '?'; ++p; continue; }
-        ++p;
-        bool ok = true;
-        for (int k = 0; k < extra; ++k) {
-            if ((*p & 0xC0) != 0x80) { ok = false; break; }
-            cp = (cp << 6) | (*p++ & 0x3F);
-        }
-        out[n++] = ok ? char(encode(cp)) : '?';
+    while (left > 0 && n < size - 1) {
+        int used;
+        long cp = cp437::decode_utf8(p, left, used);
+        int byte = cp < 0 ? -1 : cp437::from_unicode(unsigned(cp));
+        out[n++] = byte < 0 ? '?' : char(byte);
+        p += used;
+        left -= std::size_t(used);
     }
     out[n] = '\0';
     return n;

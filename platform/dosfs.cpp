@@ -1,5 +1,7 @@
 #include "platform/dosfs.h"
 
+#include "platform/cp437.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -105,70 +107,27 @@ int fold(int c) {
 }
 
 // The program's names are code page 437, host names UTF-8.
-const unsigned short HighCp437[128] = {
-    0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
-    0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
-    0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
-    0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
-    0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
-    0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
-    0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
-    0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
-    0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
-    0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-std::string to_host(const std::string& cp437) {
-    std::string out;
-    for (unsigned char c : cp437) {
-        if (c < 0x80) {
-            out += char(c);
-            continue;
-        }
-        unsigned u = HighCp437[c - 0x80];
-        if (u < 0x800) {
-            out += char(0xC0 | (u >> 6));
-        } else {
-            out += char(0xE0 | (u >> 12));
-            out += char(0x80 | ((u >> 6) & 0x3F));
-        }
-        out += char(0x80 | (u & 0x3F));
-    }
-    return out;
-}
+std::string to_host(const std::string& name) { return cp437::to_utf8(name); }
 
 // Host name in code page 437. A name that is not UTF-8 at all is taken byte for byte (it
 // came from a DOS disk unconverted). False, with "?" in the gaps, when some character has
 // no code page 437 form.
 bool from_host(const std::string& host, std::string& out) {
-    out.clear();
     std::string converted;
     bool complete = true;
+    const auto* p = reinterpret_cast<const unsigned char*>(host.data());
     for (std::size_t i = 0; i < host.size();) {
-        unsigned char c = (unsigned char)host[i];
-        if (c < 0x80) {
-            converted += char(c);
-            ++i;
-            continue;
-        }
-        int extra = (c & 0xE0) == 0xC0 ? 1 : (c & 0xF0) == 0xE0 ? 2 : (c & 0xF8) == 0xF0 ? 3 : -1;
-        unsigned u = extra == 1 ? c & 0x1F : extra == 2 ? c & 0x0F : c & 0x07;
-        bool valid = extra > 0;
-        for (int k = 1; valid && k <= extra; ++k) {
-            if (i + std::size_t(k) >= host.size() || ((unsigned char)host[i + k] & 0xC0) != 0x80)
-                valid = false;
-            else
-                u = (u << 6) | ((unsigned char)host[i + k] & 0x3F);
-        }
-        if (!valid) {
+        int used;
+        long u = cp437::decode_utf8(p + i, host.size() - i, used);
+        if (u < 0) {
             out = host;  // not UTF-8: raw code page bytes
             return true;
         }
-        int byte = -1;
-        for (int k = 0; k < 128 && byte < 0; ++k)
-            if (HighCp437[k] == u) byte = 0x80 + k;
+        int byte = cp437::from_unicode(unsigned(u));
         if (byte < 0) complete = false;
         converted += byte < 0 ? '?' : char(byte);
-        i += std::size_t(extra) + 1;
+        i += std::size_t(used);
     }
     out = converted;
     return complete;
