@@ -529,7 +529,13 @@ void draw_view(Widget* w) {
     HierarchyView& v = state.view;
     v.first_level = state.hbar.position;
     v.first_position = state.vbar.position;
+    const int v_off = state.vbar.no_thumb, h_off = state.hbar.no_thumb;
     update_bars(false);
+    // A bar scrolled back to the start may turn disabled: redraw it then, but only when
+    // the view stands at its own place (not shifted for a repair of a piece).
+    const bool in_place = state.vbar.x == v.x + v.width + 1 && state.hbar.y == v.y + v.height + 1;
+    if (in_place && state.vbar.no_thumb != v_off) ui::draw(&state.vbar);
+    if (in_place && state.hbar.no_thumb != h_off) ui::draw(&state.hbar);
     // Drawn as a member of its window: the viewport is already the window's (or a piece
     // of it during a repair).
     const bool saved = state.can_draw;

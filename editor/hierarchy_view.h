@@ -35,7 +35,7 @@ struct LayoutParams {
     int column_gap;         // pixels between boxes of neighbouring levels
     int row_gap;            // pixels between boxes of neighbouring positions
 };
-constexpr LayoutParams DefaultLayout = {8, 6, 20, 20, 2};
+inline constexpr LayoutParams DefaultLayout = {8, 6, 20, 20, 2};
 
 // Default place in the main window.
 constexpr int ViewX = 10, ViewY = 70;

@@ -370,6 +370,50 @@ TEST_F(EditingTest, DeleteAndRestoreIgnoredWhileEditing) {
     EXPECT_EQ(nullptr, at(0, 0));
 }
 
+TEST_F(EditingTest, SmallHierarchyBuiltFromTheKeyboard) {
+    // Goal, two criteria, three alternatives, every criterion above every alternative.
+    auto name = [](const char* text) {
+        editor::toggle_naming();
+        type(text);
+        ui_harness::key(KeyEnter);
+    };
+    // From the cursor to the cell `down` rows lower (negative: higher) on the next level.
+    auto connect_next = [](int down) {
+        editor::toggle_connecting();
+        ui_harness::key(KeyRight);
+        for (int i = 0; i < (down < 0 ? -down : down); ++i) ui_harness::key(down < 0 ? KeyUp : KeyDown);
+        ui_harness::key(KeyEnter);
+        editor::toggle_connecting();
+    };
+    name("GOAL");
+    keys({KeyRight});
+    name("COST");
+    keys({KeyDown});
+    name("QUALITY");
+    keys({KeyRight, KeyUp});
+    name("A");
+    keys({KeyDown});
+    name("B");
+    keys({KeyDown});
+    name("C");
+    keys({KeyHome});
+    connect_next(0);
+    connect_next(1);
+    keys({KeyRight});
+    for (int row = 0; row < 2; ++row) {
+        for (int alternative = 0; alternative < 3; ++alternative) connect_next(alternative - row);
+        keys({KeyDown});
+    }
+    EXPECT_EQ(6, model::count_elements(m()));
+    EXPECT_EQ(2, at(0, 0)->link_count);
+    EXPECT_EQ(3, at(1, 0)->link_count);
+    EXPECT_EQ(3, at(1, 1)->link_count);
+    EXPECT_STREQ("QUALITY", at(1, 1)->name);
+    EXPECT_STREQ("C", at(2, 2)->name);
+    EXPECT_EQ(100, screen_state::top());
+    EXPECT_EQ(0, m().unchanged);
+}
+
 std::vector<std::pair<int, bool>> button_calls;
 
 TEST_F(EditingTest, ModeButtonsFollowTheModes) {

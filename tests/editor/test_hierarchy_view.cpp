@@ -243,6 +243,9 @@ TEST_F(ViewTest, ScrollBarsDisabledUntilTheModelOrTheScrollNeedsThem) {
     ui_harness::click(1 + 583 + 7, 71 + 3);  // upper arrow box
     EXPECT_EQ(0, editor::vertical_bar()->position);
     EXPECT_EQ(0, view().first_position);
+    // Back at the start with a small model: disabled again, and drawn so.
+    EXPECT_TRUE(editor::vertical_bar()->no_thumb);
+    EXPECT_EQ(WindowBack, ui_harness::pixel(1 + 583 + 7, 71 + 10));
 }
 
 int read_small(model::Model& m, void*) {
