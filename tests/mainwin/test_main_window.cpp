@@ -1,0 +1,215 @@
+// The main window: member layout on screen, the title dialog, the macro indicator, the
+// screen rebuild from a ScreenState code, the analysis error box and the start-up notes.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/colours.h"
+#include "input/keys.h"
+#include "input/registry.h"
+#include "model/model.h"
+#include "ui/box.h"
+#include "fixture.h"
+
+namespace {
+
+using namespace mainwin_test;
+
+constexpr int KeyAltO = 1024;
+
+const char* first_line(Window* box) {
+    for (Widget* const* p = box->members; *p; ++p)
+        if ((*p)->kind == WidgetKind::Label) return *static_cast<Label*>(*p)->text;
+    return nullptr;
+}
+
+void type(const char* text) {
+    for (const char* p = text; *p; ++p) ui_harness::key(static_cast<unsigned char>(*p));
+}
+
+TEST_F(MainWindowTest, MembersStandWhereTheLayoutPutsThem) {
+    // Absolute pixels: the window sits at (1, 1). Colour roles are palette indices here.
+    struct Case {
+        const char* what;
+        int x, y, colour;
+    } cases[] = {
+        {"frame corner", 2, 2, colours::role[2]},
+        {"menu bar background", 5, 5, colours::role[7]},
+        {"submenu background between items", 1 + 82, 1 + 35, colours::role[1]},
+        {"title field, highlighted", 172, 51, colours::role[3]},
+        {"title field right end", 171 + 328, 51, colours::role[3]},
+        {"right of the title field", 171 + 330, 51, colours::role[1]},
+        {"indicator bar before any macro", 555, 337, colours::role[7]},
+        {"indicator bar right edge", 555 + 66, 337, colours::role[7]},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ui_harness::pixel(c.x, c.y), c.colour) << c.what;
+}
+
+// Pixels of the title field in the text colour.
+int title_text_pixels() {
+    int n = 0;
+    for (int y = 51; y < 61; ++y)
+        for (int x = 171; x < 171 + 328; ++x) n += ui_harness::pixel(x, y) == colours::role[4];
+    return n;
+}
+
+TEST_F(MainWindowTest, TitleDialogStoresOnOkOnly) {
+    editor::model().unchanged = 1;
+    std::strcpy(editor::model().title, "Old");
+    ui::redraw_all();
+    const int old_pixels = title_text_pixels();
+    ASSERT_GT(old_pixels, 0);
+    ui_harness::key(KeyAltO);
+    ASSERT_EQ(ui::top_window(), mainwin::title_dialog());
+    EXPECT_EQ(screen_state::top(), 700);
+    type("er");
+    ui_harness::key(KeyEsc);
+    EXPECT_STREQ(editor::model().title, "Old");
+    EXPECT_EQ(ui::top_window(), mainwin::main_window());
+    EXPECT_EQ(screen_state::top(), 0);
+
+    // A click on the field opens it too; typing beyond 40 characters is refused.
+    ui_harness::click(171 + 20, 51 + 4);
+    ASSERT_EQ(ui::top_window(), mainwin::title_dialog());
+    type(" and a title longer than the forty characters of the field");
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(std::strlen(editor::model().title), 40u);
+    EXPECT_EQ(std::strncmp(editor::model().title, "Old and a title", 15), 0);
+    EXPECT_EQ(editor::model().unchanged, 1);
+    EXPECT_EQ(screen_state::top(), 0);
+    EXPECT_EQ(ui::window_count(), 1);
+    // The area the dialog uncovered is repaired with the new title.
+    EXPECT_GT(title_text_pixels(), old_pixels);
+}
+
+TEST_F(MainWindowTest, TitleDialogAndQuitIgnoredWhileEditing) {
+    mainwin::open_menu(mainwin::ModelMenu);
+    ui_harness::key(KeyF2);
+    ASSERT_EQ(editor::mode(), editor::Naming);
+    mainwin::open_title_dialog();
+    ui_harness::key(KeyAltO);
+    ui_harness::key(1045);
+    EXPECT_EQ(ui::top_window(), mainwin::main_window());
+    EXPECT_TRUE(ran.empty());
+    EXPECT_EQ(screen_state::top(), 110);
+}
+
+TEST_F(MainWindowTest, MacroIndicatorSwitchesTextAndBar) {
+    auto bar = [] { return ui_harness::pixel(1 + 554 + 1, 1 + 336 + 1); };
+    mainwin::macro_indicator(true);
+    EXPECT_EQ(bar(), colours::role[3]);
+    ui::redraw_all();   // a repaint draws it the same
+    EXPECT_EQ(bar(), colours::role[3]);
+    mainwin::macro_indicator(false);
+    EXPECT_EQ(bar(), colours::role[1]);
+    // Drawn over whatever window is open, then that window is current again.
+    ui::message_box("%s", 50, 60, "box");
+    mainwin::macro_indicator(true);
+    EXPECT_EQ(bar(), colours::role[3]);
+    EXPECT_EQ(ui::current_rect().x, 50);
+}
+
+TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
+    struct Case {
+        int code;
+        int menu;
+        const char* command;
+    } cases[] = {
+        {0, mainwin::FileMenu, ""},        {10, mainwin::FileMenu, ""},
+        {100, mainwin::ModelMenu, ""},     {200, mainwin::PrioritiesMenu, ""},
+        {220, mainwin::PrioritiesMenu, "priorities"},
+        {300, mainwin::AnalysisMenu, ""},  {310, mainwin::AnalysisMenu, "composite"},
+        {320, mainwin::AnalysisMenu, "sensitivity"},
+        {325, mainwin::AnalysisMenu, "plane"},
+        {999, mainwin::FileMenu, ""},
+    };
+    static int code_seen;
+    mainwin::commands().composite = [] {
+        ran.push_back("composite");
+        code_seen = mainwin::rebuilding_code();
+    };
+    for (const Case& c : cases) {
+        // Something open over the main window, and states above the base.
+        ui::message_box("%s", 50, 60, "box");
+        screen_state::push(999);
+        ran.clear();
+        mainwin::rebuild_screen(c.code);
+        EXPECT_EQ(mainwin::open_menu_index(), c.menu) << c.code;
+        EXPECT_EQ(ran.empty() ? "" : ran.back(), std::string(c.command)) << c.code;
+        EXPECT_EQ(screen_state::depth(), 1) << c.code;
+        EXPECT_EQ(ui::window_count(), 1) << c.code;
+        EXPECT_EQ(mainwin::rebuilding_code(), -1) << c.code;
+    }
+    EXPECT_EQ(code_seen, 310);
+}
+
+TEST_F(MainWindowTest, RebuildKeepsOnlyTheGlobalKeys) {
+    startup::Hooks hooks = mainwin::startup_hooks();
+    hooks.register_global_keys();
+    const int hot_keys = registry::hot_key_count();
+    mainwin::rebuild_screen(100);
+    EXPECT_EQ(registry::hot_key_count(), hot_keys);
+    // The status line answers like the keys it names: "F5=Load" runs the load command.
+    ran.clear();
+    ui_harness::click(12, 340);
+    EXPECT_EQ(ran, std::vector<std::string>{"load"});
+    ran.clear();
+    ui_harness::key(KeyF6);
+    EXPECT_EQ(ran, std::vector<std::string>{"save"});
+}
+
+TEST_F(MainWindowTest, AnalysisErrorBoxTexts) {
+    struct Case {
+        int code;
+        const char* text;
+    } cases[] = {
+        {1, "No element chosen"},
+        {2, "Cannot calculate"},
+        {3, "Undefined weights in element Car"},
+        {4, "Element Car, missing Price"},
+        {5, "Cannot calculate weights for element Car"},
+        {0, ""},
+        {6, ""},
+    };
+    for (const Case& c : cases) {
+        mainwin::analysis_error(c.code, "Car", "Price");
+        EXPECT_EQ(ui::top_window(), ui::main_box()) << c.code;
+        EXPECT_EQ(screen_state::top(), 330) << c.code;
+        EXPECT_STREQ(first_line(ui::main_box()), c.text) << c.code;
+        ui_harness::key(KeyEnter);
+        EXPECT_EQ(screen_state::top(), 0) << c.code;
+    }
+}
+
+TEST_F(MainWindowTest, StartupNotesAboutNonStandardSettings) {
+    struct Case {
+        bool default_scale;
+        int conversion;
+        const char* first;   // nullptr: no box
+    } cases[] = {
+        {true, model::NoConversion, nullptr},
+        {true, model::AhpToValue, "! AHP/Value conversion in use (see Setup/AHP-Value conv.)"},
+        {false, model::NoConversion,
+         "! Non-stadard comparison scale in use (see Setup/comp.Texts)"},
+        {false, model::ValueToNormalised,
+         "! Non-stadard comparison scale in use (see Setup/comp.Texts)"},
+    };
+    for (const Case& c : cases) {
+        model::comparison_scale.reset();
+        if (!c.default_scale) model::apply_scale_preset(model::NinthsScale);
+        editor::model().conversion_mode = c.conversion;
+        mainwin::startup_notes();
+        if (!c.first) {
+            EXPECT_EQ(ui::window_count(), 1);
+            continue;
+        }
+        EXPECT_EQ(ui::top_window(), ui::main_box());
+        EXPECT_STREQ(first_line(ui::main_box()), c.first);
+        EXPECT_EQ(ui::main_box()->height, c.conversion && !c.default_scale ? 60 : 50);
+        EXPECT_EQ(screen_state::top(), 999);
+        ui_harness::key(KeyEnter);
+    }
+    model::comparison_scale.reset();
+}
+
+}  // namespace
