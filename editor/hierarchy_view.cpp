@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "app/colours.h"
 #include "editor/view_internal.h"
@@ -456,9 +457,23 @@ void reset_view() {
 }
 
 int load_view(int (*read)(model::Model& m, void* context), void* context, bool from_file_menu) {
+    // Read into a model of its own: a file that could not even be opened (a negative
+    // result) must leave the model on the screen as it was.
+    model::Model* staged = new (std::nothrow) model::Model;
+    if (!staged) return 1;
+    model::init_model(*staged);
+    const int result = read ? read(*staged, context) : 1;
+    if (result < 0) {
+        model::clear_model(*staged);
+        delete staged;
+        return result;
+    }
     reset_view();
-    const int result = read ? read(state.view.model, context) : 1;
-    if (result != 0) reset_view();
+    if (result == 0)
+        state.view.model = *staged;  // the elements change owner
+    else
+        model::clear_model(*staged);
+    delete staged;
     HierarchyView& v = state.view;
     v.first_level = v.first_position = 0;
     set_bar_positions();

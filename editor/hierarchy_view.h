@@ -84,8 +84,10 @@ void place_view(int x, int y);
 // and disabled. Draws nothing.
 void reset_view();
 
-// Load through `read` (the model file reader; 0 = success): reset, read, reset again on
-// failure, scroll (0, 0) into sight, enable the bars the model needs and redraw them.
+// Load through `read` (the model file reader; 0 = success, below 0 = the file could not
+// be opened, above 0 = a read error): reset, read, reset again on a read error, scroll
+// (0, 0) into sight, enable the bars the model needs. Below 0 the model, the cursor and
+// the mode stay as they were.
 // The cursor then goes as by Ctrl+Home when `from_file_menu`, else back to the saved
 // cursor of the ScreenState module. Returns what `read` returned. Draws nothing: the
 // caller redraws the main window (bars included).

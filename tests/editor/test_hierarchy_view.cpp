@@ -259,6 +259,7 @@ int read_broken(model::Model& m, void* context) {
     read_small(m, context);
     return 1;
 }
+int read_unopened(model::Model&, void*) { return -1; }
 
 TEST_F(ViewTest, LoadPlacesTheCursorAndEnablesTheBars) {
     editor::model().unchanged = 0;
@@ -275,6 +276,13 @@ TEST_F(ViewTest, LoadPlacesTheCursorAndEnablesTheBars) {
     screen_state::save_cursor();
     editor::place_cursor(0, 0);
     ASSERT_EQ(0, editor::load_view(read_small, nullptr, false));
+    EXPECT_EQ((model::Cell{4, 2}), editor::cursor());
+
+    // A file that does not open leaves the model on the screen alone.
+    editor::model().unchanged = 0;
+    EXPECT_EQ(-1, editor::load_view(read_unopened, nullptr, true));
+    EXPECT_EQ(3, model::count_elements(editor::model()));
+    EXPECT_EQ(0, editor::model().unchanged);
     EXPECT_EQ((model::Cell{4, 2}), editor::cursor());
 
     // A failed read leaves an empty model.
