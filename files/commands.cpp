@@ -1,0 +1,224 @@
+// Load, Save, New, Delete and Chdir, the model load and save, and the start-up load.
+#include "files/commands.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/messages.h"
+#include "editor/hierarchy_view.h"
+#include "files/dialogs.h"
+#include "files/model_file.h"
+#include "input/macro.h"
+#include "model/model.h"
+#include "platform/dosfs.h"
+#include "setup/config.h"
+#include "ui/box.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace files {
+
+FileCommands state = {"noname", "noname", "", {}, 0};
+
+void FileCommands::reset() { *this = FileCommands{"noname", "noname", "", {}, 0}; }
+
+namespace {
+
+Hooks the_hooks;
+
+constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
+
+int read_stream(model::Model& m, void* stream) {
+    return model_file::read_model(static_cast<dosfs::File*>(stream), m);
+}
+
+void rebuild(int code) {
+    if (the_hooks.rebuild_screen)
+        the_hooks.rebuild_screen(code);
+    else
+        ui::redraw_all();
+}
+
+// A failed load has emptied the model: the screen is rebuilt on the menu of the state the
+// load began in, without the window that showed the lost model.
+int menu_of(int code) {
+    if (code == 220) return 200;
+    if (code >= 310 && code <= 325) return 300;
+    return code;
+}
+
+// The notes after a successful load.
+void load_notes() {
+    const bool conversion = editor::model().conversion_mode != model::NoConversion;
+    const bool scale = !model::is_default_scale();
+    if (conversion && scale) {
+        ui::notice_box_2("%s\n%s", 50, 62, messages::text(detail::MsgConversionNote),
+                         messages::text(detail::MsgScaleNote));
+    } else if (conversion || scale) {
+        ui::notice_box_2("%s", 50, 60,
+                         messages::text(conversion ? detail::MsgConversionNote
+                                                   : detail::MsgScaleNote));
+    } else {
+        return;
+    }
+    screen_state::push(BoxState);
+}
+
+// file: the DOS name with its extension. The model name becomes the dialog name on success.
+int load_file(const char* file) {
+    const int code = screen_state::top();
+    dosfs::File* f = dosfs::open(file, "r");
+    if (!f) {
+        ui::message_box(LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
+        screen_state::push(BoxState);
+        return -1;
+    }
+    if (editor::editing()) editor::end_mode();
+    const int result = editor::load_view(read_stream, f, code == 0);
+    dosfs::close(f);
+    if (result != 0) {
+        rebuild(menu_of(code));
+        ui::message_box(LoadErrorFormat, 50, 50, file, model_file::read_message());
+        screen_state::push(BoxState);
+        return 1;
+    }
+    std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
+    rebuild(code);
+    load_notes();
+    return 0;
+}
+
+void just_load() { load_model(state.dialog_name); }
+
+void save_then_load() {
+    char name[NameSize];
+    std::snprintf(name, sizeof name, "%s", state.model_name);
+    // The load would discard the work the user asked to keep.
+    if (!save_model(name)) {
+        detail::saving_unsuccessful();
+        return;
+    }
+    load_model(state.dialog_name);
+}
+
+void new_confirmed() {
+    editor::end_mode();
+    editor::reset_view();
+    model::Model& m = editor::model();
+    std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
+    m.conversion_mode = model::NoConversion;
+    // As at start-up: the built-in scale and texts, then what kd.cnf holds.
+    model::comparison_scale.reset();
+    for (int language = 0; language < messages::LanguageCount; ++language)
+        config::restore_builtin_texts(language);
+    config::read_config_scale(m);
+    config::read_config_texts();
+    if (the_hooks.redraw_main_window)
+        the_hooks.redraw_main_window();
+    else
+        ui::redraw_all();
+}
+
+bool main_box_open() { return ui::is_open(ui::main_box()); }
+
+}  // namespace
+
+namespace detail {
+
+const Hooks& hooks() { return the_hooks; }
+
+void load_after_dialog() {
+    if (editor::model().unchanged) {
+        just_load();
+        return;
+    }
+    ui::question_box_3(messages::text(MsgNotSaved), 100, 50, save_then_load, just_load,
+                       state.model_name);
+    screen_state::push(BoxState);
+}
+
+}  // namespace detail
+
+void set_hooks(const Hooks& hooks) { the_hooks = hooks; }
+
+// --- commands --------------------------------------------------------------------------------
+
+void load_command() {
+    const int top = screen_state::top();
+    if (ui::is_open(load_dialog()) || ui::is_open(save_dialog())) return;
+    if (top == LoadState || top == SaveState || top > 325) return;
+    // A question waiting for its answer would be stranded by the rebuild after the load.
+    if (main_box_open()) return;
+    screen_state::save_cursor();
+    detail::open_load_dialog();
+}
+
+void save_command() {
+    const int top = screen_state::top();
+    if (ui::is_open(save_dialog()) || top == SaveState || top == 1000) return;
+    detail::open_save_dialog();
+}
+
+void new_command() {
+    ui::question_box(messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
+    screen_state::push(NewState);
+}
+
+void delete_command() { detail::open_delete_dialog(); }
+
+void chdir_command() { detail::open_chdir_dialog(); }
+
+// --- operations ------------------------------------------------------------------------------
+
+int load_model(const char* name) {
+    if (name != state.dialog_name) std::snprintf(state.dialog_name, NameSize, "%s", name);
+    char file[NameSize + 4];
+    std::snprintf(file, sizeof file, "%s.MOD", state.dialog_name);
+    return load_file(file);
+}
+
+bool save_model(const char* name) {
+    char file[NameSize + 4];
+    std::snprintf(file, sizeof file, "%s.MOD", name);
+    model::Model& m = editor::model();
+    if (!model_file::save_model_file(file, m)) return false;
+    m.unchanged = 1;
+    if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
+    return true;
+}
+
+bool can_save(const char* name) {
+    char file[NameSize + 4];
+    std::snprintf(file, sizeof file, "%s.MOD", name);
+    return dosfs::can_write(file);
+}
+
+// --- start-up --------------------------------------------------------------------------------
+
+void startup_load(const char* model_name, const char* file_name) {
+    std::snprintf(state.dialog_name, NameSize, "%s", model_name);
+    load_file(file_name);
+}
+
+void startup_notes() {
+    const bool conversion = editor::model().conversion_mode != model::NoConversion;
+    if (!model::is_default_scale()) {
+        if (conversion)
+            ui::message_box("%s\n%s", 50, 60, messages::text(detail::MsgScaleNote),
+                            messages::text(detail::MsgConversionNote));
+        else
+            ui::message_box("%s", 50, 60, messages::text(detail::MsgScaleNote));
+    } else if (conversion && !macro::playing()) {
+        ui::message_box("%s", 50, 60, messages::text(detail::MsgConversionNote));
+    } else {
+        return;
+    }
+    screen_state::push(BoxState);
+}
+
+void reset() {
+    state.reset();
+    the_hooks = Hooks{};
+}
+
+}  // namespace files

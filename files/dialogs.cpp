@@ -1,0 +1,305 @@
+// The LOAD, SAVE, DELETE and CHANGE DIRECTORY windows and what their buttons do.
+#include "files/dialogs.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "input/keys.h"
+#include "platform/dosfs.h"
+#include "ui/box.h"
+#include "ui/field.h"
+#include "ui/list.h"
+#include "ui/screen_state.h"
+#include "ui/widget.h"
+#include "ui/window_stack.h"
+
+namespace files::detail {
+namespace {
+
+void load_pressed();
+void save_pressed();
+void delete_pressed();
+void chdir_pressed();
+void close_top_dialog();
+
+Label make_label(int x, int y, int message) {
+    return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
+}
+
+Button make_button(int x, int y, int width, int message, int key, void (*action)()) {
+    return Button{{{WidgetKind::PushButton, x, y, width, 10}, 0, nullptr},
+                  messages::slot(message), key, action, 0};
+}
+
+Field make_field(int x, int y, char** text, int maximum, Group* parent) {
+    return Field{{{WidgetKind::TextField, x, y, 0, 0}, 0, parent}, text, maximum};
+}
+
+ListBox make_list(int x, int y, int rows, Group* parent) {
+    ListBox l{};
+    l.kind = WidgetKind::ListBox;
+    l.x = x;
+    l.y = y;
+    l.parent = parent;
+    l.columns = DialogNameChars;
+    l.rows = rows;
+    return l;
+}
+
+// A group of one member, so that its notify hook hears every key the member takes.
+Group make_group(Widget* const* members, void (*notify)(Group*, int, int)) {
+    Group g{};
+    g.kind = WidgetKind::Group;
+    g.members = members;
+    g.notify_hook = notify;
+    return g;
+}
+
+Window make_window(int width, int height, Widget* const* members) {
+    return Window{{WidgetKind::Window, 30, 30, width, height}, members};
+}
+
+// The file list shared by LOAD and DELETE: one text per listed name.
+const char* listed_items[MaxListed];
+
+int fill_file_list() {
+    state.listed_count = list_model_files(state.listed);
+    for (int i = 0; i < MaxListed; ++i) listed_items[i] = state.listed[i];
+    return state.listed_count;
+}
+
+// LOAD -------------------------------------------------------------------------------------
+
+struct LoadDialog {
+    ui::DialogParts parts;
+    char* name_text = state.dialog_name;
+    Label name_label = make_label(115, 48, MsgName);
+    Widget* field_members[2] = {&name_field, nullptr};
+    Group field_group = make_group(field_members, nullptr);
+    Field name_field = make_field(162, 45, &name_text, DialogNameChars, &field_group);
+    Widget* list_members[2] = {&list, nullptr};
+    Group list_group = make_group(list_members, nullptr);
+    ListBox list = make_list(10, 30, 9, &list_group);
+    Button load = make_button(130, 90, 80, MsgLoadButton, KeyEnter, load_pressed);
+    // The field is installed before the list, so the arrow keys reach the list.
+    Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title, &name_label,
+                          &field_group, &list_group, &load, nullptr};
+    Window window = make_window(245, 136, members);
+    // Whether the name to load is the list's current one (chosen there after the last
+    // character typed) or the one in the field.
+    bool list_chosen = false;
+};
+
+// SAVE -------------------------------------------------------------------------------------
+
+struct SaveDialog {
+    ui::DialogParts parts;
+    char* name_text = state.dialog_name;
+    Label name_label = make_label(30, 33, MsgName);
+    Field name_field = make_field(80, 33, &name_text, DialogNameChars, nullptr);
+    Button save = make_button(65, 60, 60, MsgSaveButton, KeyEnter, save_pressed);
+    Widget* members[8] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
+                          &name_label,  &name_field,      &save,       nullptr};
+    Window window = make_window(190, 90, members);
+};
+
+// DELETE -----------------------------------------------------------------------------------
+
+struct DeleteDialog {
+    ui::DialogParts parts;
+    ListBox list = make_list(10, 30, 5, nullptr);
+    Button remove = make_button(130, 70, 60, MsgDeleteButton, 0, delete_pressed);
+    Widget* members[7] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
+                          &list,        &remove,          nullptr};
+    Window window = make_window(224, 120, members);
+    char chosen[ListedNameSize] = "";   // the name the question is about
+};
+
+// CHANGE DIRECTORY ---------------------------------------------------------------------------
+
+struct ChdirDialog {
+    ui::DialogParts parts;
+    char* directory_text = state.directory;
+    Label directory_label = make_label(30, 33, MsgDirectory);
+    Field directory_field = make_field(115, 30, &directory_text, DirectoryChars, nullptr);
+    Button change = make_button(135, 50, 140, MsgChdirButton, KeyEnter, chdir_pressed);
+    Widget* members[8] = {&parts.frame,     &parts.title_bar,  &parts.esc, &parts.title,
+                          &directory_label, &directory_field, &change,    nullptr};
+    Window window = make_window(410, 70, members);
+    // The current directory did not fit the field: its text as shown stands for "stay".
+    bool shown_cut = false;
+    char shown[DirectoryChars + 1] = "";
+};
+
+struct Dialogs {
+    LoadDialog load;
+    SaveDialog save;
+    DeleteDialog remove;
+    ChdirDialog chdir;
+};
+Dialogs* dialogs = nullptr;
+
+void typed_in_field(Group*, int, int key) {
+    if (key == KeyBackspace || (key >= 32 && key <= 255)) dialogs->load.list_chosen = false;
+}
+
+void chosen_in_list(Group*, int, int key) {
+    ListBox& l = dialogs->load.list;
+    const bool on_rows = key == MouseLeftDown && ui::mouse_x() <= l.x + l.width;
+    if (on_rows || key == KeyUp || key == KeyDown || key == KeyPgUp || key == KeyPgDn)
+        dialogs->load.list_chosen = true;
+}
+
+Dialogs& all() {
+    if (!dialogs) {
+        static Dialogs built;
+        dialogs = &built;
+        built.load.field_group.notify_hook = typed_in_field;
+        built.load.list_group.notify_hook = chosen_in_list;
+        ui::init_dialog(built.load.parts, 245, 136, messages::slot(MsgLoadTitle), close_top_dialog);
+        ui::init_dialog(built.save.parts, 190, 90, messages::slot(MsgSaveTitle), close_top_dialog);
+        ui::init_dialog(built.remove.parts, 224, 120, messages::slot(MsgDeleteTitle),
+                        close_top_dialog);
+        ui::init_dialog(built.chdir.parts, 410, 70, messages::slot(MsgChdirTitle),
+                        close_top_dialog);
+    }
+    return *dialogs;
+}
+
+void close_top_dialog() { close_dialog(ui::top_window()); }
+
+void show_box(int message, int x, int y, int code) {
+    ui::message_box(messages::text(message), x, y);
+    screen_state::push(code);
+}
+
+// Button actions ------------------------------------------------------------------------------
+
+void load_pressed() {
+    LoadDialog& d = all().load;
+    if (d.list_chosen) {
+        if (const char* chosen = ui::list_current_text(&d.list))
+            std::snprintf(state.dialog_name, NameSize, "%s", chosen);
+    }
+    char file[NameSize + 4];
+    std::snprintf(file, sizeof file, "%s.MOD", state.dialog_name);
+    dosfs::File* f = dosfs::open(file, "r");
+    if (!f) {
+        show_box(MsgNotFound, 30, 30, LoadErrorState);
+        return;
+    }
+    dosfs::close(f);
+    close_dialog(&d.window);
+    load_after_dialog();
+}
+
+void save_pressed() {
+    SaveDialog& d = all().save;
+    // The writability test is the save itself: the new file replaces the old one only once
+    // it is complete, so a failure leaves the old file and the dialog as they were.
+    char name[NameSize];
+    std::snprintf(name, sizeof name, "%s", state.dialog_name);
+    if (!save_model(name)) {
+        saving_unsuccessful();
+        return;
+    }
+    close_dialog(&d.window);
+}
+
+void delete_confirmed() {
+    DeleteDialog& d = all().remove;
+    char file[ListedNameSize + 4];
+    std::snprintf(file, sizeof file, "%s.MOD", d.chosen);
+    if (!dosfs::exists(file) || !dosfs::remove_file(file)) {
+        show_box(MsgNotFound, 30, 31, DeleteErrorState);
+        return;
+    }
+    const int top = d.list.top, current = d.list.current;
+    ui::list_set_items(&d.list, listed_items, fill_file_list());
+    d.list.top = top;
+    d.list.current = current;
+    d.list.scroll_bar.position = top;
+    ui::select_window(&d.window);
+    ui::draw(&d.list);
+}
+
+void delete_pressed() {
+    DeleteDialog& d = all().remove;
+    const char* chosen = ui::list_current_text(&d.list);
+    if (!chosen) return;   // nothing listed
+    std::snprintf(d.chosen, sizeof d.chosen, "%s", chosen);
+    ui::question_box(messages::text(MsgDeletePermanently), 30, 31, delete_confirmed, d.chosen);
+    screen_state::push(DeleteQuestionState);
+}
+
+void chdir_pressed() {
+    ChdirDialog& d = all().chdir;
+    const char* rest = state.directory;
+    if (state.directory[0] && state.directory[1] == ':') {
+        const int drive = std::toupper(static_cast<unsigned char>(state.directory[0])) - 'A';
+        if (drive < 0 || drive >= dosfs::drive_count() || !dosfs::change_drive(drive)) {
+            show_box(MsgNoDisk, 30, 31, BoxState);
+            return;
+        }
+        rest = state.directory + 2;
+    }
+    const bool unchanged_cut = d.shown_cut && std::strcmp(state.directory, d.shown) == 0;
+    if (*rest && !unchanged_cut && !dosfs::change_directory(rest)) {
+        show_box(MsgNoDirectory, 30, 31, ChdirErrorState);
+        return;
+    }
+    close_dialog(&d.window);
+}
+
+void open_dialog(Window* w, int code) {
+    ui::show(w);
+    screen_state::push(code);
+}
+
+}  // namespace
+
+void close_dialog(Window* w) {
+    ui::close(w);
+    screen_state::pop();
+}
+
+void saving_unsuccessful() { show_box(MsgSavingFailed, 30, 31, SaveErrorState); }
+
+void open_load_dialog() {
+    LoadDialog& d = all().load;
+    ui::list_set_items(&d.list, listed_items, fill_file_list());
+    std::snprintf(state.dialog_name, NameSize, "%s", state.model_name);
+    d.list_chosen = false;
+    open_dialog(&d.window, LoadState);
+}
+
+void open_save_dialog() {
+    std::snprintf(state.dialog_name, NameSize, "%s", state.model_name);
+    open_dialog(&all().save.window, SaveState);
+}
+
+void open_delete_dialog() {
+    DeleteDialog& d = all().remove;
+    ui::list_set_items(&d.list, listed_items, fill_file_list());
+    open_dialog(&d.window, DeleteState);
+}
+
+void open_chdir_dialog() {
+    ChdirDialog& d = all().chdir;
+    const int length = dosfs::current_directory_text(state.directory, sizeof state.directory);
+    d.shown_cut = length > DirectoryChars;
+    std::snprintf(d.shown, sizeof d.shown, "%s", state.directory);
+    open_dialog(&d.window, ChdirState);
+}
+
+}  // namespace files::detail
+
+namespace files {
+
+Window* load_dialog() { return &detail::all().load.window; }
+Window* save_dialog() { return &detail::all().save.window; }
+Window* delete_dialog() { return &detail::all().remove.window; }
+Window* chdir_dialog() { return &detail::all().chdir.window; }
+
+}  // namespace files
