@@ -155,12 +155,16 @@ void show_startup_model(const char* model_name, const char* file_name) {
 }
 
 void register_global_keys() {
+    const Commands& c = commands();
     registry::GlobalActions actions;
-    actions.load = commands().load;
-    actions.save = commands().save;
-    // Print (F9, Alt+F9), descriptions (Alt+F2) and the text reports (F10, Alt+F10)
-    // are reached here once their windows exist.
-    registry::register_global_keys(actions);
+    actions.print = c.print;
+    actions.print_screen = c.print_screen;
+    actions.load = c.load;
+    actions.save = c.save;
+    actions.descriptions = c.descriptions;
+    actions.report = c.report;
+    actions.tab_report = c.tab_report;
+    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
 }
 
 }  // namespace

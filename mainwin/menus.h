@@ -48,6 +48,12 @@ struct Commands {
     void (*sensitivity)() = nullptr;
     void (*plane)() = nullptr;
     void (*all_elements_visible)() = nullptr;  // opening ANALYSIS shows every alternative
+    // Global hot keys without a menu item, registered at start-up.
+    void (*print)() = nullptr;          // F9, status line
+    void (*print_screen)() = nullptr;   // Alt+F9
+    void (*descriptions)() = nullptr;   // Alt+F2, status line
+    void (*report)() = nullptr;         // F10, status line
+    void (*tab_report)() = nullptr;     // Alt+F10
 };
 Commands& commands();
 
