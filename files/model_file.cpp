@@ -69,21 +69,9 @@ struct Lexer {
     // A decimal integer after blanks; saturates rather than overflowing.
     bool integer(int& value) {
         skip_blanks();
-        const char* q = p;
-        bool negative = false;
-        if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
-        if (q >= end || *q < '0' || *q > '9') return false;
-        long long v = 0;
-        while (q < end && *q >= '0' && *q <= '9') {
-            if (v < 10000000000LL) v = v * 10 + (*q - '0');
-            ++q;
-        }
-        if (negative) v = -v;
-        if (v > 2147483647LL) v = 2147483647LL;
-        if (v < -2147483647LL) v = -2147483647LL;
-        value = static_cast<int>(v);
-        p = q;
-        return true;
+        int n = config::scan_int(p, end, value);
+        p += n;
+        return n > 0;
     }
     bool number(float& value) {
         skip_blanks();

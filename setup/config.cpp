@@ -65,21 +65,9 @@ struct Cursor {
     // %d: blanks, sign, digits; saturates instead of overflowing.
     bool integer(int& value) {
         skip_space();
-        const char* q = p;
-        bool negative = false;
-        if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
-        if (q >= end || *q < '0' || *q > '9') return false;
-        long long v = 0;
-        while (q < end && *q >= '0' && *q <= '9') {
-            if (v < 10000000000LL) v = v * 10 + (*q - '0');
-            ++q;
-        }
-        if (negative) v = -v;
-        if (v > 2147483647LL) v = 2147483647LL;
-        if (v < -2147483647LL) v = -2147483647LL;
-        value = static_cast<int>(v);
-        p = q;
-        return true;
+        int n = scan_int(p, end, value);
+        p += n;
+        return n > 0;
     }
     bool number(float& value) {
         skip_space();
@@ -205,6 +193,23 @@ void Config::reset() {
 
 const char* printer_name(int type) {
     return type >= 0 && type < PrinterTypeCount ? PrinterNames[type] : "";
+}
+
+int scan_int(const char* p, const char* end, int& value) {
+    const char* q = p;
+    bool negative = false;
+    if (q < end && (*q == '+' || *q == '-')) negative = *q++ == '-';
+    if (q >= end || *q < '0' || *q > '9') return 0;
+    long long v = 0;
+    while (q < end && *q >= '0' && *q <= '9') {
+        if (v < 10000000000LL) v = v * 10 + (*q - '0');
+        ++q;
+    }
+    if (negative) v = -v;
+    if (v > 2147483647LL) v = 2147483647LL;
+    if (v < -2147483647LL) v = -2147483647LL;
+    value = static_cast<int>(v);
+    return int(q - p);
 }
 
 int scan_float(const char* p, const char* end, float& value) {

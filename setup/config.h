@@ -75,6 +75,9 @@ std::string format_config(const Config& c);
 // no leading blanks; the characters used, 0 when there is none. Values beyond the float
 // range are held at the largest float of that sign.
 int scan_float(const char* p, const char* end, float& value);
+// A decimal integer at p (sign and digits), no leading blanks; the characters used, 0 when
+// there is none. Saturates instead of overflowing.
+int scan_int(const char* p, const char* end, int& value);
 
 // --- the program's state ---------------------------------------------------------------
 // Start-up: keep the built-in texts, read kd.cnf into `settings`, put its texts into the
