@@ -324,6 +324,8 @@ void redraw_whole() {
     if (!state.can_draw) return;
     const HierarchyView& v = state.view;
     const LayoutParams& lp = layout();
+    // The caret comes back with the name buffer, where the cell is still in sight.
+    if (v.mode == Naming) ui::caret(false);
     {
         gfx::SettingsGuard guard;
         gfx::set_fill_style(gfx::SolidFill, background());

@@ -182,6 +182,22 @@ TEST_F(EditingTest, NameBeingTypedIsStoredWhenTheModeEnds) {
     EXPECT_STREQ("NEXT", at(2, 4)->name);
 }
 
+TEST_F(EditingTest, NamingTypesOnlyWhileTheCellIsInSight) {
+    editor::set_cursor(0, 25);  // scrolls: the bars are active
+    editor::toggle_naming();
+    type("AB");
+    ui_harness::click(1 + 583 + 7, 71 + 200);  // the vertical track below the thumb
+    ASSERT_EQ(26, view().first_position);
+    EXPECT_EQ(ui::CaretState::Off, ui::caret_state());
+    type("C");
+    ui_harness::click(1 + 583 + 7, 71 + 20);  // above the thumb: back a page
+    ASSERT_EQ(6, view().first_position);
+    EXPECT_NE(ui::CaretState::Off, ui::caret_state());
+    ui_harness::key(KeyEnter);
+    ASSERT_NE(nullptr, at(0, 25));
+    EXPECT_STREQ("AB", at(0, 25)->name);
+}
+
 TEST_F(EditingTest, MovingPastALowerElementRemovesTheLinkAtTheEnd) {
     add(0, 0, "A");
     add(1, 0, "B");
