@@ -5,8 +5,9 @@
 //
 // Drawing happens in the current viewport at the view's own x, y (relative to the main
 // window, like every member). Operations called from outside a draw of the main window
-// (mode switches, delete, load) select the top window first, so call them while the main
-// window is on top.
+// (mode switches, cursor moves, delete, restore) draw only while the window holding the
+// view is the top one; otherwise they change the state alone and the next repair of the
+// main window shows it.
 #pragma once
 
 #include "model/model.h"
