@@ -3,6 +3,7 @@
 #include "app/colours.h"
 #include "app/messages.h"
 #include "editor/hierarchy_view.h"
+#include "files/commands.h"
 #include "input/keys.h"
 #include "input/macro.h"
 #include "input/registry.h"
@@ -19,14 +20,12 @@
 namespace mainwin {
 
 void init_title_dialog();  // title_dialog.cpp
-void load_startup_model(const char* model_name, const char* file_name);  // loading.cpp
 
 namespace {
 
 constexpr int MsgStatusLine = 30;
 constexpr int MsgNoElement = 128, MsgCannotCalculate = 129, MsgUndefinedWeights = 130,
               MsgMissing = 131, MsgNotComputable = 151;
-constexpr int MsgNonStandardScale = 149, MsgConversionInUse = 175;
 constexpr int KeyAltO = 1024;
 constexpr int TitleColumns = 40;
 
@@ -150,10 +149,6 @@ void draw_member_on_screen(Widget* w) {
     w->y -= mw.window.y;
 }
 
-void show_startup_model(const char* model_name, const char* file_name) {
-    load_startup_model(model_name, file_name);
-}
-
 void register_global_keys() {
     const Commands& c = commands();
     registry::GlobalActions actions;
@@ -188,32 +183,33 @@ Window* main_window() {
     return &mw.window;
 }
 
+void wire_file_commands() {
+    Commands& c = commands();
+    c.load = files::load_command;
+    c.save = files::save_command;
+    c.new_model = files::new_command;
+    c.delete_file = files::delete_command;
+    c.chdir = files::chdir_command;
+    c.quit = files::quit_command;
+    files::Hooks hooks;
+    hooks.rebuild_screen = rebuild_screen;
+    files::set_hooks(hooks);
+    // The window's close button asks the quit question.
+    keys::set_quit_hook(files::close_button);
+}
+
 startup::Hooks startup_hooks() {
     build();
+    wire_file_commands();
     startup::Hooks hooks;
     hooks.read_configuration = config::read_and_apply_config;
     hooks.init_hierarchy_view = init;
     hooks.register_global_keys = register_global_keys;
     hooks.open_main_window = open_main_window;
-    hooks.load_model = show_startup_model;
-    hooks.startup_notes = startup_notes;
+    hooks.load_model = files::startup_load;
+    hooks.startup_notes = files::startup_notes;
     hooks.show_macro_indicator = [] { macro_indicator(true); };
     return hooks;
-}
-
-void startup_notes() {
-    const bool converting = editor::model().conversion_mode != model::NoConversion;
-    if (!model::is_default_scale()) {
-        if (converting)
-            ui::message_box("%s\n%s", 50, 60, messages::text(MsgNonStandardScale),
-                            messages::text(MsgConversionInUse));
-        else
-            ui::message_box("%s", 50, 60, messages::text(MsgNonStandardScale));
-        screen_state::push(999);
-    } else if (converting && !macro::playing()) {
-        ui::message_box("%s", 50, 60, messages::text(MsgConversionInUse));
-        screen_state::push(999);
-    }
 }
 
 void macro_indicator(bool on) {

@@ -28,9 +28,6 @@ Window* main_window();
 // model loading, start-up notes, macro indicator, event loop), as main() passes them.
 startup::Hooks startup_hooks();
 
-// Start-up step 11: the notes about a non-standard comparison scale or conversion mode.
-void startup_notes();
-
 // The macro indicator: " MACRO" on colour role 3 while a macro plays back, "KADRO 3+" on
 // role 1 otherwise; drawn at once on the whole screen, then the top window is selected.
 void macro_indicator(bool on);

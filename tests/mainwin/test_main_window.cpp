@@ -1,5 +1,5 @@
 // The main window: member layout on screen, the title dialog, the macro indicator, the
-// screen rebuild from a ScreenState code, the analysis error box and the start-up notes.
+// screen rebuild from a ScreenState code and the analysis error box.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -144,7 +144,8 @@ TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
 }
 
 TEST_F(MainWindowTest, RebuildKeepsOnlyTheGlobalKeys) {
-    startup::Hooks hooks = mainwin::startup_hooks();
+    startup::Hooks hooks = mainwin::startup_hooks();   // wires the file commands
+    record_commands();
     hooks.register_global_keys();
     const int hot_keys = registry::hot_key_count();
     mainwin::rebuild_screen(100);
@@ -179,37 +180,6 @@ TEST_F(MainWindowTest, AnalysisErrorBoxTexts) {
         ui_harness::key(KeyEnter);
         EXPECT_EQ(screen_state::top(), 0) << c.code;
     }
-}
-
-TEST_F(MainWindowTest, StartupNotesAboutNonStandardSettings) {
-    struct Case {
-        bool default_scale;
-        int conversion;
-        const char* first;   // nullptr: no box
-    } cases[] = {
-        {true, model::NoConversion, nullptr},
-        {true, model::AhpToValue, "! AHP/Value conversion in use (see Setup/AHP-Value conv.)"},
-        {false, model::NoConversion,
-         "! Non-stadard comparison scale in use (see Setup/comp.Texts)"},
-        {false, model::ValueToNormalised,
-         "! Non-stadard comparison scale in use (see Setup/comp.Texts)"},
-    };
-    for (const Case& c : cases) {
-        model::comparison_scale.reset();
-        if (!c.default_scale) model::apply_scale_preset(model::NinthsScale);
-        editor::model().conversion_mode = c.conversion;
-        mainwin::startup_notes();
-        if (!c.first) {
-            EXPECT_EQ(ui::window_count(), 1);
-            continue;
-        }
-        EXPECT_EQ(ui::top_window(), ui::main_box());
-        EXPECT_STREQ(first_line(ui::main_box()), c.first);
-        EXPECT_EQ(ui::main_box()->height, c.conversion && !c.default_scale ? 60 : 50);
-        EXPECT_EQ(screen_state::top(), 999);
-        ui_harness::key(KeyEnter);
-    }
-    model::comparison_scale.reset();
 }
 
 }  // namespace
