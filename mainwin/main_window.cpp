@@ -183,6 +183,8 @@ Window* main_window() {
     return &mw.window;
 }
 
+namespace {
+
 void wire_file_commands() {
     Commands& c = commands();
     c.load = files::load_command;
@@ -197,6 +199,8 @@ void wire_file_commands() {
     // The window's close button asks the quit question.
     keys::set_quit_hook(files::close_button);
 }
+
+}  // namespace
 
 startup::Hooks startup_hooks() {
     build();
