@@ -17,6 +17,7 @@
 #include "files/model_file.h"
 #include "files/temp_dir.h"
 #include "input/keys.h"
+#include "input/registry.h"
 #include "input/macro.h"
 #include "model/model.h"
 #include "setup/config.h"
@@ -702,6 +703,28 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
     ui_harness::key(KeyEnter);
     EXPECT_TRUE(fs::exists("plan.MOD"));   // into the current directory
     EXPECT_EQ(file("models/Plan.mod"), SmallModel);
+}
+
+// F5 and F6 reach the commands from anywhere, as keys or status-line buttons; the commands
+// decide whether the screen allows them.
+TEST_F(FileCommands, HotKeysAndStatusButtons) {
+    registry::GlobalActions actions;
+    actions.load = files::load_command;
+    actions.save = files::save_command;
+    registry::register_global_keys(actions);
+    ui_harness::click(10 + 30, 338 + 4);   // "F5=Load"
+    ASSERT_TRUE(ui::is_open(files::load_dialog()));
+    ui_harness::key(KeyF5);
+    EXPECT_EQ(screen_state::depth(), 2);
+    ui_harness::key(KeyEsc);
+    ui_harness::click(90 + 30, 338 + 4);   // "F6=Save"
+    ASSERT_TRUE(ui::is_open(files::save_dialog()));
+    ui_harness::key(KeyF5);
+    ui_harness::key(KeyF6);
+    EXPECT_FALSE(ui::is_open(files::load_dialog()));
+    EXPECT_EQ(screen_state::depth(), 2);
+    ui_harness::key(KeyEsc);
+    EXPECT_EQ(screen_state::depth(), 1);
 }
 
 }  // namespace
