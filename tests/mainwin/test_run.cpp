@@ -21,6 +21,7 @@
 #include "model/model.h"
 #include "platform/dosfs.h"
 #include "platform/scripted.h"
+#include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/widget.h"
 #include "ui/window_stack.h"
@@ -58,14 +59,14 @@ protected:
     }
     void write(const char* name, const std::string& content) { std::ofstream(dir / name) << content; }
 
-    int run(std::vector<std::string> args) {
+    int run(std::vector<std::string> args, startup::Hooks hooks = mainwin::startup_hooks()) {
         std::vector<char*> argv;
         static char program[] = "kadro";
         argv.push_back(program);
         for (auto& a : args) argv.push_back(a.data());
         startup::Options o;
         o.backend = display::Backend::Scripted;
-        return startup::run(int(argv.size()), argv.data(), mainwin::startup_hooks(), o);
+        return startup::run(int(argv.size()), argv.data(), hooks, o);
     }
 };
 
@@ -111,6 +112,21 @@ TEST_F(Run, NamedModelIsLoadedIntoTheMainWindow) {
     EXPECT_GT(model::count_elements(editor::model()), 0);
     EXPECT_EQ(mainwin::open_menu_index(), mainwin::FileMenu);
     EXPECT_EQ(screen_state::top(), 0);
+}
+
+TEST_F(Run, CloseButtonAsksTheQuitQuestion) {
+    // Once the display is open: a key for the title screen, then the close button.
+    static void (*read_configuration)();
+    startup::Hooks hooks = mainwin::startup_hooks();
+    read_configuration = hooks.read_configuration;
+    hooks.read_configuration = [] {
+        read_configuration();
+        scripted::push_key('x');
+        scripted::request_quit();
+    };
+    EXPECT_EQ(run({}, hooks), 0);   // the input runs dry with the question open
+    EXPECT_EQ(screen_state::top(), 510);
+    EXPECT_EQ(ui::top_window(), ui::main_box());
 }
 
 }  // namespace
