@@ -55,7 +55,8 @@ void new_command();     // "New"
 void delete_command();  // "Delete"
 void chdir_command();   // "Chdir"
 void quit_command();    // "QUIT alt-X", Alt+X
-// The window's close button: the quit question, unless a box is already being answered.
+// The window's close button: the quit question, unless a box is already being answered or
+// no window is open yet.
 void close_button();
 
 // --- operations ---------------------------------------------------------------------------
@@ -65,11 +66,13 @@ int list_model_files(char names[][ListedNameSize], int max = MaxListed);
 // Drive letter, ":", "\" and the current directory into state.directory; returns it.
 const char* current_directory_text();
 
-// Load name + ".MOD" into the view's model. Success: the dialog name becomes the model
-// name, the saved cursor comes back, the screen is rebuilt for the ScreenState top, and
-// the notes about non-standard settings are shown. A read failure shows "File load error
-// in file %s : %s" and leaves an empty model and the old model name. A file that cannot
-// be opened changes nothing and shows the same box with the reason.
+// Load name + ".MOD" into the view's model; name becomes the dialog name. Success: the
+// dialog name becomes the model name, the saved cursor comes back (the top element when
+// the FILE menu is the screen), the screen is rebuilt for the ScreenState top, and the
+// notes about non-standard settings are shown. A read failure shows "File load error in
+// file %s : %s", leaves an empty model and the old model name, and rebuilds the screen on
+// the menu of the ScreenState top (no window showing the lost model stays open). A file
+// that cannot be opened changes nothing and shows the same box with the reason.
 // Returns 0 loaded, 1 read failure, -1 not opened.
 int load_model(const char* name);
 // Write the model to name + ".MOD", replacing the old file only once the new one is

@@ -51,6 +51,8 @@ void quit_command() {
 }
 
 void close_button() {
+    // Before the main window opens (the title screen) there is nothing to ask over.
+    if (ui::window_count() == 0) return;
     // Asking now would replace the question on screen and strand its ScreenState entry.
     if (ui::is_open(ui::main_box())) return;
     quit_command();

@@ -601,6 +601,8 @@ TEST_F(FileCommands, QuitStaysWhenTheSaveFails) {
 }
 
 TEST_F(FileCommands, QuitIsIgnoredWhileEditingOrAnswering) {
+    files::close_button();   // the title screen
+    EXPECT_FALSE(box_open());
     editor::set_mode(editor::Browse);
     editor::toggle_naming();
     ASSERT_TRUE(editor::editing());
@@ -608,7 +610,10 @@ TEST_F(FileCommands, QuitIsIgnoredWhileEditingOrAnswering) {
     files::close_button();
     EXPECT_FALSE(box_open());
     editor::set_mode(editor::Idle);
-    // The close button asks the same question, but not over a box being answered.
+    // The close button asks the same question once a window is open, but not over a box
+    // being answered.
+    Window main_window{{WidgetKind::Window, 1, 1, 639, 347}, nullptr};
+    ui::show(&main_window);
     files::close_button();
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), "Do you really want to quit ?");
