@@ -176,6 +176,9 @@ void open_main_window() {
     build();
     screen_state::push(0);
     ui::show(&mw.window);
+    // From now on the window's close button asks the quit question; on the title screen
+    // it still ends the run at once.
+    keys::set_quit_hook(files::close_button);
 }
 
 Window* main_window() {
@@ -196,8 +199,6 @@ void wire_file_commands() {
     files::Hooks hooks;
     hooks.rebuild_screen = rebuild_screen;
     files::set_hooks(hooks);
-    // The window's close button asks the quit question.
-    keys::set_quit_hook(files::close_button);
 }
 
 }  // namespace

@@ -219,6 +219,7 @@ void mode_button(int mode, bool active) {
 // The command of a menu title; the title's group selects it afterwards.
 void menu_command(int menu) {
     editor::set_mode(MenuViewMode[menu]);   // ends the active mode first
+    menus.submenu.current = 0;              // so no editing mode is active any more
     registry::remove_widget(&menus.submenu);
     menus.submenu.members = menus.lists[menu];
     if (menu == PrioritiesMenu) menus.priority_items[2].label = messages::slot(MsgShowMissing);

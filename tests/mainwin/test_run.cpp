@@ -114,16 +114,24 @@ TEST_F(Run, NamedModelIsLoadedIntoTheMainWindow) {
     EXPECT_EQ(screen_state::top(), 0);
 }
 
-TEST_F(Run, CloseButtonAsksTheQuitQuestion) {
-    // Once the display is open: a key for the title screen, then the close button.
+TEST_F(Run, CloseButtonEndsTheTitleScreenAndAsksTheQuitQuestionLater) {
+    // Once the display is open: the close button, after a key for the title screen or not.
     static void (*read_configuration)();
+    static bool title_key;
     startup::Hooks hooks = mainwin::startup_hooks();
     read_configuration = hooks.read_configuration;
     hooks.read_configuration = [] {
         read_configuration();
-        scripted::push_key('x');
+        if (title_key) scripted::push_key('x');
         scripted::request_quit();
     };
+    title_key = false;
+    EXPECT_EQ(run({}, hooks), 0);
+    EXPECT_EQ(ui::window_count(), 0);   // the main window never opened
+
+    TearDown();
+    SetUp();
+    title_key = true;
     EXPECT_EQ(run({}, hooks), 0);   // the input runs dry with the question open
     EXPECT_EQ(screen_state::top(), 510);
     EXPECT_EQ(ui::top_window(), ui::main_box());
