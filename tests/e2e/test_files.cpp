@@ -61,7 +61,7 @@ int regular_files(const e2e::Sandbox& box) {
         EXPECT_EQ((r).exit_code, 0) << (r).out << (r).err; \
     } while (0)
 
-TEST(FileCommands, BuiltHierarchySavedWithF6HoldsWhatWasTyped) {
+TEST(FileCommandRuns, BuiltHierarchySavedWithF6HoldsWhatWasTyped) {
     e2e::Sandbox box;
     auto r = run_macro(box,
                        "x<aM>"
@@ -91,7 +91,7 @@ TEST(FileCommands, BuiltHierarchySavedWithF6HoldsWhatWasTyped) {
     EXPECT_NE(box.read("car.MOD").find("\r\n"), std::string::npos);
 }
 
-TEST(FileCommands, ChangedModelFromTheListIsSavedWhenQuitting) {
+TEST(FileCommandRuns, ChangedModelFromTheListIsSavedWhenQuitting) {
     e2e::Sandbox box;
     box.write("alpha.MOD", Other);
     box.write("PLAN.MOD", Plan);
@@ -106,7 +106,7 @@ TEST(FileCommands, ChangedModelFromTheListIsSavedWhenQuitting) {
     EXPECT_EQ(saved.name(0, 0), "");
 }
 
-TEST(FileCommands, QuitWithoutSavingLeavesTheFile) {
+TEST(FileCommandRuns, QuitWithoutSavingLeavesTheFile) {
     e2e::Sandbox box;
     box.write("plan.MOD", Plan);
     // Changed: both questions, "No" to the second; unchanged: one question only.
@@ -117,7 +117,7 @@ TEST(FileCommands, QuitWithoutSavingLeavesTheFile) {
     EXPECT_RAN(r);
 }
 
-TEST(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
+TEST(FileCommandRuns, LoadOfNonModelLeavesEmptyModelAndOldName) {
     e2e::Sandbox box;
     box.write("plan.MOD", Plan);
     box.write("junk.MOD", "not a model at all\r\n");
@@ -131,7 +131,7 @@ TEST(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
     EXPECT_STREQ(saved.m.title, "");
 }
 
-TEST(FileCommands, CommandLinePathKeepsOnlyItsLastComponent) {
+TEST(FileCommandRuns, CommandLinePathKeepsOnlyItsLastComponent) {
     e2e::Sandbox box;
     std::filesystem::create_directory(box.path("models"));
     box.write("models/PLAN.MOD", Plan);
@@ -143,7 +143,7 @@ TEST(FileCommands, CommandLinePathKeepsOnlyItsLastComponent) {
     EXPECT_EQ(model::count_elements(saved.m), 2);
 }
 
-TEST(FileCommands, UnwritableNameKeepsTheDialogOpen) {
+TEST(FileCommandRuns, UnwritableNameKeepsTheDialogOpen) {
     e2e::Sandbox box;
     box.write("plan.MOD", Plan);
     box.write("f", "a file, not a directory");
@@ -157,7 +157,7 @@ TEST(FileCommands, UnwritableNameKeepsTheDialogOpen) {
     EXPECT_EQ(model::count_elements(saved.m), 2);
 }
 
-TEST(FileCommands, FailureDuringTheWriteKeepsTheExistingFile) {
+TEST(FileCommandRuns, FailureDuringTheWriteKeepsTheExistingFile) {
     e2e::Sandbox box;
     box.write("plan.MOD", Plan);
     // The disk fills after 64 bytes. Save fails; so does the save before quitting, and the
