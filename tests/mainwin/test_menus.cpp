@@ -103,6 +103,56 @@ TEST_F(MainWindowTest, HotLettersFollowTheLanguage) {
     }
 }
 
+// What a click at a window position did (the window sits at (1, 1)).
+std::string clicked(int x, int y) {
+    ran.clear();
+    const int menu_before = mainwin::open_menu_index();
+    ui_harness::click(1 + x, 1 + y);
+    ui_harness::mouse_release(1 + x, 1 + y);
+    if (!ran.empty()) return ran.back();
+    if (mainwin::open_menu_index() != menu_before)
+        return "menu " + std::to_string(mainwin::open_menu_index());
+    return "";
+}
+
+TEST_F(MainWindowTest, ItemsStandWhereTheirClicksReachThem) {
+    struct Case {
+        int open;
+        int x, y, width;
+        const char* does;
+    } cases[] = {
+        {FileMenu, 100, 8, 75, "menu 1"},
+        {ModelMenu, 190, 8, 85, "menu 2"},
+        {FileMenu, 290, 8, 75, "menu 3"},
+        {ModelMenu, 10, 8, 75, "menu 0"},
+        {FileMenu, 380, 8, 75, "setup"},
+        {FileMenu, 510, 8, 110, "quit"},
+        {FileMenu, 10, 30, 65, "load"},
+        {FileMenu, 90, 30, 65, "save"},
+        {FileMenu, 170, 30, 65, "new"},
+        {FileMenu, 250, 30, 65, "delete"},
+        {FileMenu, 330, 30, 80, "chdir"},
+        {PrioritiesMenu, 10, 30, 90, "priorities"},
+        {PrioritiesMenu, 110, 30, 98, "rating"},
+        {AnalysisMenu, 10, 30, 165, "composite"},
+        {AnalysisMenu, 190, 30, 168, "sensitivity"},
+        {AnalysisMenu, 373, 30, 142, "plane"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.does) + " at " + std::to_string(c.x));
+        mainwin::open_menu(c.open);
+        EXPECT_EQ(clicked(c.x + 1, c.y + 1), c.does);
+        mainwin::open_menu(c.open);
+        EXPECT_EQ(clicked(c.x + c.width - 1, c.y + 9), c.does);
+        mainwin::open_menu(c.open);
+        EXPECT_EQ(clicked(c.x + c.width + 2, c.y + 5), "");   // the gap to the next item
+    }
+    // The MODEL items by click: "Name   F2" (10, 30) 80 wide starts naming.
+    mainwin::open_menu(ModelMenu);
+    clicked(10 + 79, 35);
+    EXPECT_EQ(editor::mode(), editor::Naming);
+}
+
 TEST_F(MainWindowTest, ModelItemsAnswerTheirFunctionKeysOnly) {
     // Outside the MODEL menu the F-keys reach nothing.
     for (int menu : {FileMenu, PrioritiesMenu, AnalysisMenu}) {
@@ -191,7 +241,9 @@ TEST_F(MainWindowTest, EditingModeButtonIsHighlightedWhileTheModeLasts) {
     Button* name = static_cast<Button*>(mainwin::submenu_items(ModelMenu)[1]);
     Group* bar = mainwin::submenu_bar();
     // Left inside the button, below the label: the style's background.
-    auto inside = [&] { return ui_harness::pixel(1 + bar->x + name->x + 1, 1 + bar->y + name->y + 9); };
+    auto inside = [&] {
+        return ui_harness::pixel(1 + bar->x + name->x + 1, 1 + bar->y + name->y + 9);
+    };
     const int normal = inside();
     ui_harness::key(KeyF2);
     const int active = inside();
