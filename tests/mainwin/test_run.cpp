@@ -57,7 +57,9 @@ protected:
         dosfs::reset();
         std::filesystem::remove_all(dir);
     }
-    void write(const char* name, const std::string& content) { std::ofstream(dir / name) << content; }
+    void write(const char* name, const std::string& content) {
+        std::ofstream(dir / name) << content;
+    }
 
     int run(std::vector<std::string> args, startup::Hooks hooks = mainwin::startup_hooks()) {
         std::vector<char*> argv;
