@@ -7,6 +7,8 @@
 // curve keywords completed by a following `y`), so it must not be "improved".
 #include "files/model_file.h"
 
+#include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -89,6 +91,16 @@ struct Lexer {
     }
 };
 
+// The no-rating value does not survive " %g" (six digits); the number its text reads
+// back as is taken for it again, so a rating left empty stays empty after a save.
+float no_rating_as_written() {
+    char text[32];
+    int n = std::snprintf(text, sizeof text, "%g", static_cast<double>(model::NoRating));
+    float value = 0;
+    config::scan_float(text, text + n, value);
+    return value;
+}
+
 int read_element(Lexer& in, model::Element& e) {
     if (!in.keyword("[")) return SyntaxError;
     char name[NameChars + 1];
@@ -170,6 +182,8 @@ int read_element(Lexer& in, model::Element& e) {
             if (!in.keyword("[")) return AttribError;
             if (!in.string(attribute, AttributeChars)) return AttribError;
             if (!in.number(value) || !in.keyword("]")) return AttribError;
+            static const float NoRatingAsWritten = no_rating_as_written();
+            if (value == NoRatingAsWritten) value = model::NoRating;
             model::set_rating(e, attribute, value);  // a 31st name is dropped
             ++n;
         }
@@ -274,7 +288,11 @@ std::string quoted(const char* s) {
     return out;
 }
 
+// The reader takes no "inf" or "nan", so a value that went out of range in memory is
+// written as the nearest number it does take; otherwise the saved model would not load.
 void add(std::string& out, const char* format, double value) {
+    if (std::isnan(value)) value = 0;
+    else if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, format, value);
     out += buffer;

@@ -327,7 +327,11 @@ std::string format_config(const Config& cfg) {
             out += line;
         }
     for (int i = 0; i < ScaleCount; ++i) {
-        std::snprintf(line, sizeof line, "%g ", static_cast<double>(cfg.scale_value[i]));
+        // The reader takes no "inf" or "nan": such a value would stop the scale there.
+        double v = cfg.scale_value[i];
+        if (std::isnan(v)) v = 0;
+        else if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
+        std::snprintf(line, sizeof line, "%g ", v);
         out += line;
     }
     return out;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -482,6 +485,30 @@ TEST_F(ModelFile, WriterLayout) {
     EXPECT_EQ(text.substr(text.size() - 2), ")\n");
     ASSERT_EQ(read(text), 0) << message();
     EXPECT_STREQ(m.title, "Say 'hi'");
+}
+
+// Values the " %g" text cannot carry as they are must still load as what they meant.
+TEST_F(ModelFile, NoRatingAndOutOfRangeValuesSurviveWritingAndReading) {
+    model::Element* top = model::create_element(0, 0, "Top");
+    m.grid[0][0] = top;
+    model::insert_link(*top, 1, 0);
+    model::insert_link(*top, 1, 1);
+    top->direct_weight[0] = INFINITY;
+    top->direct_weight[1] = NAN;
+    model::Element* leaf = model::create_element(1, 0, "Leaf");
+    m.grid[1][0] = leaf;
+    model::set_rating(*leaf, "Top", model::NoRating);
+    model::set_rating(*leaf, "Other", -1.2398e-37f);  // near it, but an ordinary value
+    model::comparison_scale.scale_value[0] = INFINITY;
+
+    ASSERT_EQ(read(model_file::format_model(m)), 0) << message();
+    leaf = at(1, 0);
+    ASSERT_EQ(leaf->rating_count, 2);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(model::rating_value(*leaf, 0)), 0x8228C364u);
+    EXPECT_NE(std::bit_cast<std::uint32_t>(model::rating_value(*leaf, 1)), 0x8228C364u);
+    EXPECT_FLOAT_EQ(at(0, 0)->direct_weight[0], 3.40282e38f);
+    EXPECT_EQ(at(0, 0)->direct_weight[1], 0.0f);
+    EXPECT_FLOAT_EQ(model::comparison_scale.scale_value[0], 3.40282e38f);
 }
 
 TEST_F(ModelFile, SavedFileHasDosLineEndsAndLoadsBack) {

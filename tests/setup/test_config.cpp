@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -157,6 +158,16 @@ TEST_F(Config, MissingScaleNumbersKeepTheirValues) {
     EXPECT_EQ(scale[0], 2.0f);
     EXPECT_EQ(scale[1], 3.0f);
     EXPECT_EQ(scale[2], 0.0f);
+}
+
+TEST_F(Config, ScaleValuesOutOfRangeAreWrittenAsNumbers) {
+    c.scale_value[0] = INFINITY;
+    c.scale_value[1] = NAN;
+    std::string text = config::format_config(c);
+    EXPECT_EQ(text.substr(text.size() - 28), "3.40282e+38 0 7 6 5 4 3 2 1 ");
+    c.scale_value[2] = 0;
+    ASSERT_TRUE(parse(text));
+    EXPECT_EQ(c.scale_value[2], 7.0f);  // the values after them are read as well
 }
 
 TEST_F(Config, Numbers) {
