@@ -76,9 +76,13 @@ ArgKind classify(const char* arg) {
 }
 
 bool tested_name(const char* arg, char* out, int size) {
-    const char* extension = std::strchr(arg, '.') ? "" : ".mod";
-    int n = std::snprintf(out, size, "%s%s", arg, extension);
-    return n >= 0 && n < size;
+    // Only the file part decides, as for the cut below: "..\models\plan" is plan.mod
+    // in that directory, not a file named "plan" there.
+    const char* dot = std::strchr(file_part(arg), '.');
+    int n = std::snprintf(out, size, "%s%s", arg, dot ? "" : ".mod");
+    // The name loaded afterwards (cut at that dot, ".MOD" appended) must fit as well.
+    const int cut = int(dot ? dot - arg : std::strlen(arg));
+    return n >= 0 && n < size && cut + 4 < ModelNameSize;
 }
 
 void cut_model_name(const char* arg, char* model_name, char* file_name) {

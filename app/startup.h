@@ -46,8 +46,9 @@ int run(int argc, char** argv, const Hooks& hooks, Options options = {});
 enum class ArgKind { Run, Rec, Adapter, Ignored, Model };
 ArgKind classify(const char* arg);
 
-// The name tried for existence: the argument, with ".mod" when it has no "." at all.
-// False when that does not fit ModelNameSize.
+// The name tried for existence: the argument, with ".mod" when its file part (after the
+// last directory separator) has no ".". False when that, or the name loaded after the
+// cut, does not fit ModelNameSize.
 bool tested_name(const char* arg, char* out, int size);
 
 // After start-up: cut at the first "." of the file part, the part after the last

@@ -40,6 +40,9 @@ TEST(CommandLine, ModelNames) {
         {"a.b.c", "a.b.c", "a", "a.MOD"},
         {"plan.", "plan.", "plan", "plan.MOD"},
         {"c:plan", "c:plan.mod", "c:plan", "c:plan.MOD"},
+        // A dot in a directory neither stops ".mod" nor cuts the name.
+        {"..\\models\\plan", "..\\models\\plan.mod", "plan", "..\\models\\plan.MOD"},
+        {"v1.2/plan", "v1.2/plan.mod", "plan", "v1.2/plan.MOD"},
     };
     for (const auto& c : cases) {
         char tested[startup::ModelNameSize], name[startup::ModelNameSize],
@@ -62,6 +65,9 @@ TEST(CommandLine, LongestModelNameThatFits) {
     const std::string dotted = std::string(startup::ModelNameSize - 6, 'a') + ".xyz1";
     EXPECT_TRUE(startup::tested_name(dotted.c_str(), out, sizeof out));
     EXPECT_FALSE(startup::tested_name((dotted + "2").c_str(), out, sizeof out));
+    // Fits as given, but cut at a late dot the loaded name + ".MOD" would not.
+    const std::string late_dot = std::string(startup::ModelNameSize - 4, 'a') + ".x";
+    EXPECT_FALSE(startup::tested_name(late_dot.c_str(), out, sizeof out));
 }
 
 }  // namespace
