@@ -4,13 +4,16 @@
 //
 // A composite priority is the sum over every path from the top element of the products
 // of the link weights. Walking the paths one by one costs time exponential in the
-// depth, so the table is built in two passes that touch each element once:
+// depth, so the table is built in two passes:
 //   1. a depth-first check in link order that remembers which elements it has already
 //      checked (per "through the source level or not" state), so it meets the same
 //      first error a walk over all paths would, and stores every link weight;
-//   2. sums carried level by level: each element passes its accumulated products to its
-//      children, a vector over the source-level elements where the paths must be told
-//      apart.
+//   2. the sums: while the paths are few enough (any model drawn by hand), a walk over
+//      every path that adds each product in path order, so the floats round exactly
+//      as they always did and reports keep their last digits; beyond that, sums carried
+//      level by level, which touch each element once (each element passes its
+//      accumulated products to its children, a vector over the source-level elements
+//      where the paths must be told apart) and differ only in rounding.
 // Links always lead down a level or more (the editor makes no other kind), which makes
 // the (level, position) order a topological order. A link that does not (possible only
 // in a hand-made file) is reported as "Cannot calculate" instead of looping forever.
@@ -67,9 +70,16 @@ struct Aggregation {
     int y_index[MaxPositions];
 
     // pass 2
+    bool walk_paths;  // the last table was summed path by path
+    double free_paths[MaxLevels][MaxPositions];
+    double through_paths[MaxLevels][MaxPositions];
     float free_mass[MaxLevels][MaxPositions];
     float through_mass[MaxLevels][MaxPositions][MaxPositions];
 };
+
+// Calls of the path walk beyond which the sums are carried level by level instead
+// (a few milliseconds of walking).
+constexpr double MaxWalkCalls = 1.0e6;
 Aggregation agg;
 
 bool stamped(const unsigned (&stamp)[MaxLevels][MaxPositions], int l, int p) {
@@ -237,6 +247,66 @@ void carry_sums() {
         }
 }
 
+// Calls the path walk would make: paths counted level by level, per element and per
+// "through the source level or not" state, as check() walks them.
+double walk_calls() {
+    const Model& m = *agg.model;
+    for (int l = agg.top.level; l <= agg.target_level; ++l)
+        for (int p = 0; p < MaxPositions; ++p) agg.free_paths[l][p] = agg.through_paths[l][p] = 0.0;
+    agg.free_paths[agg.top.level][agg.top.position] = 1.0;
+    double calls = 1.0;
+    for (int l = agg.top.level; l <= agg.target_level; ++l)
+        for (int p = 0; p < MaxPositions; ++p) {
+            if (!stamped(agg.visit_stamp, l, p)) continue;
+            double free = agg.free_paths[l][p], through = agg.through_paths[l][p];
+            if (l == agg.source_level) {
+                through += free;
+                free = 0.0;
+            }
+            if (l == agg.target_level) through = 0.0;  // these paths end here
+            const Element* e = m.grid[l][p];
+            for (int i = 0; i < agg.weights_known[l][p]; ++i) {
+                calls += free + through;
+                int cl = e->link_level[i], cp = e->link_position[i];
+                if (cl > agg.target_level) continue;
+                agg.free_paths[cl][cp] += free;
+                agg.through_paths[cl][cp] += through;
+            }
+            if (calls > MaxWalkCalls) return calls;
+        }
+    return calls;
+}
+
+// aggregate() over one path at a time, with the link weights check() stored.
+void walk(int level, int position, int d, float product) {
+    if (level > agg.level_x && level > agg.level_y) return;
+    if (agg.level_x < agg.level_y) {
+        if (level == agg.level_y && d != NoIndex) {
+            composite.contribution[d][agg.y_index[position]] += product;
+            return;
+        }
+        if (level == agg.level_x) d = agg.x_index[position];
+    } else {
+        if (level == agg.level_y) d = agg.y_index[position];
+        if (level == agg.level_x && d != NoIndex) {
+            composite.contribution[agg.x_index[position]][d] += product;
+            return;
+        }
+    }
+    const Element* e = agg.model->grid[level][position];
+    const float* w = agg.weight[level][position];
+    for (int i = 0; i < e->link_count; ++i) walk(e->link_level[i], e->link_position[i], d, product * w[i]);
+}
+
+void sum_paths() {
+    if (!agg.walk_paths) {
+        carry_sums();
+        return;
+    }
+    std::memset(composite.contribution, 0, sizeof composite.contribution);
+    walk(agg.top.level, agg.top.position, NoIndex, 1.0f);
+}
+
 // Recompute the stored link weights of one element and the sums, for a table whose
 // structure is unchanged since the last composite_table (sensitivity points).
 void refresh_sums(Model& m, const Element& changed) {
@@ -251,7 +321,7 @@ void refresh_sums(Model& m, const Element& changed) {
             agg.weight[l][p][i] = w;
         }
     }
-    carry_sums();
+    sum_paths();
     agg.active = false;
 }
 
@@ -278,6 +348,10 @@ int level_alternatives(const Model& m, int level, const bool (&has_parent)[MaxLe
 }
 
 // Composite priority of an element of the last table's X level with X = Y, 0 if unreached.
+// Looked up by the element, not by its place in the caller's list of alternatives: that
+// list holds every element of the level with a parent, the table only those the top
+// reaches, and reading one list's index in the other would give an alternative the
+// priority of its neighbour.
 float diagonal_of(const Element* a) {
     int p = a->position;
     if (!in_grid(a->level, p) || a->level != agg.level_x) return 0.0f;
@@ -380,7 +454,11 @@ int composite_table(Model& m, int top_level, int top_position, int level_x, int 
 
     agg.active = true;
     int r = check(m, top_level, top_position, false);
-    if (r == CompositeOk && top_level <= agg.target_level) carry_sums();
+    agg.walk_paths = false;
+    if (r == CompositeOk && top_level <= agg.target_level) {
+        agg.walk_paths = walk_calls() <= MaxWalkCalls;
+        sum_paths();
+    }
     agg.active = false;
     return r;
 }
@@ -388,16 +466,10 @@ int composite_table(Model& m, int top_level, int top_position, int level_x, int 
 int compute_composites(Model& m) {
     Cell top;
     if (!find_top_element(m, top)) return 0;
-    const int deepest = deepest_level(m);
-    // Only the deepest table can fail: the shallower ones check a subset of the same
-    // elements. Its sums through the top element are the composites of every level.
-    if (composite_table(m, top.level, top.position, deepest, top.level) != CompositeOk) return 0;
-    for (int l = top.level + 1; l <= deepest; ++l)
-        for (int p = 0; p < MaxPositions; ++p)
-            if (stamped(agg.visit_stamp, l, p)) m.grid[l][p]->composite = agg.through_mass[l][p][0];
-    // Leave the table of the last level, the top's own, as the level-by-level loop would.
-    if (composite_table(m, top.level, top.position, top.level, top.level) != CompositeOk) return 0;
-    for (int i = 0; i < composite.x_count; ++i) composite.x_elements[i]->composite = composite.contribution[i][0];
+    for (int l = deepest_level(m); l >= top.level; --l) {
+        if (composite_table(m, top.level, top.position, l, top.level) != CompositeOk) return 0;
+        for (int i = 0; i < composite.x_count; ++i) composite.x_elements[i]->composite = composite.contribution[i][0];
+    }
     return 1;
 }
 
@@ -424,7 +496,7 @@ int sensitivity(Model& m, int level, int position, int k) {
     const bool by_weight = e->weighting == WeightPairwise || e->weighting == WeightDirect;
     if (!by_weight && e->weighting != WeightValueFunction) return CannotCalculate;
     float* weights = e->weighting == WeightPairwise ? e->pairwise_weight : e->direct_weight;
-    float saved[MaxLinks];
+    float saved[MaxLinks] = {};
     Element* child = element_at(m, e->link_level[k], e->link_position[k]);
     float saved_rating = 0.0f;
     if (by_weight) {

@@ -309,12 +309,47 @@ TEST_F(CompositeTest, ManyPathsAgreeWithAWalkOverEveryPath) {
                     }
                     continue;
                 }
+                // Summed in path order, the floats round exactly as the walk's do.
                 for (int i = 0; i < composite.x_count; ++i)
                     for (int j = 0; j < composite.y_count; ++j)
-                        ASSERT_NEAR(composite.contribution[i][j], ref.table[i][j], 1e-5) << i << "," << j;
+                        ASSERT_EQ(composite.contribution[i][j], ref.table[i][j]) << i << "," << j;
             }
     }
     EXPECT_GT(faults, 20);  // the faulty rounds did fail somewhere
+}
+
+TEST_F(CompositeTest, CountlessPathsAreSummedLevelByLevel) {
+    // Every cell filled, 30 links each (below level 1 some skip a level): far too many
+    // paths to walk one by one, yet the table must come out at once and add up.
+    for (int l = 0; l < MaxLevels; ++l)
+        for (int p = 0; p < MaxPositions; ++p) add(l, p);
+    for (int l = 0; l + 1 < MaxLevels; ++l)
+        for (int p = 0; p < MaxPositions; ++p) {
+            for (int k = 0; k < MaxLinks; ++k) {
+                const bool skip = k >= 25 && l > 0 && l + 2 < MaxLevels;
+                connect_elements(m, l, p, skip ? l + 2 : l + 1, (p + 7 * k) % MaxPositions);
+            }
+            Element* e = m.grid[l][p];
+            for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 1.0f + static_cast<float>((p + i) % 5);
+            e->weighting = WeightDirectStale;
+        }
+    const int last = MaxLevels - 1;
+    ASSERT_EQ(composite_table(m, 0, 0, last, 1), CompositeOk);
+    ASSERT_EQ(composite.x_count, MaxPositions);
+    std::vector<float> through_criteria(MaxPositions);
+    double total = 0;
+    for (int a = 0; a < composite.x_count; ++a) {
+        for (int c = 0; c < composite.y_count; ++c) through_criteria[a] += composite.contribution[a][c];
+        total += through_criteria[a];
+    }
+    EXPECT_NEAR(total, 1.0, 1e-4);  // all of the goal's weight passes level 1 and ends on the last
+
+    ASSERT_EQ(composite_table(m, 0, 0, last, last), CompositeOk);
+    for (int a = 0; a < composite.x_count; ++a) EXPECT_NEAR(diagonal(a), through_criteria[a], 1e-6) << a;
+
+    ASSERT_EQ(compute_composites(m), 1);
+    EXPECT_EQ(m.grid[0][0]->composite, 1.0f);
+    for (int a = 0; a < MaxPositions; ++a) EXPECT_NEAR(m.grid[last][a]->composite, through_criteria[a], 1e-6) << a;
 }
 
 TEST_F(CompositeTest, SensitivityPlainPathRestoresTheWeights) {
@@ -394,6 +429,27 @@ TEST_F(CompositeTest, SensitivityRefusalsAndRestoreAfterAnError) {
     EXPECT_EQ(c->direct_weight[0], 0.5f);
     EXPECT_EQ(c->direct_weight[1], 0.3f);
     EXPECT_EQ(c->direct_weight[2], 0.2f);
+}
+
+TEST_F(CompositeTest, AlternativesOutOfReachOfTheTopGetNoPriority) {
+    // Two goals share the middle alternative; the first goal does not reach the first.
+    add(0, 0, "G1");
+    add(0, 1, "G2");
+    for (int p = 0; p < 3; ++p) add(1, p, "A");
+    weigh(0, 0, {{{1, 1}, 0.7f}, {{1, 2}, 0.3f}});
+    weigh(0, 1, {{{1, 0}, 0.5f}, {{1, 1}, 0.5f}});
+
+    ASSERT_EQ(plane_values(m, 0, 0, nullptr, nullptr), CompositeOk);
+    ASSERT_EQ(plane.alternative_count, 3);
+    const float plane_a[3] = {0, 0.7f, 0.3f};
+    for (int a = 0; a < 3; ++a) EXPECT_FLOAT_EQ(plane.a[a], plane_a[a]) << a;
+
+    ASSERT_EQ(sensitivity(m, 0, 0, 0), CompositeOk);
+    const SensitivityResults& s = sensitivity_results;
+    ASSERT_EQ(s.alternative_count, 3);
+    const float at[2][3] = {{0, 0, 1}, {0, 1, 0}};
+    for (int t = 0; t < 2; ++t)
+        for (int a = 0; a < 3; ++a) EXPECT_FLOAT_EQ(s.priority[t][a], at[t][a]) << t << " " << a;
 }
 
 TEST_F(CompositeTest, PlaneValuesAndCommonAttributes) {

@@ -49,7 +49,7 @@ TEST(NiceScale, EmptyOrUnusableRangeGivesAUnitAxis) {
     const struct {
         float lo, hi;
         float shown;  // a value the axis must include
-    } cases[] = {{0, 0, 0}, {5, 5, 5}, {-2, -2, -2}, {NAN, 1, 0}, {0, INFINITY, 0}};
+    } cases[] = {{0, 0, 0}, {5, 5, 5}, {-2, -2, -2}, {NAN, 1, 0}, {0, INFINITY, 0}, {0, 1e-44f, 0}};
     for (const auto& c : cases) {
         NiceScale s = nice_scale(c.lo, c.hi);
         SCOPED_TRACE(c.lo);
