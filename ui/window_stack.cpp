@@ -7,6 +7,9 @@
 #include "input/registry.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
+#include "ui/field.h"
+#include "ui/grid.h"
+#include "ui/list.h"
 
 namespace ui {
 namespace {
@@ -52,6 +55,39 @@ void whole_screen() {
     registry::set_origin(0, 0);
 }
 
+// Size of what a member draws, for the repair's touch test. Fields leave the header's
+// size unused and lists and grids draw their scroll bar beyond it; a group spans its
+// members. Judged by the header alone, a piece that covers only such a part would be
+// left unpainted.
+void drawn_size(const Widget* m, int& width, int& height) {
+    width = m->width;
+    height = m->height;
+    switch (m->kind) {
+    case WidgetKind::TextField:
+    case WidgetKind::FormField:
+        width = std::max(width, field_width(static_cast<const Field*>(m)));
+        height = std::max(height, LineHeight);
+        break;
+    case WidgetKind::ListBox:
+    case WidgetKind::Grid:
+        width += 1 + ScrollBarWidth + 1;
+        height += 1;
+        break;
+    case WidgetKind::Group:
+        if (const Widget* const* p = static_cast<const Group*>(m)->members) {
+            for (; *p; ++p) {
+                int w = 0, h = 0;
+                drawn_size(*p, w, h);
+                width = std::max(width, (*p)->x + w);
+                height = std::max(height, (*p)->y + h);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
 // Redraws the piece [x1, x2) x [y1, y2) from the members of w, clipped to it.
 void redraw_piece(Window* w, int x1, int y1, int x2, int y2) {
     gfx::set_viewport(x1, y1, x2 - 1, y2 - 1, true);
@@ -62,7 +98,9 @@ void redraw_piece(Window* w, int x1, int y1, int x2, int y2) {
     for (Widget* const* p = w->members; *p; ++p) {
         Widget* m = *p;
         const int rx = w->x + m->x - x1, ry = w->y + m->y - y1;
-        if (rx + m->width < 0 || rx > pw || ry + m->height < 0 || ry > ph) continue;
+        int mw = 0, mh = 0;
+        drawn_size(m, mw, mh);
+        if (rx + mw < 0 || rx > pw || ry + mh < 0 || ry > ph) continue;
         const int sx = m->x, sy = m->y;
         m->x = rx;
         m->y = ry;

@@ -10,6 +10,9 @@
 #include "input/registry.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
+#include "ui/caret.h"
+#include "ui/field.h"
+#include "ui/list.h"
 
 namespace {
 
@@ -143,6 +146,57 @@ TEST_F(WindowTest, RedrawAllShowsTheNewLanguageAndKeepsTheRows) {
     ui::show(a2.widget());
     ui::show(b2.widget());
     EXPECT_EQ(ui_harness::first_difference(redrawn, snapshot()), "");
+}
+
+// Fields, lists and grids draw beyond their header's size (a field box, an embedded
+// scroll bar); a window that covered only that part must still get it back.
+TEST_F(WindowTest, ClosingRepaintsFieldBoxesAndEmbeddedScrollBars) {
+    ui::register_list_classes();
+    char text[21] = "kd.mod";
+    char* slot = text;
+    Field field{{{WidgetKind::TextField, 10, 30, 0, 0}, 0, nullptr}, &slot, 20};
+    char t0[9] = "a", t1[9] = "b";
+    char* s0 = t0;
+    char* s1 = t1;
+    Field form0{{{WidgetKind::FormField, 0, 0, 0, 0}, 0, nullptr}, &s0, 8};
+    Field form1{{{WidgetKind::FormField, 0, 20, 0, 0}, 1, nullptr}, &s1, 8};
+    Widget* form_members[] = {&form0, &form1, nullptr};
+    Group form{};
+    form.kind = WidgetKind::Group;
+    form.x = 10;
+    form.y = 60;
+    form.members = form_members;
+    form0.parent = form1.parent = &form;
+    const char* const items[] = {"one", "two", "three", "four", "five", "six"};
+    ListBox list{};
+    list.kind = WidgetKind::ListBox;
+    list.x = 10;
+    list.y = 110;
+    list.columns = 10;
+    list.rows = 4;
+    ui::list_set_items(&list, items, 6);
+    Widget* members[] = {&field, &form, &list, nullptr};
+    Window below{{WidgetKind::Window, 20, 20, 400, 300}, members};
+    ui::show(&below);
+    ui::caret(false);
+    const auto before = snapshot();
+
+    struct Case {
+        int x, y, w, h;
+        const char* what;
+    } cases[] = {
+        {20 + 100, 20 + 25, 150, 20, "the right part of the text field"},
+        {20 + 60, 20 + 55, 100, 40, "the right part of both form fields"},
+        {20 + 10 + 88 + 2, 20 + 105, 30, 60, "the list's scroll bar only"},
+    };
+    for (const Case& c : cases) {
+        Widget* none[] = {nullptr};
+        Window over{{WidgetKind::Window, c.x, c.y, c.w, c.h}, none};
+        ui::show(&over);
+        ui::close(&over);
+        ui::caret(false);
+        EXPECT_EQ(ui_harness::first_difference(snapshot(), before), "") << c.what;
+    }
 }
 
 TEST_F(WindowTest, SchemeChangeRedrawsThroughTheHook) {
