@@ -15,6 +15,7 @@ int arrow_box(const ScrollBar* b) { return vertical(b) ? LineHeight : HArrowBox;
 
 // Proportional geometry in 32-bit floats, cut toward zero as the pixel positions always were.
 int proportion(int part, int total, int track) {
+    if (total <= 0) return 0;  // an owner may clear no-thumb before it has items
     return int(float(part) / float(total) * float(track));
 }
 

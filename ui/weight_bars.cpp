@@ -81,8 +81,7 @@ void shown_text(const char* text, char out[BarsEditSize]) {
 void value_text(float v, char out[BarsEditSize]) {
     char full[32];
     std::snprintf(full, sizeof full, "%.3g", double(v));
-    std::memcpy(out, full, CellChars);
-    out[CellChars] = 0;
+    std::snprintf(out, BarsEditSize, "%.5s", full);  // cut to the cell's five characters
 }
 
 void load_edit(const WeightBars* b) {
@@ -250,7 +249,9 @@ int handle_numbers(WeightBars* b, int key) {
     return -1;
 }
 
+// As the pairwise computation judges it: beyond MaxPairwiseLinks there are no weights.
 bool comparisons_complete(const model::Element& e, int n) {
+    if (n > model::MaxPairwiseLinks) return false;
     for (int j = 2; j <= n; ++j)
         for (int i = 1; i < j; ++i)
             if (model::get_comparison(e, i, j) == 0) return false;

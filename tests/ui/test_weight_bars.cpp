@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -323,6 +324,21 @@ TEST_F(WeightBarsModelTest, LoadTakesWeightsAndNames) {
     model::set_comparison(*goal, 2, 3, 3);
     ui::bars_load(m, goal, &b, ui::PairwiseSet);
     EXPECT_FLOAT_EQ(b.values[0], 0.6f) << "a complete matrix keeps its weights";
+
+    // Beyond ten lower elements no pairwise weights exist, whatever the codes say.
+    static char names[8][4];
+    for (int i = 3; i < 11; ++i) {
+        std::snprintf(names[i - 3], sizeof names[0], "E%d", i);
+        m.grid[1][i] = model::create_element(1, i, names[i - 3]);
+        model::connect_elements(m, 0, 0, 1, i);
+    }
+    ASSERT_EQ(goal->link_count, 11);
+    for (int j = 2; j <= 11; ++j)
+        for (int i = 1; i < j; ++i) model::set_comparison(*goal, i, j, 1);
+    goal->pairwise_weight[0] = 0.6f;
+    ui::bars_load(m, goal, &b, ui::PairwiseSet);
+    EXPECT_EQ(b.count, 11);
+    EXPECT_FLOAT_EQ(b.values[0], 0.0f);
 
     ui::bars_load(m, nullptr, &b, ui::DirectSet);
     EXPECT_EQ(b.count, 0) << "no element at the cursor";
