@@ -162,9 +162,11 @@ void move_to(model::Cell target) {
     if (!model::move_element(the_model(), from.level, from.position, target.level, target.position))
         return;
     changed();
-    draw_cell(from.level, from.position, StyleErase);
+    // The cursor goes first: erasing the old box redraws the lines across it, and those of
+    // the element being moved (known by the cursor) must stay hidden until the end.
     v().cursor_level = target.level;
     v().cursor_position = target.position;
+    draw_cell(from.level, from.position, StyleErase);
     if (!keep_visible()) draw_cell(target.level, target.position, StyleMarked);
 }
 

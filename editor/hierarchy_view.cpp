@@ -153,7 +153,7 @@ void redraw_crossing(int level, int position) {
             if (!e || moving_cell(l, p)) continue;
             for (int k = 0; k < e->link_count; ++k) {
                 const int cl = e->link_level[k], cp = e->link_position[k];
-                if (cl <= level) continue;
+                if (cl <= level || moving_cell(cl, cp)) continue;
                 if (position < std::min(p, cp) || position > std::max(p, cp)) continue;
                 draw_connection({l, p}, {cl, cp}, true, rec);
             }
@@ -349,7 +349,9 @@ void redraw_whole() {
                 if (!moving_cell(list.cell[i].level, list.cell[i].position))
                     draw_connection({l, p}, list.cell[i], true, rec);
             list = model::parents_of(m, l, p);
-            for (int i = 0; i < list.count; ++i) draw_connection(list.cell[i], {l, p}, true, rec);
+            for (int i = 0; i < list.count; ++i)
+                if (!moving_cell(list.cell[i].level, list.cell[i].position))
+                    draw_connection(list.cell[i], {l, p}, true, rec);
         }
     redraw_recorded(rec);
     show_mode();

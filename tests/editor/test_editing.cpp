@@ -247,6 +247,34 @@ TEST_F(EditingTest, MovingAboveAnUpperElementDropsItsLink) {
     EXPECT_EQ(1, model::is_connected(m(), 0, 1, 3, 0));
 }
 
+TEST_F(EditingTest, ElementBeingMovedShowsNoLinesUntilTheEnd) {
+    // B's line to C runs along row 0 across levels 2 and 3; A is B's upper element.
+    add(0, 1, "A");
+    add(1, 0, "B");
+    add(4, 0, "C");
+    link(0, 1, 1, 0);
+    link(1, 0, 4, 0);
+    ui::draw(&main);
+    auto line_at = [](int level) {  // in the gap left of the level's box, on row 0
+        return ui_harness::pixel(31 + 92 * level - 5, box_cy(0)) == 3;
+    };
+    ASSERT_TRUE(line_at(2));
+    editor::set_cursor(1, 0);
+    editor::toggle_moving();
+    EXPECT_FALSE(line_at(2));
+    // Left onto (0, 0): the emptied cell is one that B's own line crosses.
+    ui_harness::key(KeyLeft);
+    ASSERT_NE(nullptr, at(0, 0));
+    EXPECT_FALSE(line_at(2));
+    EXPECT_FALSE(line_at(3));
+    editor::redraw_view();   // a whole redraw while moving, as a scroll does
+    EXPECT_FALSE(line_at(2));
+    EXPECT_FALSE(line_at(3));
+    ui_harness::key(KeyEnter);
+    EXPECT_TRUE(line_at(2));
+    EXPECT_TRUE(line_at(3));
+}
+
 TEST_F(EditingTest, DragMovesButIgnoresJumps) {
     add(0, 0, "A");
     add(1, 0, "B");

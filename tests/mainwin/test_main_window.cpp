@@ -8,6 +8,7 @@
 #include "input/keys.h"
 #include "input/registry.h"
 #include "model/model.h"
+#include "platform/gfx.h"
 #include "ui/box.h"
 #include "fixture.h"
 
@@ -107,6 +108,47 @@ TEST_F(MainWindowTest, MacroIndicatorSwitchesTextAndBar) {
     mainwin::macro_indicator(true);
     EXPECT_EQ(bar(), colours::role[3]);
     EXPECT_EQ(ui::current_rect().x, 50);
+}
+
+// Pixels of the indicator bar that differ from the bar: its text. They must show, that is
+// have another colour on the screen than the bar.
+struct IndicatorText {
+    int pixels = 0;
+    bool visible = true;
+};
+IndicatorText indicator_text() {
+    const int bar = ui_harness::pixel(1 + 554, 1 + 336);
+    IndicatorText t;
+    for (int y = 1 + 336; y <= 1 + 346; ++y)
+        for (int x = 1 + 554; x <= 1 + 620; ++x) {
+            const int c = ui_harness::pixel(x, y);
+            if (c == bar) continue;
+            ++t.pixels;
+            t.visible = t.visible && gfx::palette_entry(c) != gfx::palette_entry(bar);
+        }
+    return t;
+}
+
+TEST_F(MainWindowTest, IndicatorTextShowsInEveryScheme) {
+    for (int scheme = 0; scheme < colours::SchemeCount; ++scheme) {
+        colours::apply_scheme(scheme);
+        for (bool on : {true, false, true}) {
+            mainwin::macro_indicator(on);
+            for (const char* when : {"switched", "repainted"}) {
+                SCOPED_TRACE(std::string("scheme ") + std::to_string(scheme) +
+                             (on ? " on, " : " off, ") + when);
+                const IndicatorText t = indicator_text();
+                EXPECT_GT(t.pixels, 20);
+                EXPECT_TRUE(t.visible);
+                ui::redraw_all();
+            }
+        }
+    }
+    // Other labels keep their colour: the status line left of the indicator.
+    int status = 0;
+    for (int y = 339; y < 347; ++y)
+        for (int x = 11; x < 11 + 64; ++x) status += ui_harness::pixel(x, y) == colours::role[2];
+    EXPECT_GT(status, 20);
 }
 
 TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
