@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -17,7 +18,13 @@ namespace e2e {
 
 Sandbox::Sandbox(const char* kd_cnf) {
     char tmpl[] = "/tmp/kadro-e2e-XXXXXX";
-    if (char* d = mkdtemp(tmpl)) dir = d;
+    char* d = mkdtemp(tmpl);
+    // Without its own directory every path below would name a file in "/".
+    if (!d) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    dir = d;
     if (kd_cnf) write("kd.cnf", kd_cnf);
 }
 
