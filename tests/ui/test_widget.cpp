@@ -93,6 +93,34 @@ TEST_F(WidgetTest, NotificationsClimbTheParentChain) {
     EXPECT_EQ(notified, (std::vector<std::pair<int, int>>{{3, 5}, {9, 3}}));
 }
 
+// Mouse codes other than the press select nothing; typed keys, the press and the Alt
+// hot letters of radio buttons (menu titles among them) do.
+TEST_F(WidgetTest, SelectTakesWhichKeys) {
+    Button other = button;
+    other.x = 60;
+    button.id = 0;
+    other.id = 1;
+    Widget* radios[] = {&button, &other, nullptr};
+    group.members = radios;
+    struct Case {
+        int key;
+        bool selects;
+    } cases[] = {
+        {MouseLeftDown, true}, {MouseLeftUp, false}, {MouseLeftDrag, false},
+        {MouseRightDrag, false}, {256, false}, {'1', true},
+        {1033 /* Alt+F */, true}, {KeyF2, true},
+    };
+    for (const Case& c : cases) {
+        group.current = 0;
+        ui::select(&group, 1, c.key);
+        EXPECT_EQ(group.current, c.selects ? 1 : 0) << "key " << c.key;
+    }
+    group.current = 0;
+    ui::select(&group, 5, MouseLeftDown);
+    ui::select(&group, -1, MouseLeftDown);
+    EXPECT_EQ(group.current, 0) << "no such member, or a disabled id";
+}
+
 TEST_F(WidgetTest, ClassRowsForOtherKindsAndThePointerHiddenWhileDrawing) {
     static int drawn, handled;
     drawn = handled = 0;
