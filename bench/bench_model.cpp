@@ -61,6 +61,32 @@ void BM_ComputeComposites(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeComposites)->Unit(benchmark::kMillisecond);
 
+// Five fully connected levels of 30: some 840 000 paths, about as many as are still
+// summed one path at a time.
+struct BushyModel {
+    Model m;
+    BushyModel() {
+        init_model(m);
+        const int levels = 5, width = 30;
+        for (int l = 0; l < levels; ++l)
+            for (int p = 0; p < (l ? width : 1); ++p) m.grid[l][p] = create_element(l, p, "e");
+        for (int l = 0; l + 1 < levels; ++l)
+            for (int p = 0; p < (l ? width : 1); ++p) {
+                for (int q = 0; q < width; ++q) connect_elements(m, l, p, l + 1, q);
+                Element* e = m.grid[l][p];
+                for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 1.0f + static_cast<float>((p + i) % 5);
+                e->weighting = WeightDirectStale;
+            }
+    }
+    ~BushyModel() { clear_model(m); }
+};
+
+void BM_CompositeTablePathWalk(benchmark::State& state) {
+    static BushyModel bushy;
+    for (auto _ : state) benchmark::DoNotOptimize(composite_table(bushy.m, 0, 0, 4, 4));
+}
+BENCHMARK(BM_CompositeTablePathWalk)->Unit(benchmark::kMillisecond);
+
 void BM_SensitivityConverted(benchmark::State& state) {
     Model& m = dense().m;
     m.conversion_mode = AhpToValue;
