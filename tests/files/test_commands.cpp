@@ -23,6 +23,7 @@
 #include "setup/config.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
+#include "ui/field.h"
 #include "ui/list.h"
 #include "ui/screen_state.h"
 #include "ui/widget.h"
@@ -140,6 +141,85 @@ TEST_F(FileCommands, DirectoryTextNamesDriveAndDirectory) {
         EXPECT_EQ(text.substr(text.size() - 4), "\\sub");
     }
     EXPECT_LE(text.size(), std::size_t(files::DirectoryChars));
+}
+
+// --- dialog layout -------------------------------------------------------------------------
+
+// One line per member that the layout names, at its position in the window (members of a
+// group carry the group's offset); frames and bars are left out.
+void describe(Widget* const* members, int dx, int dy, std::vector<std::string>& out) {
+    char line[120];
+    for (Widget* const* p = members; *p; ++p) {
+        Widget* w = *p;
+        const int x = w->x + dx, y = w->y + dy;
+        switch (w->kind) {
+        case WidgetKind::Group:
+            describe(static_cast<Group*>(w)->members, x, y, out);
+            continue;
+        case WidgetKind::Label:
+            std::snprintf(line, sizeof line, "Label %d,%d %s", x, y,
+                          *static_cast<Label*>(w)->text);
+            break;
+        case WidgetKind::TextField:
+            std::snprintf(line, sizeof line, "TextField %d,%d max %d", x, y,
+                          static_cast<Field*>(w)->maximum);
+            break;
+        case WidgetKind::PushButton: {
+            auto* b = static_cast<Button*>(w);
+            std::snprintf(line, sizeof line, "PushButton %d,%d %dx%d key %d %s", x, y, w->width,
+                          w->height, b->key, *b->label);
+            break;
+        }
+        case WidgetKind::ListBox: {
+            auto* l = static_cast<ListBox*>(w);
+            std::snprintf(line, sizeof line, "ListBox %d,%d %d chars %d rows", x, y, l->columns,
+                          l->rows);
+            break;
+        }
+        default:
+            continue;
+        }
+        out.push_back(line);
+    }
+}
+
+TEST_F(FileCommands, DialogsHaveTheirLayout) {
+    struct Case {
+        void (*open)();
+        Window* (*window)();
+        int x, y, width, height;
+        std::vector<std::string> members;
+    } cases[] = {
+        {files::load_command, files::load_dialog, 30, 30, 245, 136,
+         {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 LOAD Model", "Label 115,48 Name:",
+          "TextField 162,45 max 8", "ListBox 10,30 8 chars 9 rows",
+          "PushButton 130,90 80x10 key 13 Load"}},
+        {files::save_command, files::save_dialog, 30, 30, 190, 90,
+         {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 SAVE Model", "Label 30,33 Name:",
+          "TextField 80,33 max 8", "PushButton 65,60 60x10 key 13 Save"}},
+        {files::delete_command, files::delete_dialog, 30, 30, 224, 120,
+         {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 DELETE Model",
+          "ListBox 10,30 8 chars 5 rows", "PushButton 130,70 60x10 key 0 Delete"}},
+        {files::chdir_command, files::chdir_dialog, 30, 30, 410, 70,
+         {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 CHANGE DIRECTORY",
+          "Label 30,33 Directory:", "TextField 115,30 max 35",
+          "PushButton 135,50 140x10 key 13 Change directory"}},
+    };
+    for (const auto& c : cases) {
+        c.open();
+        Window* w = c.window();
+        ASSERT_TRUE(ui::is_open(w));
+        EXPECT_EQ(w->x, c.x);
+        EXPECT_EQ(w->y, c.y);
+        EXPECT_EQ(w->width, c.width);
+        EXPECT_EQ(w->height, c.height);
+        std::vector<std::string> members;
+        describe(w->members, 0, 0, members);
+        EXPECT_EQ(members, c.members);
+        ui_harness::key(KeyEsc);
+        EXPECT_FALSE(ui::is_open(w));
+        EXPECT_EQ(screen_state::depth(), 1);
+    }
 }
 
 // --- load ------------------------------------------------------------------------------------
