@@ -14,10 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t calls = 0;
     while (!r.ended) {
         KeyCode c = macro::read_code(r);
-        if (c != NoKey) {
-            if (!(c >= 32 && c <= 255) && !macro::name_of(c)) std::abort();
-            r.last = c;
-        }
+        if (c != NoKey && !(c >= 32 && c <= 255) && !macro::name_of(c)) std::abort();
+        r.last = c;  // as playback remembers every code
         if (r.delay < 0 || r.repeat < 0 || r.pos > r.size) std::abort();
         if (++calls > limit) std::abort();
     }

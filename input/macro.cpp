@@ -182,12 +182,12 @@ void stop_recording() {
 }  // namespace
 
 bool start_playback(const char* file) {
-    // Recording and playback share the one macro file; a recording in progress is
-    // ended (and kept) before its file could be read back.
-    stop_recording();
     if (state.playing) stop_playback();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) return false;
+    // Recording and playback share the one macro file; a recording in progress is
+    // ended (and kept) once playback really starts, not by a file that cannot be read.
+    stop_recording();
     std::string data;
     char buf[4096];
     for (std::size_t n; (n = dosfs::read(buf, sizeof buf, f)) > 0;) data.append(buf, n);
@@ -216,7 +216,13 @@ KeyCode next_played_code() {
         stop_playback();
         return NoKey;
     }
-    if (code == NoKey) return NoKey;
+    if (code == NoKey) {
+        // An entry that gives no key still becomes the last code: "<*n>" after it
+        // repeats nothing.
+        keys::idle_work();
+        r.last = code;
+        return code;
+    }
     if (r.delay <= 0) {
         // No pauses, so nothing presents the frame: show it now and then, so that a
         // fast macro can be watched.

@@ -28,7 +28,7 @@ struct Reader {
     std::size_t size = 0;
     std::size_t pos = 0;
     int repeat = 0;       // how many more times `last` is to be given
-    KeyCode last = NoKey;  // set by the caller after a key is given
+    KeyCode last = NoKey;  // set by the caller after each code read, NoKey included
     int delay = 2;        // tenths of a second before each key
     bool ended = false;   // end of file, or a "<" without ">"
 };

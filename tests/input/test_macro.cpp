@@ -22,7 +22,7 @@ std::vector<KeyCode> read_all(const std::string& text, macro::Reader* out = null
     for (int guard = 0; guard < 100; ++guard) {
         KeyCode c = macro::read_code(r);
         if (r.ended) break;
-        if (c != NoKey) r.last = c;  // as playback remembers it
+        r.last = c;  // as playback remembers it, NoKey included
         codes.push_back(c);
     }
     if (out) *out = r;
@@ -49,6 +49,8 @@ TEST(MacroFormat, Entries) {
         {"<abcdefghi>b", {NoKey, 'b'}},  // nine characters is the most
         {">\xE4 ", {'>', 0xE4, ' '}},
         {"<5>a<0>b", {NoKey, 'a', NoKey, 'b'}},
+        {"x<zz*3>", {'x', NoKey, NoKey, NoKey}},  // an unknown name repeats as nothing
+        {"x<5><*2>", {'x', NoKey, NoKey}},        // nor does a delay entry before "<*n>"
         {"", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(read_all(c.text), c.codes) << "file: " << c.text;
@@ -169,9 +171,17 @@ TEST_F(MacroRun, UnclosedBracketStopsPlayback) {
 }
 
 TEST_F(MacroRun, MissingFileDoesNotStart) {
+    macro::start_recording((dir + "/rec.kdm").c_str());
     EXPECT_FALSE(macro::start_playback((dir + "/none.kdm").c_str()));
     EXPECT_FALSE(macro::playing());
     EXPECT_TRUE(indicator_log.empty());
+    EXPECT_TRUE(macro::recording());  // a file that cannot be played ends nothing
+}
+
+TEST_F(MacroRun, EntryWithoutKeyIsTheLastCodeForARepeat) {
+    ASSERT_TRUE(macro::start_playback(file("m.kdm", "<0>x<zz*2>y").c_str()));
+    const KeyCode expected[] = {NoKey, 'x', NoKey, NoKey, 'y'};
+    for (KeyCode e : expected) EXPECT_EQ(keys::get_key(), e);
 }
 
 TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
