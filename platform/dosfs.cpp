@@ -11,7 +11,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -209,7 +208,10 @@ bool split_drive(const char* dos_name, Name& out) {
     if (!dos_name) return fail(Error::BadName);
     out = Name{};
     std::size_t len = std::strlen(dos_name);
-    if (len >= 2 && dos_name[1] == ':' && std::isalpha((unsigned char)dos_name[0])) {
+    // ASCII letters only, whatever the locale: the letter indexes the drive table.
+    const char letter = dos_name[0];
+    if (len >= 2 && dos_name[1] == ':' &&
+        ((letter >= 'A' && letter <= 'Z') || (letter >= 'a' && letter <= 'z'))) {
         out.drive = fold((unsigned char)dos_name[0]) - 'A';
         out.drive_given = true;
         out.rest = dos_name + 2;

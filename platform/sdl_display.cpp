@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -36,6 +37,43 @@ SdlDisplay sdl;
 bool asked_for_headless() {
     const char* d = std::getenv("SDL_VIDEODRIVER");
     return d && (strcasecmp(d, "dummy") == 0 || strcasecmp(d, "offscreen") == 0);
+}
+
+// A Wayland compositor can only be reached through WAYLAND_SOCKET, an absolute
+// WAYLAND_DISPLAY or a valid (absolute) XDG_RUNTIME_DIR. Without any of them SDL's
+// Wayland driver would still try, and the Wayland library complains on stderr.
+bool wayland_unreachable() {
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return !set("WAYLAND_SOCKET") && !(display && display[0] == '/') &&
+           !(runtime && runtime[0] == '/');
+}
+
+// The drivers with a screen that SDL offers, Wayland left out, as a list for the driver
+// hint. The off-screen ones are left out too: they count only when asked for by name,
+// and this list is used only when nothing was. "" when Wayland is not among them (SDL
+// then chooses as usual).
+std::string drivers_without_wayland() {
+    std::string list;
+    bool dropped = false;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (!name) continue;
+        if (strcasecmp(name, "wayland") == 0) {
+            dropped = true;
+            continue;
+        }
+        if (strcasecmp(name, "offscreen") == 0 || strcasecmp(name, "dummy") == 0 ||
+            strcasecmp(name, "evdev") == 0)
+            continue;
+        if (!list.empty()) list += ',';
+        list += name;
+    }
+    return dropped ? list : std::string();
 }
 
 // The 4:3 picture rectangle inside an area of w x h.
@@ -72,7 +110,20 @@ void to_framebuffer(int wx, int wy, int& x, int& y) {
 bool sdl_open(int width, int height) {
     sdl = SdlDisplay{};
     sdl.headless = asked_for_headless();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // On Windows SDL itself makes Alt+F4 a close request; the program's own Alt+F4
+    // (keystroke recording) is to arrive as a key there. Elsewhere the window manager
+    // usually takes Alt+F4 before we see it, and it comes as a close request: the quit
+    // question is then asked, and recording stays reachable through -REC. Grabbing the
+    // keyboard to keep it would also take Alt+Tab and every other desktop shortcut.
+    SDL_SetHint(SDL_HINT_WINDOWS_NO_CLOSE_ON_ALT_F4, "1");
+    const bool narrowed = !std::getenv("SDL_VIDEODRIVER") && wayland_unreachable();
+    if (narrowed) {
+        std::string drivers = drivers_without_wayland();
+        if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+    }
+    const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (narrowed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
+    if (init != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     bool offscreen = driver && (strcmp(driver, "dummy") == 0 || strcmp(driver, "offscreen") == 0);
     if (offscreen && !sdl.headless) {

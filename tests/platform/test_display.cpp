@@ -3,8 +3,13 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -75,25 +80,43 @@ TEST_F(ScriptedDisplay, CloseRequestIsClearedOnRead) {
 }
 
 // Runs the window backend with SDL_VIDEODRIVER set to `driver` (nullptr: unset, and no
-// display server either) and reports whether it opened.
-bool opens_with(const char* driver) {
-    const char* old = std::getenv("SDL_VIDEODRIVER");
-    std::string saved = old ? old : "";
-    std::string saved_display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    std::string saved_wayland =
-        std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+// display server either) and reports whether it opened. What it wrote on stderr goes
+// to `noise` when given.
+bool opens_with(const char* driver, std::string* noise = nullptr) {
+    const char* names[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET",
+                           "XDG_RUNTIME_DIR"};
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
+    for (const char* n : names) {
+        const char* v = std::getenv(n);
+        saved.emplace_back(n, v ? std::optional<std::string>(v) : std::nullopt);
+    }
     if (driver) {
         setenv("SDL_VIDEODRIVER", driver, 1);
     } else {
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
+        for (const char* n : names) unsetenv(n);
     }
+    std::fflush(stderr);
+    const int err = dup(2);
+    std::FILE* capture = std::tmpfile();
+    if (capture) dup2(fileno(capture), 2);
     bool ok = display::open(display::Backend::Sdl, 640, 350);
     if (ok) display::close();
-    if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1); else unsetenv("SDL_VIDEODRIVER");
-    if (!saved_display.empty()) setenv("DISPLAY", saved_display.c_str(), 1);
-    if (!saved_wayland.empty()) setenv("WAYLAND_DISPLAY", saved_wayland.c_str(), 1);
+    std::fflush(stderr);
+    dup2(err, 2);
+    ::close(err);
+    if (capture) {
+        std::rewind(capture);
+        std::string text;
+        for (int c; (c = std::fgetc(capture)) != EOF;) text += static_cast<char>(c);
+        std::fclose(capture);
+        if (noise) *noise = text;
+    }
+    for (const auto& [n, v] : saved) {
+        if (v)
+            setenv(n.c_str(), v->c_str(), 1);
+        else
+            unsetenv(n.c_str());
+    }
     return ok;
 }
 
@@ -101,7 +124,10 @@ TEST(SdlDisplay, HeadlessOnlyWhenAskedForByName) {
     EXPECT_TRUE(opens_with("dummy"));
     EXPECT_TRUE(opens_with("offscreen"));
     // SDL would fall back to its off-screen driver here; nobody could type, so no.
-    EXPECT_FALSE(opens_with(nullptr));
+    // And finding no display is quiet: start-up prints its own message.
+    std::string noise;
+    EXPECT_FALSE(opens_with(nullptr, &noise));
+    EXPECT_EQ(noise, "");
 }
 
 TEST(SdlDisplay, HeadlessRunPresentsAndNeverWaitsForInputThatCannotCome) {
