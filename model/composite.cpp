@@ -82,6 +82,9 @@ struct Aggregation {
 constexpr double MaxWalkCalls = 1.0e6;
 Aggregation agg;
 
+// Deepest level the sums visit: a level asked for may lie below the grid.
+int last_level() { return agg.target_level < MaxLevels ? agg.target_level : MaxLevels - 1; }
+
 bool stamped(const unsigned (&stamp)[MaxLevels][MaxPositions], int l, int p) {
     return stamp[l][p] == agg.generation;
 }
@@ -209,7 +212,7 @@ void carry_sums() {
     const bool x_is_source = agg.level_x < agg.level_y;
     const Model& m = *agg.model;
 
-    for (int l = agg.top.level; l <= agg.target_level; ++l)
+    for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p)
             if (stamped(agg.visit_stamp, l, p)) {
                 agg.free_mass[l][p] = 0.0f;
@@ -218,7 +221,7 @@ void carry_sums() {
     std::memset(composite.contribution, 0, sizeof composite.contribution);
     agg.free_mass[agg.top.level][agg.top.position] = 1.0f;
 
-    for (int l = agg.top.level; l <= agg.target_level; ++l)
+    for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p) {
             if (!stamped(agg.visit_stamp, l, p)) continue;
             float* through = agg.through_mass[l][p];
@@ -251,11 +254,11 @@ void carry_sums() {
 // "through the source level or not" state, as check() walks them.
 double walk_calls() {
     const Model& m = *agg.model;
-    for (int l = agg.top.level; l <= agg.target_level; ++l)
+    for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p) agg.free_paths[l][p] = agg.through_paths[l][p] = 0.0;
     agg.free_paths[agg.top.level][agg.top.position] = 1.0;
     double calls = 1.0;
-    for (int l = agg.top.level; l <= agg.target_level; ++l)
+    for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p) {
             if (!stamped(agg.visit_stamp, l, p)) continue;
             double free = agg.free_paths[l][p], through = agg.through_paths[l][p];

@@ -237,9 +237,15 @@ TEST_F(CompositeTest, ErrorCodesNameTheFailingElements) {
     // empty top
     EXPECT_EQ(composite_table(m, 5, 5, 2, 2), NoElementChosen);
 
-    // undefined weights
     clear_model(m);
     worked_model();
+    // a level below the grid holds nothing
+    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels, MaxLevels), CompositeOk);
+    EXPECT_EQ(composite.x_count, 0);
+    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels + 5, 1), CompositeOk);
+    EXPECT_EQ(composite.y_count, 2);
+
+    // undefined weights
     m.grid[1][1]->weighting = WeightUndefined;
     EXPECT_EQ(composite_table(m, 0, 0, 2, 2), UndefinedWeights);
     EXPECT_EQ(composite.failed_element, m.grid[1][1]);
