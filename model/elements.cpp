@@ -366,8 +366,8 @@ Cell descend_first_children(const Model& m, Cell c) {
         const Element* e = element_at(m, c.level, c.position);
         if (!e || e->link_count == 0) return c;
         // A link that does not lead down (possible only in a hand-made file) ends the
-        // descent instead of looping.
-        if (e->link_level[0] <= c.level) return c;
+        // descent instead of looping; the result is always a cell of the grid.
+        if (e->link_level[0] <= c.level || !in_grid(e->link_level[0], e->link_position[0])) return c;
         c = Cell{e->link_level[0], e->link_position[0]};
     }
 }

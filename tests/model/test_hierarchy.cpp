@@ -330,6 +330,13 @@ TEST_F(HierarchyTest, QueriesOverTheGrid) {
 
     EXPECT_EQ(climb_first_parents(m, Cell{2, 4}), (Cell{1, 2}));
     EXPECT_EQ(descend_first_children(m, Cell{1, 5}), (Cell{2, 1}));
+    Element* odd = m.grid[0][3];  // a first link that leads up, then one off the grid
+    odd->link_count = 1;
+    odd->link_level[0] = 0;
+    EXPECT_EQ(descend_first_children(m, Cell{0, 3}), (Cell{0, 3}));
+    odd->link_level[0] = MaxLevels + 5;
+    EXPECT_EQ(descend_first_children(m, Cell{0, 3}), (Cell{0, 3}));
+    odd->link_count = 0;
     EXPECT_EQ(is_lowest_criterion(m, *m.grid[1][5]), 1);
     EXPECT_EQ(is_lowest_criterion(m, *m.grid[2][4]), 0);
 }
