@@ -240,8 +240,10 @@ float vf_value(const Element& block, float rating) {
         // end, and a rating on it the middle of the curve.
         t = rating < lo ? 0.0f : rating > hi ? 1.0f : 0.5f;
     }
-    float v = vf_curve_value(block, t);
-    return std::floor(v * 1000.0f + 0.5f) / 1000.0f;
+    // The rounding works on the value as it is, not on a float-rounded v * 1000: the
+    // float nearest 0.0025 lies below it and gets 0.002.
+    double v = vf_curve_value(block, t);
+    return static_cast<float>(std::floor(v * 1000.0 + 0.5) / 1000.0);
 }
 
 float vf_inverse(const Element& block, float y) {

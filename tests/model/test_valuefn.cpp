@@ -95,6 +95,9 @@ TEST(ValueFunction, ValueNormalisesTheRatingAndKeepsThreeDecimals) {
         {"empty range on", block(Up, CurveLinearY, OnePoint, 0, 0.5f, 0, 5, 5), 5, 0.5f},
         {"empty range above", block(Up, CurveLinearY, OnePoint, 0, 0.5f, 0, 5, 5), 6, 1.0f},
         {"no-rating value", block(Up, CurveLinearY, OnePoint, 0, 0.5f, 0, 0, 1), NoRating, 0.0f},
+        // the straight line gives the rating itself; 0.0025f is 0.00249999994
+        {"just below a half thousandth", block(Up, CurveLinearY, OnePoint, 0, 0.5f, 0, 0, 1), 0.0025f, 0.002f},
+        {"a half thousandth", block(Up, CurveLinearY, OnePoint, 0, 0.5f, 0, 0, 1), 0.0035f, 0.004f},
     };
     for (const auto& c : cases) EXPECT_FLOAT_EQ(vf_value(c.b, c.rating), c.value) << c.what;
 }
