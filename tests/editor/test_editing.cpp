@@ -255,8 +255,8 @@ TEST_F(EditingTest, ElementBeingMovedShowsNoLinesUntilTheEnd) {
     link(0, 1, 1, 0);
     link(1, 0, 4, 0);
     ui::draw(&main);
-    auto line_at = [](int level) {  // in the gap left of the level's box, on row 0
-        return ui_harness::pixel(31 + 92 * level - 5, box_cy(0)) == 3;
+    auto line_at = [](int level, int row = 0) {  // in the gap left of the level's box
+        return ui_harness::pixel(31 + 92 * level - 5, box_cy(row)) == 3;
     };
     ASSERT_TRUE(line_at(2));
     editor::set_cursor(1, 0);
@@ -273,6 +273,20 @@ TEST_F(EditingTest, ElementBeingMovedShowsNoLinesUntilTheEnd) {
     ui_harness::key(KeyEnter);
     EXPECT_TRUE(line_at(2));
     EXPECT_TRUE(line_at(3));
+
+    // Back onto its own cell: the upper element's line to it crosses the cell just left.
+    add(0, 5, "P");
+    add(2, 5, "E");
+    link(0, 5, 2, 5);
+    ui::draw(&main);
+    ASSERT_TRUE(line_at(2, 5));
+    editor::set_cursor(2, 5);
+    editor::toggle_moving();
+    keys({KeyLeft, KeyRight});
+    ASSERT_NE(nullptr, at(2, 5));
+    EXPECT_FALSE(line_at(2, 5));
+    ui_harness::key(KeyEnter);
+    EXPECT_TRUE(line_at(2, 5));
 }
 
 TEST_F(EditingTest, DragMovesButIgnoresJumps) {
