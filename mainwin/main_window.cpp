@@ -149,36 +149,6 @@ void draw_member_on_screen(Widget* w) {
     w->y -= mw.window.y;
 }
 
-// Labels draw in colour role 2, which some schemes give the same colour as role 3, the
-// bar under " MACRO"; on that bar the indicator's text takes the Selected pair's
-// foreground, which shows on role 3 in every scheme. Every other label is drawn as before.
-void (*label_draw)(Widget*) = nullptr;
-
-void draw_label_row(Widget* w) {
-    if (w != &mw.indicator || mw.indicator_bar.colour != &colours::role[3]) {
-        if (label_draw) label_draw(w);
-        return;
-    }
-    gfx::SettingsGuard guard;
-    gfx::set_text_justify(gfx::LeftText, gfx::TopText);
-    gfx::move_to(w->x, w->y);
-    gfx::set_colour(colours::colour_pair(colours::Selected).foreground);
-    if (const char* t = ui::slot_text(mw.indicator.text)) {
-        gfx::out_text(t);
-        w->width = gfx::text_width(t);
-        w->height = ui::LineHeight;
-    }
-}
-
-// The class table may have been reset (tests do): wrap the label row again when so.
-void use_indicator_label_row() {
-    WidgetClass row = ui::widget_class(WidgetKind::Label);
-    if (row.draw == draw_label_row) return;
-    label_draw = row.draw;
-    row.draw = draw_label_row;
-    ui::set_widget_class(WidgetKind::Label, row);
-}
-
 void register_global_keys() {
     const Commands& c = commands();
     registry::GlobalActions actions;
@@ -204,7 +174,6 @@ void init() {
 
 void open_main_window() {
     build();
-    use_indicator_label_row();
     screen_state::push(0);
     ui::show(&mw.window);
     // From now on the window's close button asks the quit question; on the title screen
@@ -252,8 +221,10 @@ void macro_indicator(bool on) {
     build();
     mw.indicator_bar.colour = &colours::role[on ? 3 : 1];
     mw.indicator_text = on ? IndicatorMacro : IndicatorIdle;
+    // Role 2, the colour of labels, equals role 3 in some schemes; the Selected pair's
+    // foreground shows on role 3 in every scheme.
+    mw.indicator.colour = on ? &colours::role[4] : nullptr;
     if (!main_window_open()) return;   // the window draws it when it opens
-    use_indicator_label_row();
     gfx::set_viewport(0, 0, gfx::max_x(), gfx::max_y(), true);
     draw_member_on_screen(&mw.indicator_bar);
     draw_member_on_screen(&mw.indicator);
@@ -270,7 +241,6 @@ void rebuild_screen(int code) {
     screen_state::clear();
 
     editor::end_mode();
-    use_indicator_label_row();
     ui::show(&mw.window);
     screen_state::push(0);
     mw.rebuilding = code;

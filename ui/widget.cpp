@@ -82,7 +82,7 @@ void draw_label(Widget* w) {
     gfx::SettingsGuard guard;
     gfx::set_text_justify(gfx::LeftText, gfx::TopText);
     gfx::move_to(l->x, l->y);
-    gfx::set_colour(colours::role[2]);
+    gfx::set_colour(l->colour ? *l->colour : colours::role[2]);
     if (const char* t = slot_text(l->text)) {
         gfx::out_text(t);
         l->width = gfx::text_width(t);

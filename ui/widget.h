@@ -67,6 +67,7 @@ struct Frame : Widget {};
 
 struct Label : Widget {
     messages::Slot* text;  // drawing sets width to the text width, height to LineHeight
+    int* colour = nullptr;  // a colour-role variable for the text; none: role 2
 };
 
 struct FilledBar : Widget {
