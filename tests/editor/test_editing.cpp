@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "platform/scripted.h"
 #include "support/ui_harness.h"
+#include "view_fixture.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -19,43 +20,14 @@ namespace {
 using editor::view;
 using model::Cell;
 
-class EditingTest : public ui_harness::UiTest {
+class EditingTest : public ViewFixture {
 protected:
-    Widget* members[4] = {};
-    Window main{};
-
     void SetUp() override {
-        UiTest::SetUp();
-        editor::register_editor_classes();
-        editor::reset();
-        members[0] = &view();
-        members[1] = editor::vertical_bar();
-        members[2] = editor::horizontal_bar();
-        main.kind = WidgetKind::Window;
-        main.x = 1;
-        main.y = 1;
-        main.width = 639;
-        main.height = 347;
-        main.members = members;
-        ui::show(&main);
-        screen_state::push(100);
+        ViewFixture::SetUp();
         editor::set_mode(editor::Browse);
     }
-    void TearDown() override {
-        editor::reset();
-        UiTest::TearDown();
-    }
 
-    static model::Model& m() { return editor::model(); }
     static model::Element* at(int level, int position) { return model::element_at(m(), level, position); }
-    static model::Element* add(int level, int position, const char* name) {
-        model::Element* e = model::create_element(level, position, name);
-        m().grid[level][position] = e;
-        return e;
-    }
-    static void link(int l1, int p1, int l2, int p2) {
-        ASSERT_EQ(1, model::connect_elements(m(), l1, p1, l2, p2));
-    }
     static void keys(std::initializer_list<int> codes) {
         for (int k : codes) ui_harness::key(k);
     }
@@ -63,8 +35,8 @@ protected:
         for (char c : text) ui_harness::key((unsigned char)c);
     }
     // Screen centre of a box while the view shows level 0 and position 0 first.
-    static int box_cx(int level) { return 31 + 92 * level + 36; }
-    static int box_cy(int position) { return 75 + 12 * position + 5; }
+    static int box_cx(int level) { return box_x(level) + 36; }
+    static int box_cy(int position) { return box_y(position) + 5; }
 };
 
 struct CursorKeyCase {

@@ -8,6 +8,7 @@
 #include "input/keys.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
+#include "view_fixture.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
 
@@ -19,45 +20,8 @@ using editor::view;
 constexpr int WindowBack = 1, BoxBorder = 2, LineColour = 3, CursorBack = 3, MarkedBack = 5,
               BoxBack = 8;
 
-class ViewTest : public ui_harness::UiTest {
+class ViewTest : public ViewFixture {
 protected:
-    Widget* members[4] = {};
-    Window main{};
-
-    void SetUp() override {
-        UiTest::SetUp();
-        editor::register_editor_classes();
-        editor::reset();
-        members[0] = &view();
-        members[1] = editor::vertical_bar();
-        members[2] = editor::horizontal_bar();
-        main.kind = WidgetKind::Window;
-        main.x = 1;
-        main.y = 1;
-        main.width = 639;
-        main.height = 347;
-        main.members = members;
-        ui::show(&main);
-        screen_state::push(100);
-    }
-    void TearDown() override {
-        editor::reset();
-        UiTest::TearDown();
-    }
-
-    static model::Element* add(int level, int position, const char* name) {
-        model::Element* e = model::create_element(level, position, name);
-        editor::model().grid[level][position] = e;
-        return e;
-    }
-    static void link(int l1, int p1, int l2, int p2) {
-        ASSERT_EQ(1, model::connect_elements(editor::model(), l1, p1, l2, p2));
-    }
-    // Screen position of a box while the view shows level 0 and position 0 first: window
-    // (1,1) + view (10,70) + offsets (20,4) + pitches (92,12).
-    static int box_x(int level) { return 31 + 92 * level; }
-    static int box_y(int position) { return 75 + 12 * position; }
-
     // Every pixel strictly inside the box is its fill or its text: no line runs across it.
     static ::testing::AssertionResult box_whole(int level, int position) {
         const int x = box_x(level), y = box_y(position);
