@@ -169,8 +169,11 @@ void indicator(bool on) {
     if (state.indicator_hook) state.indicator_hook(on);
 }
 
-void drop_waiting_keys() {
+// What was typed or clicked while the macro played is not for the program: clicks
+// would otherwise act on the screen the macro left behind.
+void drop_waiting_input() {
     while (display::key_waiting()) display::read_key_byte();
+    display::drop_mouse_events();
 }
 
 void stop_recording() {
@@ -204,7 +207,7 @@ void stop_playback() {
     state.playing = false;
     state.script.clear();
     indicator(false);
-    drop_waiting_keys();
+    drop_waiting_input();
 }
 
 bool playing() { return state.playing; }

@@ -116,6 +116,11 @@ void mouse_state(int& x, int& y, bool& left, bool& right) {
     right = s.right;
 }
 
+void drop_mouse_events() {
+    pump(0);
+    state.input.mouse_events.clear();
+}
+
 long now_ms() { return state.ops ? state.ops->now_ms() : steady_ms(); }
 
 }  // namespace display

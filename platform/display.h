@@ -30,6 +30,8 @@ bool input_dry();
 // Mouse-driver model. Positions are framebuffer pixels.
 bool mouse_present();
 void mouse_state(int& x, int& y, bool& left, bool& right);
+// Button changes queued and not yet polled are forgotten; the live state stays.
+void drop_mouse_events();
 
 // Milliseconds since open (scripted: a virtual clock that waits advance).
 long now_ms();

@@ -163,6 +163,27 @@ TEST_F(MacroRun, EscStopsPlaybackAfterTheKeyBeingGiven) {
     EXPECT_EQ(keys::get_key(), KeyCtrlC);  // scripted input ran dry: not 'b'
 }
 
+TEST_F(MacroRun, ClicksDuringPlaybackDoNotActAfterIt) {
+    struct Case {
+        const char* what;
+        const char* script;
+        bool esc;
+    };
+    const Case cases[] = {{"stopped by Esc", "abc", true}, {"file ended", "a", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(macro::start_playback(file("m.kdm", c.script).c_str())) << c.what;
+        scripted::push_mouse(30, 342, true, false);  // on "F5=Load" of the status line
+        scripted::push_mouse(30, 342, false, false);
+        if (c.esc) scripted::push_key(KeyEsc);
+        EXPECT_EQ(keys::get_key(), 'a') << c.what;
+        if (!c.esc) {
+            EXPECT_EQ(keys::get_key(), NoKey) << c.what;
+        }
+        EXPECT_FALSE(macro::playing()) << c.what;
+        EXPECT_EQ(keys::get_key(), KeyCtrlC) << c.what;  // no left press left over
+    }
+}
+
 TEST_F(MacroRun, UnclosedBracketStopsPlayback) {
     ASSERT_TRUE(macro::start_playback(file("m.kdm", "a<rt").c_str()));
     EXPECT_EQ(keys::get_key(), 'a');
