@@ -65,6 +65,7 @@ KeyCode get_key() {
         }
         if (display::input_dry()) return KeyCtrlC;  // nothing more can ever arrive
         idle_work();
+        display::present();  // what the idle work drew (the caret) is to be seen
         if (!display::key_waiting()) display::wait_event(WaitSliceMs);
     }
     if (!code) code = read_console_key();

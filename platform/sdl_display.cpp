@@ -27,6 +27,10 @@ struct SdlDisplay {
     SDL_Texture* texture = nullptr;
     int texture_w = 0, texture_h = 0;
     std::vector<Uint32> rgb;
+    // What was shown last, so that an unchanged frame is not uploaded again: the
+    // program presents between polls to show the caret blinking.
+    std::vector<std::uint8_t> shown;
+    Uint32 shown_colours[16] = {};
     bool headless = false;
     // A key press that made a code may also come back as text; that text is dropped.
     bool swallow_text = false;
@@ -163,7 +167,7 @@ void sdl_close() {
     sdl = SdlDisplay{};
 }
 
-void sdl_present() {
+void present_frame(bool force) {
     if (!sdl.renderer) return;
     int fw = gfx::screen_width(), fh = gfx::screen_height();
     const std::uint8_t* px = gfx::pixels();
@@ -181,6 +185,11 @@ void sdl_present() {
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | gfx::palette_rgb(i);
     const size_t n = static_cast<size_t>(fw) * fh;
+    if (!force && sdl.shown.size() == n && std::memcmp(sdl.shown.data(), px, n) == 0 &&
+        std::memcmp(sdl.shown_colours, colours, sizeof colours) == 0)
+        return;
+    sdl.shown.assign(px, px + n);
+    std::memcpy(sdl.shown_colours, colours, sizeof colours);
     for (size_t i = 0; i < n; ++i) sdl.rgb[i] = colours[px[i] & 15];
     SDL_UpdateTexture(sdl.texture, nullptr, sdl.rgb.data(), fw * 4);
 
@@ -193,6 +202,8 @@ void sdl_present() {
     SDL_RenderPresent(sdl.renderer);
 }
 
+void sdl_present() { present_frame(false); }
+
 void handle(const SDL_Event& e) {
     Input& in = input();
     switch (e.type) {
@@ -204,7 +215,7 @@ void handle(const SDL_Event& e) {
             in.quit = true;
         else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
                  e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            sdl_present();
+            present_frame(true);
         break;
     case SDL_KEYDOWN: {
         int code = map_key_down(e.key.keysym.sym, e.key.keysym.mod);

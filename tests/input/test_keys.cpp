@@ -2,6 +2,8 @@
 // requests, and the Alt+letter table.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "input/keys.h"
 #include "input/macro.h"
 #include "platform/display.h"
@@ -120,6 +122,24 @@ TEST_F(KeyStream, IdleWorkRunsWhileWaitingAndTheWaitSleeps) {
     EXPECT_EQ(keys::get_key(), MouseLeftDown);
     EXPECT_EQ(idle_calls, 2);
     EXPECT_GT(display::now_ms(), 0);  // between polls it waited, not spun
+}
+
+std::vector<int> presents_at_idle;
+void note_presents() { presents_at_idle.push_back(scripted::present_count()); }
+
+TEST_F(KeyStream, WhatTheIdleWorkDrewIsShownBeforeTheNextWait) {
+    // The caret blinks in the idle work; a frame shown only when a key arrives would
+    // leave it still on the screen.
+    presents_at_idle.clear();
+    keys::set_idle_hook(note_presents);
+    scripted::push_mouse(1, 1, false, false);
+    scripted::push_mouse(2, 2, false, false);
+    scripted::push_mouse(3, 3, false, false);
+    scripted::push_mouse(3, 3, true, false);
+    EXPECT_EQ(keys::get_key(), MouseLeftDown);
+    ASSERT_EQ(presents_at_idle.size(), 3u);
+    EXPECT_GT(presents_at_idle[1], presents_at_idle[0]);
+    EXPECT_GT(presents_at_idle[2], presents_at_idle[1]);
 }
 
 int quit_calls;
