@@ -275,6 +275,21 @@ bool is_directory(const std::string& host) {
     return stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// DOS's read-only attribute is a file without write permission. It holds for root too,
+// who could write over it on the host.
+bool read_only(const std::string& host, const struct stat& st) {
+    return (st.st_mode & 0222) == 0 || access(host.c_str(), W_OK) != 0;
+}
+
+// A name DOS could create: its last component has a base before any dot (".MOD" would be
+// a hidden host file that no listing shows).
+bool creatable(const char* dos_name) {
+    const char* last = dos_name;
+    for (const char* p = dos_name; *p; ++p)
+        if (is_separator(*p) || (p == dos_name + 1 && *p == ':')) last = p + 1;
+    return *last && *last != '.';
+}
+
 // The print queue program, looked up on the search path; "" when there is none.
 std::string print_queue() {
     const char* path = std::getenv("PATH");
@@ -440,7 +455,7 @@ File* open_writer(const std::string& host, bool text, bool append) {
             state.error = Error::Denied;
             return nullptr;
         }
-        if (access(target.c_str(), W_OK) != 0) {  // read-only file, as on DOS
+        if (read_only(target, st)) {  // as on DOS
             state.error = Error::Denied;
             return nullptr;
         }
@@ -668,11 +683,12 @@ bool can_write(const char* dos_name) {
     case Device::Printer: return !print_queue().empty() || fail(Error::NoDevice);
     case Device::None: break;
     }
+    if (!creatable(dos_name)) return fail(Error::BadName);
     std::string host = host_path(dos_name);
     if (host.empty()) return false;
     struct stat st;
     if (stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || access(host.c_str(), W_OK) != 0) return fail(Error::Denied);
+        if (!S_ISREG(st.st_mode) || read_only(host, st)) return fail(Error::Denied);
         // Replacing also needs the directory (temporary file and rename).
         if (access(parent(host).c_str(), W_OK | X_OK) != 0) return fail(Error::Denied);
         return true;
@@ -690,7 +706,8 @@ bool remove_file(const char* dos_name) {
     if (host.empty()) return false;
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return fail(Error::NotFound);
-    if (S_ISDIR(st.st_mode)) return fail(Error::Denied);
+    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(host, st)))
+        return fail(Error::Denied);
     if (unlink(host.c_str()) != 0) return fail(error_from_errno(errno));
     return true;
 }
@@ -791,6 +808,10 @@ File* open(const char* dos_name, const char* mode) {
     std::string host = host_path(dos_name);
     if (host.empty()) return nullptr;
     if (how == 'r') return open_reader(host, text, false);
+    if (!creatable(dos_name)) {
+        state.error = Error::BadName;
+        return nullptr;
+    }
     return open_writer(host, text, how == 'a');
 }
 

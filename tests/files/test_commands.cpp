@@ -456,6 +456,8 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
     load_text("small.MOD", SmallModel);
     put_file("big.MOD", "the previous content");
     put_file("f", "");
+    put_file("Locked.MOD", "read-only");
+    fs::permissions("Locked.MOD", fs::perms::owner_read | fs::perms::group_read);
     m().unchanged = 0;
     struct Case {
         const char* what;
@@ -464,6 +466,8 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
     } cases[] = {
         {"write fails", "big", true},
         {"path through a file", "f\\x", false},
+        {"read-only file, in another case", "LOCKED", false},
+        {"no name", "", false},
     };
     for (const auto& c : cases) {
         files::save_command();
@@ -484,9 +488,10 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
         EXPECT_EQ(screen_state::top(), files::SaveState);
         ui_harness::key(KeyEsc);
         EXPECT_EQ(file("big.MOD"), "the previous content");
+        EXPECT_EQ(file("Locked.MOD"), "read-only");
         EXPECT_EQ(m().unchanged, 0);
         EXPECT_STREQ(files::state.model_name, "small");
-        EXPECT_EQ(dir.file_count(), 3) << c.what;   // no temporary left behind
+        EXPECT_EQ(dir.file_count(), 4) << c.what;   // no temporary or hidden file left behind
     }
 }
 

@@ -207,14 +207,22 @@ TEST_F(DosFs, ReplacingKeepsTheOldFileUntilTheNewOneIsComplete) {
     ASSERT_EQ(stat((dir / "plan.mod").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
-    // A read-only file is refused as on DOS, and stays as it was.
+    // A read-only file is refused as on DOS, and stays as it was (for root too, who may
+    // write anything on the host).
     chmod((dir / "plan.mod").c_str(), 0440);
-    if (access((dir / "plan.mod").c_str(), W_OK) != 0) {  // not when running as root
-        EXPECT_FALSE(dosfs::can_write("plan.mod"));
-        EXPECT_EQ(dosfs::open("plan.mod", "w"), nullptr);
-        EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied);
-        EXPECT_EQ(slurp(dir / "plan.mod"), "whole");
+    EXPECT_FALSE(dosfs::can_write("plan.mod"));
+    for (const char* mode : {"w", "a"}) {
+        EXPECT_EQ(dosfs::open("plan.mod", mode), nullptr) << mode;
+        EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied) << mode;
     }
+    EXPECT_EQ(slurp(dir / "plan.mod"), "whole");
+
+    // DOS has no name without a base: ".MOD" cannot be created (on the host it would be a
+    // hidden file that no listing shows).
+    EXPECT_FALSE(dosfs::can_write(".MOD"));
+    EXPECT_EQ(dosfs::open(".MOD", "w"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::BadName);
+    EXPECT_EQ(dosfs::open(".kdm", "a"), nullptr);
 
     EXPECT_TRUE(dosfs::can_write("fresh.mod"));
     EXPECT_FALSE(dosfs::can_write("nodir\\fresh.mod"));
@@ -335,6 +343,12 @@ TEST_F(DosFs, RemoveFile) {
     EXPECT_EQ(dosfs::last_error(), dosfs::Error::NotFound);
     EXPECT_FALSE(dosfs::remove_file("sub.mod"));
     EXPECT_TRUE(fs::is_directory(dir / "sub.mod"));
+    // A read-only file is not deleted, as on DOS.
+    spit(dir / "Keep.mod", "kept");
+    chmod((dir / "Keep.mod").c_str(), 0444);
+    EXPECT_FALSE(dosfs::remove_file("keep.mod"));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied);
+    EXPECT_EQ(slurp(dir / "Keep.mod"), "kept");
 }
 
 TEST_F(DosFs, DeviceNames) {
