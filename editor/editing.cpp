@@ -317,7 +317,8 @@ int handle_connecting(int key) {
 
 int handle_cursor_mode(int key) {
     if (key == MouseLeftDrag && v().mode == Browse) {
-        enter_moving();
+        // A press elsewhere dragged into the view moves nothing.
+        if (state.pressed_here) enter_moving();
         return -1;
     }
     model::Cell target;
@@ -382,6 +383,8 @@ using namespace detail;
 
 int handle_view(Widget* w, int key) {
     if (w != &state.view) return 0;
+    if (key == MouseLeftDown) state.pressed_here = state.view.mode != Idle;
+    if (key == MouseLeftUp) state.pressed_here = false;
     for (const ModeRow& row : ModeTable) {
         if (row.mode != state.view.mode) continue;
         Drawing d;

@@ -37,6 +37,7 @@ void Editor::reset() {
     mode_button_hook = nullptr;
     draw_depth = 0;
     can_draw = false;
+    pressed_here = false;
     name[0] = 0;
     uppers.count = lowers.count = 0;
 }

@@ -15,6 +15,8 @@ struct Editor {
     // Drawing is allowed only while the view's window is on top (or during its own draw).
     int draw_depth;
     bool can_draw;
+    // The left button went down on the view: only a drag begun there moves an element.
+    bool pressed_here;
     // Naming
     char name[NameBufferSize];
     // Moving: the element's links when the move began.

@@ -286,6 +286,23 @@ TEST_F(EditingTest, DragMovesButIgnoresJumps) {
     EXPECT_EQ(1, model::is_connected(m(), 0, 0, 4, 3));
 }
 
+TEST_F(EditingTest, DragBegunOutsideTheViewMovesNothing) {
+    add(0, 0, "A");
+    editor::set_cursor(0, 0);
+    // Pressed beside the view (the title line of the main window), then dragged onto A.
+    ui_harness::mouse_press(box_cx(0), 60);
+    for (int y = 62; y <= box_cy(2); y += 4) {
+        scripted::set_mouse(box_cx(0), y, true, false);
+        const int code = mouse::poll();
+        ASSERT_EQ(MouseLeftDrag, code);
+        ui_harness::key(code);
+    }
+    ui_harness::mouse_release(box_cx(0), box_cy(2));
+    EXPECT_EQ(editor::Browse, editor::mode());
+    EXPECT_NE(nullptr, at(0, 0));
+    EXPECT_EQ(100, screen_state::top());
+}
+
 TEST_F(EditingTest, ConnectingTogglesAndEndsOnTheSource) {
     add(0, 0, "G");
     add(1, 0, "X");
