@@ -215,8 +215,16 @@ void delete_confirmed() {
         show_box(MsgNotFound, 30, 31, DeleteErrorState);
         return;
     }
-    const int top = d.list.top, current = d.list.current;
-    ui::list_set_items(&d.list, listed_items, fill_file_list());
+    int top = d.list.top, current = d.list.current;
+    const int count = fill_file_list();
+    ui::list_set_items(&d.list, listed_items, count);
+    // The place in the list stays; when the last name went, the one before it becomes
+    // current and stays in view, so that the next question names a name the user sees.
+    if (current > count - 1) current = count - 1;
+    if (current < 0) current = 0;
+    if (top > count - d.list.rows) top = count - d.list.rows;
+    if (top > current) top = current;
+    if (top < 0) top = 0;
     d.list.top = top;
     d.list.current = current;
     d.list.scroll_bar.position = top;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/colours.h"
 #include "app/messages.h"
 #include "app/startup.h"
 #include "editor/hierarchy_view.h"
@@ -544,7 +545,14 @@ TEST_F(FileCommands, DeleteAsksThenRemovesAndKeepsTheListPlace) {
     EXPECT_FALSE(fs::exists("g.MOD"));
     EXPECT_TRUE(ui::is_open(files::delete_dialog()));
     EXPECT_EQ(screen_state::top(), files::DeleteState);
-    // The list kept its scroll position; the current index, now past the end, shows the last.
+    // The current index, now past the end, moves to the last name, which stays in view and
+    // shows selected: the question names the row the user sees.
+    const auto* list = static_cast<ListBox*>(files::delete_dialog()->members[4]);
+    EXPECT_EQ(list->current, 5);
+    EXPECT_EQ(list->top, 1);   // rows b..f
+    const int last_row_y = 30 + 30 + 4 * ui::LineHeight + 1 + ui::LineHeight / 2;
+    EXPECT_EQ(ui_harness::pixel(30 + 10 + 2, last_row_y),
+              colours::colour_pair(colours::Selected).background);
     ui_harness::click(delete_button_x, delete_button_y);
     EXPECT_EQ(box_text(ui::main_box()), "Delete f permanently");
     // The file vanishes meanwhile.
