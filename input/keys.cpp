@@ -47,6 +47,9 @@ void idle_work() {
         // Keys typed during playback are read and dropped; Esc stops it.
         if (read_console_key() == KeyEsc) macro::stop_playback();
     }
+    // The close button cannot wait for a long macro to end: it stops the playback, and
+    // the request is then taken as usual (the quit question).
+    if (macro::playing() && display::quit_pending()) macro::stop_playback();
 }
 
 KeyCode get_key() {

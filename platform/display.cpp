@@ -92,6 +92,11 @@ bool quit_requested() {
     return q;
 }
 
+bool quit_pending() {
+    if (!state.input.quit) pump(0);
+    return state.input.quit;
+}
+
 bool input_dry() { return !state.ops || state.ops->input_dry(); }
 
 bool mouse_present() { return state.ops && state.input.mouse_present; }

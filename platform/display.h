@@ -23,6 +23,7 @@ bool key_waiting();     // a key byte is waiting (takes in pending events, never
 int read_key_byte();    // blocks; extended keys give 0 then the scan code
 void wait_event(int timeout_ms);  // block until an event arrives or the timeout passes
 bool quit_requested();  // the window's close button was pressed (cleared on read)
+bool quit_pending();    // the same, left for quit_requested to take
 // True only for the scripted backend once everything a test queued has been read:
 // a key loop treats it like a close request instead of waiting forever.
 bool input_dry();

@@ -184,6 +184,19 @@ TEST_F(MacroRun, ClicksDuringPlaybackDoNotActAfterIt) {
     }
 }
 
+int close_requests;
+
+TEST_F(MacroRun, CloseButtonStopsPlaybackThenAsks) {
+    close_requests = 0;
+    keys::set_quit_hook([] { ++close_requests; });
+    ASSERT_TRUE(macro::start_playback(file("m.kdm", "abc").c_str()));
+    scripted::request_quit();
+    EXPECT_EQ(keys::get_key(), 'a');
+    EXPECT_FALSE(macro::playing());
+    EXPECT_EQ(keys::get_key(), NoKey);  // the quit hook ran
+    EXPECT_EQ(close_requests, 1);
+}
+
 TEST_F(MacroRun, UnclosedBracketStopsPlayback) {
     ASSERT_TRUE(macro::start_playback(file("m.kdm", "a<rt").c_str()));
     EXPECT_EQ(keys::get_key(), 'a');
