@@ -127,8 +127,8 @@ struct ChdirDialog {
     Widget* members[8] = {&parts.frame,     &parts.title_bar,  &parts.esc, &parts.title,
                           &directory_label, &directory_field, &change,    nullptr};
     Window window = make_window(410, 70, members);
-    // The current directory did not fit the field: its text as shown stands for "stay".
-    bool shown_cut = false;
+    // The text as shown: confirmed unchanged it means "stay", also where it cannot name
+    // the directory again (cut to fit the field, or host letters outside the code page).
     char shown[DirectoryChars + 1] = "";
 };
 
@@ -252,8 +252,8 @@ void chdir_pressed() {
         }
         rest = state.directory + 2;
     }
-    const bool unchanged_cut = d.shown_cut && std::strcmp(state.directory, d.shown) == 0;
-    if (*rest && !unchanged_cut && !dosfs::change_directory(rest)) {
+    const bool unchanged = std::strcmp(state.directory, d.shown) == 0;
+    if (*rest && !unchanged && !dosfs::change_directory(rest)) {
         show_box(MsgNoDirectory, 30, 31, ChdirErrorState);
         return;
     }
@@ -295,8 +295,7 @@ void open_delete_dialog() {
 
 void open_chdir_dialog() {
     ChdirDialog& d = all().chdir;
-    const int length = dosfs::current_directory_text(state.directory, sizeof state.directory);
-    d.shown_cut = length > DirectoryChars;
+    dosfs::current_directory_text(state.directory, sizeof state.directory);
     std::snprintf(d.shown, sizeof d.shown, "%s", state.directory);
     open_dialog(&d.window, ChdirState);
 }

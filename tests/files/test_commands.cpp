@@ -621,16 +621,28 @@ TEST_F(FileCommands, ChangeDirectoryByDriveAndPath) {
     }
 }
 
-TEST_F(FileCommands, UnchangedDirectoryTooLongForTheFieldStays) {
-    const std::string deep = std::string(40, 'd');
-    fs::create_directories(deep);
-    ASSERT_TRUE(dosfs::change_directory(deep.c_str()));
-    const std::string start = dosfs::current_directory_text();
-    files::chdir_command();
-    ui_harness::key(KeyEnter);
-    EXPECT_FALSE(box_open());
-    EXPECT_FALSE(ui::is_open(files::chdir_dialog()));
-    EXPECT_EQ(dosfs::current_directory_text(), start);
+TEST_F(FileCommands, UnchangedDirectoryTextStaysWhereItCannotNameTheDirectory) {
+    struct Case {
+        const char* what;
+        std::string host;   // directory below the test's own
+    } cases[] = {
+        {"too long for the field", std::string(40, 'd')},
+        {"letters outside the code page", "\u65e5\u672c"},
+    };
+    for (const auto& c : cases) {
+        fs::create_directories(dir.path / c.host);
+        fs::current_path(dir.path / c.host);
+        dosfs::reset();   // C: starts at the host's working directory
+        const std::string start = dosfs::current_directory_text();
+        files::chdir_command();
+        ui_harness::key(KeyEnter);
+        EXPECT_FALSE(box_open()) << c.what;
+        EXPECT_FALSE(ui::is_open(files::chdir_dialog())) << c.what;
+        EXPECT_EQ(dosfs::current_directory_text(), start) << c.what;
+        EXPECT_EQ(fs::current_path(), dir.path / c.host) << c.what;
+        if (box_open()) ui_harness::key(KeyEnter);
+        if (ui::is_open(files::chdir_dialog())) ui_harness::key(KeyEsc);
+    }
 }
 
 // --- quit ------------------------------------------------------------------------------------
