@@ -1,5 +1,6 @@
 // The model title dialog: an entry field over an edit copy of the title; "OK" stores it.
 #include <cstdio>
+#include <cstring>
 
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
@@ -84,9 +85,11 @@ void close_dialog() {
     screen_state::pop();
 }
 
-// Neither button touches the model's unchanged flag: a title alone is no unsaved work.
+// A new title is unsaved work like any edit: quitting asks before it is lost.
 void ok_action() {
-    std::snprintf(editor::model().title, model::TitleSize, "%s", dialog.edit);
+    model::Model& m = editor::model();
+    if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
+    std::snprintf(m.title, model::TitleSize, "%s", dialog.edit);
     close_dialog();
 }
 

@@ -68,6 +68,11 @@ TEST_F(MainWindowTest, TitleDialogStoresOnOkOnly) {
     EXPECT_STREQ(editor::model().title, "Old");
     EXPECT_EQ(ui::top_window(), mainwin::main_window());
     EXPECT_EQ(screen_state::top(), 0);
+    // OK on the same text is no change.
+    ui_harness::key(KeyAltO);
+    ui_harness::key(KeyEnter);
+    EXPECT_STREQ(editor::model().title, "Old");
+    EXPECT_EQ(editor::model().unchanged, 1);
 
     // A click on the field opens it too; typing beyond 40 characters is refused.
     ui_harness::click(171 + 20, 51 + 4);
@@ -76,7 +81,8 @@ TEST_F(MainWindowTest, TitleDialogStoresOnOkOnly) {
     ui_harness::key(KeyEnter);
     EXPECT_EQ(std::strlen(editor::model().title), 40u);
     EXPECT_EQ(std::strncmp(editor::model().title, "Old and a title", 15), 0);
-    EXPECT_EQ(editor::model().unchanged, 1);
+    // A new title is unsaved work: quitting must ask before it is lost.
+    EXPECT_EQ(editor::model().unchanged, 0);
     EXPECT_EQ(screen_state::top(), 0);
     EXPECT_EQ(ui::window_count(), 1);
     // The area the dialog uncovered is repaired with the new title.
