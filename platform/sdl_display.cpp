@@ -223,6 +223,11 @@ void handle(const SDL_Event& e) {
         queue_key_code(code);
         break;
     }
+    case SDL_KEYUP:
+        // A key's own text comes before its release; text after that was typed apart
+        // from it (an input method, a compose sequence) and is kept.
+        sdl.swallow_text = false;
+        break;
     case SDL_TEXTINPUT: {
         if (sdl.swallow_text) {
             sdl.swallow_text = false;

@@ -160,6 +160,12 @@ struct SdlEvents : ::testing::Test {
         e.key.keysym.mod = static_cast<Uint16>(mod);
         SDL_PushEvent(&e);
     }
+    static void key_up(int sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYUP;
+        e.key.keysym.sym = sym;
+        SDL_PushEvent(&e);
+    }
     static void text(const char* utf8) {
         SDL_Event e{};
         e.type = SDL_TEXTINPUT;
@@ -194,6 +200,18 @@ TEST_F(SdlEvents, EachKeyArrivesOnce) {
     key(0xE4, 0);  // ä on its own key of a Nordic layout
     text("\xC3\xA4");
     EXPECT_EQ(bytes(), std::string("a\0\x2D\rb\0\x44\x03\x84", 9));
+}
+
+TEST_F(SdlEvents, TextWithoutAKeyPressIsKeptAfterAKeyThatGaveACode) {
+    // Input methods, compose sequences and keys the window system has no key symbol for
+    // deliver text alone; after F2 has been released it is not F2's text.
+    key(SDLK_F2, 0);
+    key_up(SDLK_F2);
+    text("\xC3\xA4");
+    key(SDLK_RETURN, 0);
+    key_up(SDLK_RETURN);
+    text("\xC3\xA5");
+    EXPECT_EQ(bytes(), std::string("\0\x3C\x84\r\x86", 5));
 }
 
 TEST_F(SdlEvents, MouseMapsToFramebufferPixelsAndKeepsEveryClick) {
