@@ -188,10 +188,17 @@ Window* main_window() {
 
 namespace {
 
+// F6 may come while an element is being moved; its links are fixed only when the move
+// ends, so the move is finished first and the file gets the hierarchy as it is shown.
+void save_command() {
+    if (editor::mode() == editor::Moving) editor::end_mode();
+    files::save_command();
+}
+
 void wire_file_commands() {
     Commands& c = commands();
     c.load = files::load_command;
-    c.save = files::save_command;
+    c.save = save_command;
     c.new_model = files::new_command;
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;

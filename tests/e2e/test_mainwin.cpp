@@ -51,3 +51,28 @@ TEST(MainWindow, MacroBuildsAndSavesAHierarchy) {
 }
 
 }  // namespace
+
+TEST(MainWindow, SaveDuringAMoveWritesTheLinksOfTheFinishedMove) {
+    e2e::Sandbox box;
+    // A goal above two criteria, the second with an alternative below it.
+    box.write("TWO.MOD",
+              "KADRO 3+\r\nModel \"Two\"\r\nConvmode: Noconv\r\n(\r\n"
+              "[ \"Goal\" @0,0 \"\"\r\n  use: pairwise\r\n  conn( @1,0 @1,1 )\r\n"
+              "  dirwg( 0 0 )\r\n  comp( 0 )\r\n]\r\n"
+              "[ \"First\" @1,0 \"\"\r\n  use: undef\r\n]\r\n"
+              "[ \"Second\" @1,1 \"\"\r\n  use: undef\r\n]\r\n)\r\n");
+    // Second moved one row down with F3; F6 while it is still moving.
+    box.write("move.kdm", "<0><aM><ri><dn><f3><dn><f6><bs*8>MOVED<rt>\n");
+    auto r = e2e::run(box, {"-RUNmove.kdm", "TWO"});
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_TRUE(box.exists("MOVED.MOD")) << r.out << r.err;
+    const std::string text = box.read("MOVED.MOD");
+    model::Model m;
+    model::init_model(m);
+    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0) << text;
+    EXPECT_EQ(name_at(m, 1, 2), "Second");
+    EXPECT_EQ(name_at(m, 1, 1), "");
+    EXPECT_TRUE(model::is_connected(m, 0, 0, 1, 2)) << text;
+    EXPECT_EQ(m.grid[0][0]->link_count, 2) << text;   // no link left to the empty cell
+    model::clear_model(m);
+}
