@@ -102,6 +102,10 @@ struct SaveDialog {
     Widget* members[8] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
                           &name_label,  &name_field,      &save,       nullptr};
     Window window = make_window(190, 90, members);
+    // Opened over LOAD (F6 is a hot key): the name LOAD holds, given back when SAVE closes,
+    // so that its field keeps showing what Load will use.
+    bool over_load = false;
+    char load_name[NameSize] = "";
 };
 
 // DELETE -----------------------------------------------------------------------------------
@@ -268,6 +272,12 @@ void open_dialog(Window* w, int code) {
 }  // namespace
 
 void close_dialog(Window* w) {
+    SaveDialog& save = all().save;
+    if (w == &save.window && save.over_load) {
+        // Before the close repaints LOAD's field.
+        std::snprintf(state.dialog_name, NameSize, "%s", save.load_name);
+        save.over_load = false;
+    }
     ui::close(w);
     screen_state::pop();
 }
@@ -283,8 +293,11 @@ void open_load_dialog() {
 }
 
 void open_save_dialog() {
+    SaveDialog& d = all().save;
+    d.over_load = ui::is_open(&all().load.window);
+    if (d.over_load) std::snprintf(d.load_name, NameSize, "%s", state.dialog_name);
     std::snprintf(state.dialog_name, NameSize, "%s", state.model_name);
-    open_dialog(&all().save.window, SaveState);
+    open_dialog(&d.window, SaveState);
 }
 
 void open_delete_dialog() {

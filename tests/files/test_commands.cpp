@@ -277,6 +277,36 @@ TEST_F(FileCommands, LoadDialogTakesTheListOnlyWhenChosenThere) {
     }
 }
 
+TEST_F(FileCommands, SaveOverTheLoadDialogLeavesItsNameAsTyped) {
+    put_file("small.MOD", SmallModel);
+    put_file("smallzz.MOD", OtherModel);
+    put_file("copy.MOD", "");
+    for (const char* what : {"cancelled", "saved"}) {
+        files::reset();
+        files::set_hooks(files::Hooks{});
+        std::snprintf(files::state.model_name, files::NameSize, "small");
+        files::load_command();
+        type("zz");
+        files::save_command();   // F6 is a hot key: SAVE opens over LOAD
+        ASSERT_TRUE(ui::is_open(files::save_dialog())) << what;
+        EXPECT_STREQ(files::state.dialog_name, "small") << what;
+        if (std::strcmp(what, "saved") == 0) {
+            erase(5);
+            type("copy");
+        }
+        ui_harness::key(std::strcmp(what, "saved") == 0 ? KeyEnter : KeyEsc);
+        ASSERT_FALSE(ui::is_open(files::save_dialog())) << what;
+        ASSERT_TRUE(ui::is_open(files::load_dialog())) << what;
+        // LOAD's field still holds the name typed before F6, and Load uses it.
+        EXPECT_STREQ(files::state.dialog_name, "smallzz") << what;
+        ui_harness::key(KeyEnter);
+        EXPECT_STREQ(m().title, "Other") << what;
+        EXPECT_EQ(screen_state::depth(), 1) << what;
+    }
+    EXPECT_EQ(file("small.MOD"), SmallModel);
+    EXPECT_NE(file("copy.MOD"), "");
+}
+
 TEST_F(FileCommands, LoadDialogMembersAnswerAtTheirPositions) {
     put_file("alpha.MOD", SmallModel);
     put_file("beta.MOD", OtherModel);
