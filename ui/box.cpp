@@ -54,16 +54,32 @@ void format_into(BoxParts& p, int size, const char* format, va_list args) {
     p.line2 = "";
 }
 
-// At the first line break; false when there is none (one line only).
-bool split(BoxParts& p) {
+// At the first line break; the second line, or nullptr when there is none.
+char* split(BoxParts& p) {
     char* nl = std::strchr(p.buffer, '\n');
-    if (!nl) return false;
+    if (!nl) return nullptr;
     *nl = '\0';
     p.line2 = nl + 1;
-    return true;
+    return nl + 1;
 }
 
 int text_w(const char* t) { return gfx::text_width(t); }
+
+// Widest text a box can show: the box itself is at most as wide as the screen.
+int widest_line() { return gfx::screen_width() - 20; }
+
+// A line wider than the screen keeps its start and its end around "...", so that both
+// the subject (a long file name) and the reason or question after it stay readable.
+void fit_line(char* line) {
+    const int limit = widest_line();
+    if (text_w(line) <= limit) return;
+    const int len = int(std::strlen(line));
+    const int keep = limit / CharWidth - 3;
+    if (keep <= 0 || keep >= len) return;
+    const int head = keep / 2, tail = keep - head;
+    std::memmove(line + head + 3, line + len - tail, size_t(tail) + 1);
+    std::memcpy(line + head, "...", 3);
+}
 
 // Lays out frame, labels and the given buttons, then shows the window.
 void layout_and_show(BoxParts& p, int x, int y, int width, int height, bool two_lines,
@@ -80,8 +96,12 @@ void layout_and_show(BoxParts& p, int x, int y, int width, int height, bool two_
         *m++ = &p.buttons[i];
     }
     *m = nullptr;
-    p.window.x = x;
-    p.window.y = y;
+    // A box that would reach past the screen is moved back onto it, so that its
+    // buttons can be seen and clicked.
+    if (x + width > gfx::screen_width()) x = gfx::screen_width() - width;
+    if (y + height > gfx::screen_height()) y = gfx::screen_height() - height;
+    p.window.x = x < 0 ? 0 : x;
+    p.window.y = y < 0 ? 0 : y;
     p.window.width = width;
     p.window.height = height;
     show(&p.window);
@@ -90,7 +110,10 @@ void layout_and_show(BoxParts& p, int x, int y, int width, int height, bool two_
 void show_main(const char* format, int x, int y, int kind, va_list args) {
     BoxParts& p = boxes.main;
     format_into(p, MainBufferSize, format, args);
-    const bool has_second = split(p);
+    char* second = split(p);
+    const bool has_second = second != nullptr;
+    fit_line(p.buffer);
+    if (second) fit_line(second);
     const int minimum = kind == 1 ? 100 : kind == 2 ? 120 : 180;
     int width = text_w(p.line1) + 20;
     if (has_second && text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
@@ -167,6 +190,7 @@ void notice_box(const char* format, int x, int y, ...) {
     va_start(args, y);
     format_into(p, NoticeBufferSize, format, args);
     va_end(args);
+    fit_line(p.buffer);
     int width = text_w(p.line1) + 20;
     if (width < 100) width = 100;
     p.buttons[0] = make_button(0, KeyEnter, close_notice, 40);
@@ -179,7 +203,8 @@ void notice_box_2(const char* format, int x, int y, ...) {
     va_start(args, y);
     format_into(p, Notice2BufferSize, format, args);
     va_end(args);
-    split(p);
+    if (char* second = split(p)) fit_line(second);
+    fit_line(p.buffer);
     int width = text_w(p.line1) + 20;
     if (text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
     if (width < 100) width = 100;

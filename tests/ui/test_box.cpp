@@ -189,11 +189,76 @@ TEST_F(BoxTest, ClosingOntoTheValueFunctionStateRedrawsItsGraph) {
 }
 
 TEST_F(BoxTest, OverlongTextIsCutToTheBuffer) {
-    const std::string text(400, 'y');
-    ui::message_box("%s", 0, 0, text.c_str());
-    EXPECT_EQ(ui::main_box()->width, 240 * 8 + 20);
-    ui::notice_box("%s", 0, 0, text.c_str());
-    EXPECT_EQ(ui::notice_window()->width, 79 * 8 + 20);
+    // The main box keeps 240 characters, the notice 79: the last kept one is the last
+    // one the box shows.
+    struct Case {
+        Window* (*window)();
+        int kept;
+    } cases[] = {{ui::main_box, 240}, {ui::notice_window, 79}};
+    for (const Case& c : cases) {
+        const std::string text = std::string(c.kept - 1, 'y') + "Z" + std::string(160, 'q');
+        if (c.window == ui::main_box)
+            ui::message_box("%s", 0, 0, text.c_str());
+        else
+            ui::notice_box("%s", 0, 0, text.c_str());
+        const std::string shown = *static_cast<Label*>(c.window()->members[1])->text;
+        EXPECT_EQ(shown.back(), 'Z') << c.kept;
+    }
+}
+
+// A box whose text is wider than the screen, or that would reach past its edge, stays on
+// the screen: its buttons can be seen and clicked and both ends of its lines are shown.
+TEST_F(BoxTest, BoxesStayOnTheScreen) {
+    const std::string path = "averyveryverylongdirectoryname/anotherverylongdirectoryname/"
+                             "yetanotherlongdirectory/BADMODEL.MOD";
+    struct Case {
+        Kind kind;
+        std::string text;
+        int x, y;
+    } cases[] = {
+        {Message, "File load error in file " + path + " : Not a model file", 50, 50},
+        {Question3, " " + path + " has not been saved, save now ?", 100, 35},
+        {Question, "second line too\n" + path + path, 30, 31},
+        {Notice2, "! note\n" + path + " and more", 50, 62},
+        {Notice, std::string(60, 'n') + "END", 300, 340},
+        {Message, "Do you really want to quit ?", 600, 340},
+    };
+    for (const Case& c : cases) {
+        ui_harness::start();
+        show_box(c.kind, "");  // the box's window, to find it below
+        Window* box = ui::top_window();
+        ui_harness::start();
+        switch (c.kind) {
+            case Message: ui::message_box("%s", c.x, c.y, c.text.c_str()); break;
+            case Question: ui::question_box("%s", c.x, c.y, yes, c.text.c_str()); break;
+            case Question3: ui::question_box_3("%s", c.x, c.y, yes, no, c.text.c_str()); break;
+            case Notice: ui::notice_box("%s", c.x, c.y, c.text.c_str()); break;
+            case Notice2: ui::notice_box_2("%s", c.x, c.y, c.text.c_str()); break;
+        }
+        SCOPED_TRACE("box " + std::to_string(c.kind) + " \"" + c.text + "\"");
+        ASSERT_EQ(ui::top_window(), box);
+        EXPECT_GE(box->x, 0);
+        EXPECT_GE(box->y, 0);
+        EXPECT_LE(box->x + box->width, 640);
+        EXPECT_LE(box->y + box->height, 350);
+        for (Button* b : buttons_of(box)) EXPECT_LE(box->x + b->x + b->width, 640);
+        // Each line keeps the start and the end of what was asked for.
+        const std::string full = c.text;
+        const size_t nl = full.find('\n');
+        const std::string lines[2] = {full.substr(0, nl),
+                                      nl == std::string::npos ? "" : full.substr(nl + 1)};
+        for (int i = 0; i < 2; ++i) {
+            Widget* const* m = box->members;
+            Label* label = nullptr;
+            for (int n = 0; *m; ++m)
+                if ((*m)->kind == WidgetKind::Label && n++ == i) label = static_cast<Label*>(*m);
+            if (!label || lines[i].empty()) continue;
+            const std::string shown = *label->text;
+            EXPECT_LE(int(shown.size()) * 8 + 20, box->width) << shown;
+            EXPECT_EQ(shown.substr(0, 6), lines[i].substr(0, 6));
+            EXPECT_EQ(shown.substr(shown.size() - 6), lines[i].substr(lines[i].size() - 6));
+        }
+    }
 }
 
 }  // namespace
