@@ -75,7 +75,7 @@ void fit_line(char* line) {
     if (text_w(line) <= limit) return;
     const int len = int(std::strlen(line));
     const int keep = limit / CharWidth - 3;
-    if (keep <= 0 || keep >= len) return;
+    if (keep <= 0 || keep + 3 >= len) return;  // the shortened line must be shorter
     const int head = keep / 2, tail = keep - head;
     std::memmove(line + head + 3, line + len - tail, size_t(tail) + 1);
     std::memcpy(line + head, "...", 3);
