@@ -13,6 +13,7 @@ struct Caret {
     CaretState state = CaretState::Off;
     int x = 0, y = 0;  // absolute
     long last = 0;     // ticks of the last change
+    bool held = false;
     void reset() { *this = Caret{}; }
 };
 
@@ -33,6 +34,7 @@ void paint(bool visible) {
 }  // namespace
 
 void caret(bool on) {
+    if (on && the_caret.held) return;
     if (the_caret.state != CaretState::Off) paint(false);
     if (!on) {
         the_caret.state = CaretState::Off;
@@ -56,6 +58,8 @@ void caret_blink() {
     the_caret.state = show ? CaretState::Shown : CaretState::Hidden;
     the_caret.last = now;
 }
+
+void hold_caret(bool held) { the_caret.held = held; }
 
 CaretState caret_state() { return the_caret.state; }
 int caret_x() { return the_caret.x; }

@@ -196,8 +196,13 @@ void repair(int x1, int y1, int x2, int y2, int e) {
         return;
     }
     {
+        // Only the top window's field may start the caret: one below would show it
+        // blinking (perhaps over the windows above) while keys go to the top one.
         gfx::SettingsGuard guard;
+        const bool below_top = e < stack.count - 1;
+        if (below_top) hold_caret(true);
         redraw_piece(w, ix1, iy1, ix2, iy2);
+        if (below_top) hold_caret(false);
     }
     if (y1 < iy1) repair(ix1, y1, x2, iy1, e - 1);
     if (x2 > ix2) repair(ix2, iy1, x2, y2, e - 1);

@@ -199,6 +199,48 @@ TEST_F(WindowTest, ClosingRepaintsFieldBoxesAndEmbeddedScrollBars) {
     }
 }
 
+// The caret belongs to the top window: repainting a field of a window below it must not
+// start the caret there, while the field of the window that becomes the top gets it back.
+TEST_F(WindowTest, OnlyTheTopWindowsFieldGetsTheCaretWhenAWindowCloses) {
+    char text[9] = "abc";
+    char* slot = text;
+    Field field{{{WidgetKind::TextField, 10, 30, 0, 0}, 0, nullptr}, &slot, 8};
+    Widget* below_members[] = {&field, nullptr};
+    Window below{{WidgetKind::Window, 20, 20, 300, 100}, below_members};
+    Widget* none[] = {nullptr};
+    const int caret_x = 20 + 10 + ui::Margin + 3 * ui::CharWidth;
+    struct Case {
+        ui::Rect middle;  // the window left open above the one with the field
+        bool caret_shown;
+        const char* what;
+    } cases[] = {
+        {{200, 10, 100, 40}, false, "a box beside the field stays the top window"},
+        {{0, 0, 0, 0}, true, "the field's window becomes the top window again"},
+    };
+    for (const Case& c : cases) {
+        ui_harness::start();
+        Window middle{{WidgetKind::Window, c.middle.x, c.middle.y, c.middle.width,
+                       c.middle.height}, none};
+        Window top{{WidgetKind::Window, 40, 40, 200, 40}, none};  // over the caret
+        ui::show(&below);
+        if (c.middle.width > 0) ui::show(&middle);
+        ui::show(&top);
+        const auto covered = snapshot();
+        ui::close(&top);
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(ui::caret_state() != ui::CaretState::Off, c.caret_shown);
+        if (!c.caret_shown) {
+            // Only the closed window's area changed; no caret line at the field's end.
+            ui::caret_blink();
+            EXPECT_EQ(pixel(caret_x, 20 + 30 + ui::TextInset + 1),
+                      colours::colour_pair(colours::Editing).background);
+            EXPECT_EQ(pixel(250, 20), covered[20 * 640 + 250]) << "the box is left alone";
+        } else {
+            EXPECT_EQ(ui::caret_x(), caret_x);
+        }
+    }
+}
+
 TEST_F(WindowTest, SchemeChangeRedrawsThroughTheHook) {
     TestWindow a(20, 20, 300, 200);
     ui::show(a.widget());
