@@ -27,11 +27,6 @@ Label make_label(int x, int y, int message) {
     return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
 }
 
-Button make_button(int x, int y, int width, int message, int key, void (*action)()) {
-    return Button{{{WidgetKind::PushButton, x, y, width, 10}, 0, nullptr},
-                  messages::slot(message), key, action, 0};
-}
-
 Field make_field(int x, int y, char** text, int maximum, Group* parent) {
     return Field{{{WidgetKind::TextField, x, y, 0, 0}, 0, parent}, text, maximum};
 }
@@ -81,7 +76,8 @@ struct LoadDialog {
     Widget* list_members[2] = {&list, nullptr};
     Group list_group = make_group(list_members, nullptr);
     ListBox list = make_list(10, 30, 9, &list_group);
-    Button load = make_button(130, 90, 80, MsgLoadButton, KeyEnter, load_pressed);
+    Button load = ui::make_button(WidgetKind::PushButton, 130, 90, 80, MsgLoadButton,
+                                  KeyEnter, load_pressed);
     // The field is installed before the list, so the arrow keys reach the list.
     Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title, &name_label,
                           &field_group, &list_group, &load, nullptr};
@@ -98,7 +94,8 @@ struct SaveDialog {
     char* name_text = state.dialog_name;
     Label name_label = make_label(30, 33, MsgName);
     Field name_field = make_field(80, 33, &name_text, DialogNameChars, nullptr);
-    Button save = make_button(65, 60, 60, MsgSaveButton, KeyEnter, save_pressed);
+    Button save = ui::make_button(WidgetKind::PushButton, 65, 60, 60, MsgSaveButton,
+                                  KeyEnter, save_pressed);
     Widget* members[8] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
                           &name_label,  &name_field,      &save,       nullptr};
     Window window = make_window(190, 90, members);
@@ -113,7 +110,8 @@ struct SaveDialog {
 struct DeleteDialog {
     ui::DialogParts parts;
     ListBox list = make_list(10, 30, 5, nullptr);
-    Button remove = make_button(130, 70, 60, MsgDeleteButton, 0, delete_pressed);
+    Button remove = ui::make_button(WidgetKind::PushButton, 130, 70, 60, MsgDeleteButton,
+                                    0, delete_pressed);
     Widget* members[7] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                           &list,        &remove,          nullptr};
     Window window = make_window(224, 120, members);
@@ -127,7 +125,8 @@ struct ChdirDialog {
     char* directory_text = state.directory;
     Label directory_label = make_label(30, 33, MsgDirectory);
     Field directory_field = make_field(115, 30, &directory_text, DirectoryChars, nullptr);
-    Button change = make_button(135, 50, 140, MsgChdirButton, KeyEnter, chdir_pressed);
+    Button change = ui::make_button(WidgetKind::PushButton, 135, 50, 140, MsgChdirButton,
+                                    KeyEnter, chdir_pressed);
     Widget* members[8] = {&parts.frame,     &parts.title_bar,  &parts.esc, &parts.title,
                           &directory_label, &directory_field, &change,    nullptr};
     Window window = make_window(410, 70, members);

@@ -85,31 +85,15 @@ struct Menus {
 
 Menus menus;
 
-Button button(WidgetKind kind, int x, int y, int width, int message, int key, void (*action)(),
-              int id, Group* parent) {
-    Button b{};
-    b.kind = kind;
-    b.x = x;
-    b.y = y;
-    b.width = width;
-    b.height = 10;
-    b.id = id;
-    b.parent = parent;
-    b.label = messages::slot(message);
-    b.key = key;
-    b.action = action;
-    return b;
-}
-
 Button item(int x, int width, int message, void (*action)()) {
-    return button(WidgetKind::PushButton, x - SubmenuX, ItemY, width, message, 0, action, 0,
-                  &menus.submenu);
+    return ui::make_button(WidgetKind::PushButton, x - SubmenuX, ItemY, width, message, 0,
+                           action, 0, &menus.submenu);
 }
 
 Button mode_item(int x, int width, int message, int fkey, void (*action)(), int id) {
     // A negative key: only the F-key answers, the label gives no hot letter.
-    return button(WidgetKind::RadioButton, x - SubmenuX, ItemY, width, message, -fkey, action,
-                  id, &menus.submenu);
+    return ui::make_button(WidgetKind::RadioButton, x - SubmenuX, ItemY, width, message, -fkey,
+                           action, id, &menus.submenu);
 }
 
 void Menus::reset() {
@@ -121,17 +105,16 @@ void Menus::reset() {
     title_group.kind = WidgetKind::Group;
     title_group.notify_hook = ui::select;
     for (int i = 0; i < 4; ++i) {
-        titles[i] = button(WidgetKind::RadioButton, title_x[i], 8, title_width[i],
-                           title_message[i], 0, title_actions[i], i, &title_group);
+        titles[i] = ui::make_button(WidgetKind::RadioButton, title_x[i], 8, title_width[i],
+                                    title_message[i], 0, title_actions[i], i, &title_group);
         title_members[i] = &titles[i];
     }
     title_members[4] = nullptr;
     title_group.members = title_members;
     title_group.current = FileMenu;
 
-    setup = button(WidgetKind::PushButton, 380, 8, 75, MsgSetup, 0, setup_command, 0, nullptr);
-    quit = button(WidgetKind::PushButton, 510, 8, 110, MsgQuit, KeyAltX, quit_command, 0,
-                  nullptr);
+    setup = ui::make_button(WidgetKind::PushButton, 380, 8, 75, MsgSetup, 0, setup_command);
+    quit = ui::make_button(WidgetKind::PushButton, 510, 8, 110, MsgQuit, KeyAltX, quit_command);
 
     submenu = Group{};
     submenu.kind = WidgetKind::Group;

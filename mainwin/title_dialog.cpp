@@ -56,24 +56,11 @@ struct TitleDialog {
         field.y = 10;
         field.text = &edit_text;
         field.maximum = TitleChars;
-        ok = button(160, MsgOk, KeyEnter, ok_action);
-        esc = button(220, MsgEsc, KeyEsc, esc_action);
+        ok = ui::make_button(WidgetKind::PushButton, 160, 30, 50, MsgOk, KeyEnter, ok_action);
+        esc = ui::make_button(WidgetKind::PushButton, 220, 30, 50, MsgEsc, KeyEsc, esc_action);
         Widget* const list[] = {&frame, &label, &field, &ok, &esc, nullptr};
         for (int i = 0; i < 6; ++i) members[i] = list[i];
         window.members = members;
-    }
-
-    static Button button(int x, int message, int key, void (*action)()) {
-        Button b{};
-        b.kind = WidgetKind::PushButton;
-        b.x = x;
-        b.y = 30;
-        b.width = 50;
-        b.height = 10;
-        b.label = messages::slot(message);
-        b.key = key;
-        b.action = action;
-        return b;
     }
 };
 

@@ -21,9 +21,9 @@ void answer_yes();
 void answer_no();
 void close_notice();
 
-Button make_button(int message, int key, void (*action)(), int width) {
-    return Button{{{WidgetKind::PushButton, 0, 0, width, 10}, 0, nullptr},
-                  messages::slot(message), key, action, 0};
+// Placed when the box is laid out.
+Button box_button(int message, int key, void (*action)(), int width) {
+    return make_button(WidgetKind::PushButton, 0, 0, width, message, key, action);
 }
 
 struct BoxParts {
@@ -120,16 +120,16 @@ void show_main(const char* format, int x, int y, int kind, va_list args) {
     if (width < minimum) width = minimum;
     const int height = has_second ? 60 : 50;
     if (kind == 1) {
-        p.buttons[0] = make_button(0, KeyEnter, close_main, 40);
+        p.buttons[0] = box_button(0, KeyEnter, close_main, 40);
         layout_and_show(p, x, y, width, height, has_second, 1, height - 20, (width - 40) / 2, 0);
     } else if (kind == 2) {
-        p.buttons[0] = make_button(2, KeyEnter, answer_yes, 50);
-        p.buttons[1] = make_button(3, KeyEsc, close_main, 50);
+        p.buttons[0] = box_button(2, KeyEnter, answer_yes, 50);
+        p.buttons[1] = box_button(3, KeyEsc, close_main, 50);
         layout_and_show(p, x, y, width, height, has_second, 2, height - 20, (width - 110) / 2, 60);
     } else {
-        p.buttons[0] = make_button(2, KeyEnter, answer_yes, 50);
-        p.buttons[1] = make_button(3, 0, answer_no, 50);
-        p.buttons[2] = make_button(1, KeyEsc, close_main, 50);
+        p.buttons[0] = box_button(2, KeyEnter, answer_yes, 50);
+        p.buttons[1] = box_button(3, 0, answer_no, 50);
+        p.buttons[2] = box_button(1, KeyEsc, close_main, 50);
         layout_and_show(p, x, y, width, height, has_second, 3, height - 20, (width - 170) / 2, 60);
     }
 }
@@ -193,7 +193,7 @@ void notice_box(const char* format, int x, int y, ...) {
     fit_line(p.buffer);
     int width = text_w(p.line1) + 20;
     if (width < 100) width = 100;
-    p.buttons[0] = make_button(0, KeyEnter, close_notice, 40);
+    p.buttons[0] = box_button(0, KeyEnter, close_notice, 40);
     layout_and_show(p, x, y, width, 50, false, 1, 30, (width - 40) / 2, 0);
 }
 
@@ -208,7 +208,7 @@ void notice_box_2(const char* format, int x, int y, ...) {
     int width = text_w(p.line1) + 20;
     if (text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
     if (width < 100) width = 100;
-    p.buttons[0] = make_button(0, KeyEnter, close_notice, 40);
+    p.buttons[0] = box_button(0, KeyEnter, close_notice, 40);
     layout_and_show(p, x, y, width, 50, true, 1, 30, (width - 40) / 2, 0);
 }
 

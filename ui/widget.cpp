@@ -184,6 +184,11 @@ const WidgetClass& widget_class(WidgetKind kind) {
 
 void reset_widget_classes() { classes.reset(); }
 
+Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
+                   void (*action)(), int id, Group* parent) {
+    return Button{{{kind, x, y, width, 10}, id, parent}, messages::slot(message), key, action, 0};
+}
+
 void init_toolkit() {
     registry::set_handle_hook(handle);
     registry::set_members_hook([](Widget* w) -> Widget* const* {

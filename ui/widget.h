@@ -86,6 +86,13 @@ struct Button : Member {
 using PushButton = Button;
 using RadioButton = Button;
 
+namespace ui {
+// A button record as the program's windows list them: 10 pixels high, labelled by a
+// message, kind PushButton or RadioButton.
+Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
+                   void (*action)(), int id = 0, Group* parent = nullptr);
+}  // namespace ui
+
 struct WidgetClass {
     void (*draw)(Widget* w);
     void (*install)(Widget* w);
