@@ -51,27 +51,9 @@ MainWindow mw;
 void title_field_action() { open_title_dialog(); }
 
 void MainWindow::reset() {
-    window = Window{};
-    window.kind = WidgetKind::Window;
-    window.x = WindowX;
-    window.y = WindowY;
-    window.width = WindowWidth;
-    window.height = WindowHeight;
-
-    frame = Frame{};
-    frame.kind = WidgetKind::Frame;
-    frame.x = 1;
-    frame.y = 1;
-    frame.width = 637;
-    frame.height = 334;
-
-    menu_background = FilledBar{};
-    menu_background.kind = WidgetKind::FilledBar;
-    menu_background.x = 3;
-    menu_background.y = 3;
-    menu_background.width = 633;
-    menu_background.height = 20;
-    menu_background.colour = &colours::role[7];
+    window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
+    frame = Frame{{WidgetKind::Frame, 1, 1, 637, 334}};
+    menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
 
     // An ActionItem without a group is drawn in the highlighted colours.
     title_text = editor::model().title;
@@ -86,26 +68,12 @@ void MainWindow::reset() {
     title_field.width = ui::item_width(&title_field);
     title_field.height = ui::LineHeight;
 
-    status_line = Label{};
-    status_line.kind = WidgetKind::Label;
-    status_line.x = 10;
-    status_line.y = 338;
-    status_line.text = messages::slot(MsgStatusLine);
+    status_line = Label{{WidgetKind::Label, 10, 338, 0, 0}, messages::slot(MsgStatusLine)};
 
     // Until the first switch by macro playback the bar has the colour of title bars.
-    indicator_bar = FilledBar{};
-    indicator_bar.kind = WidgetKind::FilledBar;
-    indicator_bar.x = 554;
-    indicator_bar.y = 336;
-    indicator_bar.width = 66;
-    indicator_bar.height = 10;
-    indicator_bar.colour = &colours::role[7];
+    indicator_bar = FilledBar{{WidgetKind::FilledBar, 554, 336, 66, 10}, &colours::role[7]};
     indicator_text = IndicatorIdle;
-    indicator = Label{};
-    indicator.kind = WidgetKind::Label;
-    indicator.x = 556;
-    indicator.y = 338;
-    indicator.text = &indicator_text;
+    indicator = Label{{WidgetKind::Label, 556, 338, 0, 0}, &indicator_text};
 
     Widget* const list[] = {&frame,
                             &menu_background,
@@ -126,7 +94,6 @@ void MainWindow::reset() {
                             nullptr};
     static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
     for (int i = 0; i < 17; ++i) members[i] = list[i];
-    window.members = members;
     rebuilding = -1;
     built = false;
 }

@@ -31,36 +31,16 @@ struct TitleDialog {
     Widget* members[6];
 
     void reset() {
-        window = Window{};
-        window.kind = WidgetKind::Window;
-        window.x = 90;
-        window.y = 48;
-        window.width = 430;
-        window.height = 50;
-        frame = Frame{};
-        frame.kind = WidgetKind::Frame;
-        frame.x = 1;
-        frame.y = 1;
-        frame.width = 428;
-        frame.height = 48;
-        label = Label{};
-        label.kind = WidgetKind::Label;
-        label.x = 10;
-        label.y = 13;
-        label.text = messages::slot(MsgTitle);
+        window = Window{{WidgetKind::Window, 90, 48, 430, 50}, members};
+        frame = Frame{{WidgetKind::Frame, 1, 1, 428, 48}};
+        label = Label{{WidgetKind::Label, 10, 13, 0, 0}, messages::slot(MsgTitle)};
         edit[0] = '\0';
         edit_text = edit;
-        field = TextField{};
-        field.kind = WidgetKind::TextField;
-        field.x = 90;
-        field.y = 10;
-        field.text = &edit_text;
-        field.maximum = TitleChars;
+        field = TextField{{{WidgetKind::TextField, 90, 10, 0, 0}, 0, nullptr}, &edit_text, TitleChars};
         ok = ui::make_button(WidgetKind::PushButton, 160, 30, 50, MsgOk, KeyEnter, ok_action);
         esc = ui::make_button(WidgetKind::PushButton, 220, 30, 50, MsgEsc, KeyEsc, esc_action);
         Widget* const list[] = {&frame, &label, &field, &ok, &esc, nullptr};
         for (int i = 0; i < 6; ++i) members[i] = list[i];
-        window.members = members;
     }
 };
 
