@@ -1,0 +1,42 @@
+// The visible-elements dialog, opened by the "S" button of the composite priorities chart,
+// the sensitivity analysis and the priority plane: every element with a show mark, and the
+// model-wide choice between showing all alternatives and only the selected ones. The marks
+// become the elements' hidden flags only when the dialog is left with "ESC".
+#pragma once
+
+#include "model/model.h"
+#include "ui/widget.h"
+
+namespace editor {
+
+// The visible-elements choice.
+constexpr int ShowAll = 0;       // charts show every alternative
+constexpr int ShowSelected = 1;  // charts leave out elements whose hidden flag is set
+
+int visible_choice();
+void set_visible_choice(int choice);
+// Whether a chart draws every element (no selection in force). Charts test this before
+// they look at the hidden flags.
+inline bool show_all() { return visible_choice() == ShowAll; }
+
+// The ANALYSIS menu's command: the analysis views start with every alternative shown.
+void all_elements_visible();
+
+// The style the "S" button of an analysis window is drawn in: its state is 1
+// (highlighted) while only selected elements are shown, 0 otherwise.
+int s_button_state();
+
+// Open the dialog for every element of `m` and push ScreenState 341. On "ESC" the marks
+// are stored as hidden flags (a changed flag marks the model as changed), `s_button`
+// (may be nullptr) gets s_button_state(), the dialog closes, the state is popped and
+// `closed` (may be nullptr) is called so that the analysis window redraws its chart;
+// without it the window on top is redrawn as it stands.
+void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() = nullptr);
+
+// Class rows and screen behaviour; called once at start-up.
+void register_visible_elements();
+
+// No dialog open, choice All. For tests.
+void reset_visible_elements();
+
+}  // namespace editor
