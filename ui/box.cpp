@@ -124,7 +124,7 @@ void show_main(const char* format, int x, int y, int kind, va_list args) {
         layout_and_show(p, x, y, width, height, has_second, 1, height - 20, (width - 40) / 2, 0);
     } else if (kind == 2) {
         p.buttons[0] = box_button(2, KeyEnter, answer_yes, 50);
-        p.buttons[1] = box_button(3, KeyEsc, close_main, 50);
+        p.buttons[1] = box_button(3, KeyEsc, answer_no, 50);
         layout_and_show(p, x, y, width, height, has_second, 2, height - 20, (width - 110) / 2, 60);
     } else {
         p.buttons[0] = box_button(2, KeyEnter, answer_yes, 50);
@@ -171,6 +171,15 @@ void question_box(const char* format, int x, int y, void (*yes)(), ...) {
     boxes.no = nullptr;
     va_list args;
     va_start(args, yes);
+    show_main(format, x, y, 2, args);
+    va_end(args);
+}
+
+void question_box_2(const char* format, int x, int y, void (*yes)(), void (*no)(), ...) {
+    boxes.yes = yes;
+    boxes.no = no;
+    va_list args;
+    va_start(args, no);
     show_main(format, x, y, 2, args);
     va_end(args);
 }

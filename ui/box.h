@@ -11,6 +11,9 @@ namespace ui {
 // Main box: one window for the message and the two questions.
 void message_box(const char* format, int x, int y, ...);
 void question_box(const char* format, int x, int y, void (*yes)(), ...);
+// Yes/no with an action for each answer ("No", Esc and a right click give the no action),
+// for callers that go on either way.
+void question_box_2(const char* format, int x, int y, void (*yes)(), void (*no)(), ...);
 void question_box_3(const char* format, int x, int y, void (*yes)(), void (*no)(), ...);
 // Notices: separate windows, so they can appear over an open main box.
 void notice_box(const char* format, int x, int y, ...);
