@@ -1,9 +1,9 @@
-// kadro: start-up, the run, and the layers wired into the start-up sequence.
+// kadro: start-up and the run, with every layer wired by the composition root.
 #include "app/startup.h"
-#include "mainwin/main_window.h"
+#include "app/wiring.h"
 #include "ui/widget.h"
 
 int main(int argc, char** argv) {
     ui::init_toolkit();
-    return startup::run(argc, argv, mainwin::startup_hooks());
+    return startup::run(argc, argv, wiring::startup_hooks());
 }

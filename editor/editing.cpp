@@ -26,7 +26,7 @@ constexpr int MessageTooManyLinks = 133;     // "... maximum is 30 down connecti
 constexpr int FixedOutOfMemory = 0;          // "Out of memory, cannot create element"
 
 HierarchyView& v() { return state.view; }
-model::Model& the_model() { return state.view.model; }
+model::Model& the_model() { return *state.view.model; }
 model::Cell cursor_cell() { return {v().cursor_level, v().cursor_position}; }
 model::Cell source_cell() { return {v().source_level, v().source_position}; }
 model::Element* element_in(model::Cell c) { return model::element_at(the_model(), c.level, c.position); }

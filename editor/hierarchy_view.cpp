@@ -1,6 +1,7 @@
 #include "editor/hierarchy_view.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstdio>
 #include <new>
 
@@ -20,8 +21,10 @@ namespace detail {
 Editor state;
 
 void Editor::reset() {
-    model::clear_model(view.model);
-    model::init_model(view.model);
+    if (view.model) {
+        model::clear_model(*view.model);
+        model::init_model(*view.model);
+    }
     const int x = view.kind == WidgetKind::HierarchyView ? view.x : ViewX;
     const int y = view.kind == WidgetKind::HierarchyView ? view.y : ViewY;
     view.kind = WidgetKind::HierarchyView;
@@ -45,7 +48,10 @@ void Editor::reset() {
 namespace {
 
 const LayoutParams& layout() { return *state.view.layout; }
-model::Model& the_model() { return state.view.model; }
+model::Model& the_model() {
+    assert(state.view.model && "no model attached to the hierarchy view");
+    return *state.view.model;
+}
 
 // Lines and their erasure: colour role 3 draws the hierarchy, the view lies on the
 // window background.
@@ -428,7 +434,7 @@ using namespace detail;
 // --- public interface ----------------------------------------------------------------------
 
 HierarchyView& view() { return state.view; }
-model::Model& model() { return state.view.model; }
+void attach_model(model::Model& m) { state.view.model = &m; }
 ScrollBar* vertical_bar() { return &state.vbar; }
 ScrollBar* horizontal_bar() { return &state.hbar; }
 
@@ -448,9 +454,12 @@ void place_view(int x, int y) {
 
 void reset_view() {
     HierarchyView& v = state.view;
-    model::clear_model(v.model);
-    v.model.unchanged = 1;
-    v.model.title[0] = 0;
+    if (v.model) {   // none yet while the program starts
+        model::Model& m = *v.model;
+        model::clear_model(m);
+        m.unchanged = 1;
+        m.title[0] = 0;
+    }
     v.layout = &DefaultLayout;
     v.mode = Idle;
     v.first_level = v.first_position = 0;
@@ -475,14 +484,14 @@ int load_view(int (*read)(model::Model& m, void* context), void* context, bool f
     }
     reset_view();
     if (result == 0)
-        state.view.model = *staged;  // the elements change owner
+        the_model() = *staged;  // the elements change owner
     else
         model::clear_model(*staged);
     delete staged;
     HierarchyView& v = state.view;
     v.first_level = v.first_position = 0;
     set_bar_positions();
-    const model::Model& m = v.model;
+    const model::Model& m = the_model();
     state.vbar.no_thumb = model::last_used_position(m) < v.layout->visible_positions;
     state.hbar.no_thumb = model::deepest_level(m) < v.layout->visible_levels;
     if (from_file_menu) {
@@ -498,7 +507,7 @@ int load_view(int (*read)(model::Model& m, void* context), void* context, bool f
 model::Cell cursor() { return {state.view.cursor_level, state.view.cursor_position}; }
 
 model::Element* cursor_element() {
-    return model::element_at(state.view.model, state.view.cursor_level, state.view.cursor_position);
+    return model::element_at(the_model(), state.view.cursor_level, state.view.cursor_position);
 }
 
 void set_cursor(int level, int position) {
@@ -582,7 +591,7 @@ void draw_overview_map(Widget* w) {
     if (!map->view || map->visible_levels <= 0 || map->visible_positions <= 0) return;
     const int a = map->width / map->visible_levels, c = map->height / map->visible_positions;
     const int length = int(0.75f * float(a));
-    const model::Model& m = map->view->model;
+    const model::Model& m = *map->view->model;
     gfx::SettingsGuard guard;
     plain_pen();
     gfx::set_colour(colours::role[2]);

@@ -1,7 +1,7 @@
 // The hierarchy view: the main window's grid of element boxes joined by lines, with the
 // cursor every PRIORITIES and ANALYSIS command acts on, its two scroll bars, and the
 // editing modes of the MODEL menu. Levels are columns from left to right, positions rows
-// from the top. The view embeds the one Model of the program.
+// from the top. The view shows the model attached to it; the program owns that model.
 //
 // Drawing happens in the current viewport at the view's own x, y (relative to the main
 // window, like every member). Operations called from outside a draw of the main window
@@ -50,7 +50,7 @@ struct HierarchyView : Widget {  // kind HierarchyView
     int first_position;          // vertical scroll position
     int cursor_level, cursor_position;
     int source_level, source_position;  // the Connecting source / element being moved
-    model::Model model;
+    model::Model* model;                // the program's model, attached at start-up
     int left_offset, top_offset;        // pixels from the view's corner to the first cell
     ScrollBar* vbar;                    // positions (member 13 of the main window)
     ScrollBar* hbar;                    // levels (member 14)
@@ -69,7 +69,9 @@ namespace editor {
 // The program's one view and its scroll bars. The main window lists view(), then
 // vertical_bar() and horizontal_bar() among its members.
 HierarchyView& view();
-model::Model& model();
+// The model the view shows and edits (the program's one model). Until one is attached the
+// view must not be drawn or reset.
+void attach_model(model::Model& m);
 ScrollBar* vertical_bar();    // kind VScrollBar
 ScrollBar* horizontal_bar();  // kind HScrollBar
 

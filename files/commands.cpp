@@ -1,6 +1,7 @@
 // Load, Save, New, Delete and Chdir, the model load and save, and the start-up load.
 #include "files/commands.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -14,17 +15,23 @@
 #include "setup/config.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace files {
 
-FileCommands state = {"noname", "noname", "", {}, 0};
+FileCommands state = {"noname", "noname", "", {}, 0, nullptr};
 
-void FileCommands::reset() { *this = FileCommands{"noname", "noname", "", {}, 0}; }
+void FileCommands::reset() { *this = FileCommands{"noname", "noname", "", {}, 0, nullptr}; }
 
 namespace {
 
 Hooks the_hooks;
+
+model::Model& the_model() {
+    assert(state.model && "file commands used before a model was given");
+    return *state.model;
+}
 
 constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
 
@@ -41,15 +48,10 @@ void rebuild(int code) {
 
 // A failed load has emptied the model: the screen is rebuilt on the menu of the state the
 // load began in, without the window that showed the lost model.
-int menu_of(int code) {
-    if (code == 220) return 200;
-    if (code >= 310 && code <= 325) return 300;
-    return code;
-}
 
 // The notes after a successful load.
 void load_notes() {
-    const bool conversion = editor::model().conversion_mode != model::NoConversion;
+    const bool conversion = the_model().conversion_mode != model::NoConversion;
     const bool scale = !model::is_default_scale();
     if (conversion && scale) {
         ui::notice_box_2("%s\n%s", 50, 62, messages::text(detail::MsgConversionNote),
@@ -77,7 +79,7 @@ int load_file(const char* file) {
     const int result = editor::load_view(read_stream, f, code == 0);
     dosfs::close(f);
     if (result != 0) {
-        rebuild(menu_of(code));
+        rebuild(screens::fallback_after_failed_load(code));
         ui::message_box(LoadErrorFormat, 50, 50, file, model_file::read_message());
         screen_state::push(BoxState);
         return 1;
@@ -88,23 +90,23 @@ int load_file(const char* file) {
     return 0;
 }
 
-void just_load() { load_model(state.dialog_name); }
+void just_load() { load_model(the_model(), state.dialog_name); }
 
 void save_then_load() {
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.model_name);
     // The load would discard the work the user asked to keep.
-    if (!save_model(name)) {
+    if (!save_model(the_model(), name)) {
         detail::saving_unsuccessful();
         return;
     }
-    load_model(state.dialog_name);
+    load_model(the_model(), state.dialog_name);
 }
 
 void new_confirmed() {
     editor::end_mode();
     editor::reset_view();
-    model::Model& m = editor::model();
+    model::Model& m = the_model();
     std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
     m.conversion_mode = model::NoConversion;
     // As at start-up: the built-in scale and texts, then what kd.cnf holds.
@@ -128,7 +130,7 @@ namespace detail {
 const Hooks& hooks() { return the_hooks; }
 
 void load_after_dialog() {
-    if (editor::model().unchanged) {
+    if (the_model().unchanged) {
         just_load();
         return;
     }
@@ -143,23 +145,24 @@ void set_hooks(const Hooks& hooks) { the_hooks = hooks; }
 
 // --- commands --------------------------------------------------------------------------------
 
-void load_command() {
-    const int top = screen_state::top();
+void load_command(model::Model& m) {
     if (ui::is_open(load_dialog()) || ui::is_open(save_dialog())) return;
-    if (top == LoadState || top == SaveState || top > 325) return;
+    if (!screens::top_allows(screens::AllowLoad)) return;
     // A question waiting for its answer would be stranded by the rebuild after the load.
     if (main_box_open()) return;
+    state.model = &m;
     screen_state::save_cursor();
     detail::open_load_dialog();
 }
 
-void save_command() {
-    const int top = screen_state::top();
-    if (ui::is_open(save_dialog()) || top == SaveState || top == 1000) return;
+void save_command(model::Model& m) {
+    if (ui::is_open(save_dialog()) || !screens::top_allows(screens::AllowSave)) return;
+    state.model = &m;
     detail::open_save_dialog();
 }
 
-void new_command() {
+void new_command(model::Model& m) {
+    state.model = &m;
     ui::question_box(messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
     screen_state::push(NewState);
 }
@@ -170,17 +173,17 @@ void chdir_command() { detail::open_chdir_dialog(); }
 
 // --- operations ------------------------------------------------------------------------------
 
-int load_model(const char* name) {
+int load_model(model::Model& m, const char* name) {
+    state.model = &m;
     if (name != state.dialog_name) std::snprintf(state.dialog_name, NameSize, "%s", name);
     char file[NameSize + 4];
     std::snprintf(file, sizeof file, "%s.MOD", state.dialog_name);
     return load_file(file);
 }
 
-bool save_model(const char* name) {
+bool save_model(model::Model& m, const char* name) {
     char file[NameSize + 4];
     std::snprintf(file, sizeof file, "%s.MOD", name);
-    model::Model& m = editor::model();
     if (!model_file::save_model_file(file, m)) return false;
     m.unchanged = 1;
     if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
@@ -195,13 +198,14 @@ bool can_save(const char* name) {
 
 // --- start-up --------------------------------------------------------------------------------
 
-void startup_load(const char* model_name, const char* file_name) {
+void startup_load(model::Model& m, const char* model_name, const char* file_name) {
+    state.model = &m;
     std::snprintf(state.dialog_name, NameSize, "%s", model_name);
     load_file(file_name);
 }
 
-void startup_notes() {
-    const bool conversion = editor::model().conversion_mode != model::NoConversion;
+void startup_notes(const model::Model& m) {
+    const bool conversion = m.conversion_mode != model::NoConversion;
     if (!model::is_default_scale()) {
         if (conversion)
             ui::message_box("%s\n%s", 50, 60, messages::text(detail::MsgScaleNote),

@@ -5,8 +5,11 @@
 // Every command checks the ScreenState top before it acts, pushes its code when its window
 // or box opens and leaves the popping to the window or box that closes. Names are given
 // without the extension; ".MOD" is appended before a file is opened, tested, written or
-// deleted. The model is the hierarchy view's (editor::model()).
+// deleted. The commands act on the model they are given (the program's, which the
+// hierarchy view shows); an open dialog keeps acting on it until it closes.
 #pragma once
+
+#include "model/model.h"
 
 struct Window;  // ui/widget.h
 
@@ -34,6 +37,7 @@ struct FileCommands {
     char directory[DirectoryChars + 1];
     char listed[MaxListed][ListedNameSize];
     int listed_count;
+    model::Model* model;              // what the commands and their dialogs act on
     void reset();
 };
 extern FileCommands state;
@@ -49,15 +53,15 @@ struct Hooks {
 void set_hooks(const Hooks& hooks);
 
 // --- commands (menu items, hot keys, the window's close button) --------------------------
-void load_command();    // "Load", F5
-void save_command();    // "Save", F6
-void new_command();     // "New"
-void delete_command();  // "Delete"
-void chdir_command();   // "Chdir"
-void quit_command();    // "QUIT alt-X", Alt+X
+void load_command(model::Model& m);    // "Load", F5
+void save_command(model::Model& m);    // "Save", F6
+void new_command(model::Model& m);     // "New"
+void delete_command();                 // "Delete"
+void chdir_command();                  // "Chdir"
+void quit_command(model::Model& m);    // "QUIT alt-X", Alt+X
 // The window's close button: the quit question, unless a box is already being answered or
 // no window is open yet.
-void close_button();
+void close_button(model::Model& m);
 
 // --- operations ---------------------------------------------------------------------------
 // "*.MOD" of the current directory (case-insensitive, regular files), each name up to its
@@ -74,22 +78,22 @@ const char* current_directory_text();
 // the menu of the ScreenState top (no window showing the lost model stays open). A file
 // that cannot be opened changes nothing and shows the same box with the reason.
 // Returns 0 loaded, 1 read failure, -1 not opened.
-int load_model(const char* name);
+int load_model(model::Model& m, const char* name);
 // Write the model to name + ".MOD", replacing the old file only once the new one is
 // complete. Success: the model is marked unchanged and the name becomes the model name.
 // False (nothing shown here): the old file, the flag and the name are as they were.
-bool save_model(const char* name);
+bool save_model(model::Model& m, const char* name);
 // Could name + ".MOD" be written? Leaves nothing on disk.
 bool can_save(const char* name);
 
 // --- start-up -----------------------------------------------------------------------------
 // Step 10: model_name becomes the dialog name, then file_name (the cut name with ".MOD"
-// already appended) is loaded as load_model does. The shape of startup::Hooks::load_model.
-void startup_load(const char* model_name, const char* file_name);
+// already appended) is loaded as load_model does.
+void startup_load(model::Model& m, const char* model_name, const char* file_name);
 // Step 11 (no model named): the note about a non-standard comparison scale (with the
 // conversion note below it when that applies too), else the conversion note unless a macro
 // plays back.
-void startup_notes();
+void startup_notes(const model::Model& m);
 
 // The dialog windows, for tests and for callers that check what is open.
 Window* load_dialog();

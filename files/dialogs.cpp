@@ -203,7 +203,7 @@ void save_pressed() {
     // it is complete, so a failure leaves the old file and the dialog as they were.
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.dialog_name);
-    if (!save_model(name)) {
+    if (!save_model(*state.model, name)) {
         saving_unsuccessful();
         return;
     }

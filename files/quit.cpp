@@ -14,7 +14,7 @@ namespace {
 
 // Frees every element and closes the main window, which ends the event loop.
 void quit_now() {
-    model::clear_model(editor::model());
+    model::clear_model(*state.model);
     if (detail::hooks().close_main_window) {
         detail::hooks().close_main_window();
         return;
@@ -25,7 +25,7 @@ void quit_now() {
 void save_and_quit() {
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.model_name);
-    if (!save_model(name)) {
+    if (!save_model(*state.model, name)) {
         detail::saving_unsuccessful();   // the program stays
         return;
     }
@@ -33,7 +33,7 @@ void save_and_quit() {
 }
 
 void quit_confirmed() {
-    if (editor::model().unchanged) {
+    if (state.model->unchanged) {
         quit_now();
         return;
     }
@@ -44,18 +44,19 @@ void quit_confirmed() {
 
 }  // namespace
 
-void quit_command() {
+void quit_command(model::Model& m) {
     if (editor::editing()) return;
+    state.model = &m;
     ui::question_box(messages::text(detail::MsgReallyQuit), 380, 40, quit_confirmed);
     screen_state::push(QuitState);
 }
 
-void close_button() {
+void close_button(model::Model& m) {
     // Before the main window opens (the title screen) there is nothing to ask over.
     if (ui::window_count() == 0) return;
     // Asking now would replace the question on screen and strand its ScreenState entry.
     if (ui::is_open(ui::main_box())) return;
-    quit_command();
+    quit_command(m);
 }
 
 }  // namespace files

@@ -1,5 +1,7 @@
 #include "mainwin/main_window.h"
 
+#include <cassert>
+
 #include "app/colours.h"
 #include "app/messages.h"
 #include "editor/hierarchy_view.h"
@@ -15,6 +17,7 @@
 #include "ui/caret.h"
 #include "ui/list.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace mainwin {
@@ -40,6 +43,7 @@ struct MainWindow {
     Label indicator;
     const char* indicator_text;
     Widget* members[17];
+    model::Model* model;
     int rebuilding;
     bool built;
 
@@ -56,7 +60,7 @@ void MainWindow::reset() {
     menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
 
     // An ActionItem without a group is drawn in the highlighted colours.
-    title_text = editor::model().title;
+    title_text = model ? model->title : nullptr;
     title_field = ActionItem{};
     title_field.kind = WidgetKind::ActionItem;
     title_field.x = 170;
@@ -116,23 +120,13 @@ void draw_member_on_screen(Widget* w) {
     w->y -= mw.window.y;
 }
 
-void register_global_keys() {
-    const Commands& c = commands();
-    registry::GlobalActions actions;
-    actions.print = c.print;
-    actions.print_screen = c.print_screen;
-    actions.load = c.load;
-    actions.save = c.save;
-    actions.descriptions = c.descriptions;
-    actions.report = c.report;
-    actions.tab_report = c.tab_report;
-    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
-}
-
 }  // namespace
 
-void init() {
+void init(model::Model& m) {
     build();
+    mw.model = &m;
+    mw.title_text = m.title;
+    editor::attach_model(m);
     editor::register_editor_classes();
     editor::reset_view();
     editor::place_view(editor::ViewX, editor::ViewY);
@@ -141,54 +135,18 @@ void init() {
 
 void open_main_window() {
     build();
-    screen_state::push(0);
+    screen_state::push(screens::FileMenu);
     ui::show(&mw.window);
-    // From now on the window's close button asks the quit question; on the title screen
-    // it still ends the run at once.
-    keys::set_quit_hook(files::close_button);
+}
+
+model::Model& shown_model() {
+    assert(mw.model && "main window used before init");
+    return *mw.model;
 }
 
 Window* main_window() {
     build();
     return &mw.window;
-}
-
-namespace {
-
-// F6 may come while an element is being moved; its links are fixed only when the move
-// ends, so the move is finished first and the file gets the hierarchy as it is shown.
-void save_command() {
-    if (editor::mode() == editor::Moving) editor::end_mode();
-    files::save_command();
-}
-
-void wire_file_commands() {
-    Commands& c = commands();
-    c.load = files::load_command;
-    c.save = save_command;
-    c.new_model = files::new_command;
-    c.delete_file = files::delete_command;
-    c.chdir = files::chdir_command;
-    c.quit = files::quit_command;
-    files::Hooks hooks;
-    hooks.rebuild_screen = rebuild_screen;
-    files::set_hooks(hooks);
-}
-
-}  // namespace
-
-startup::Hooks startup_hooks() {
-    build();
-    wire_file_commands();
-    startup::Hooks hooks;
-    hooks.read_configuration = config::read_and_apply_config;
-    hooks.init_hierarchy_view = init;
-    hooks.register_global_keys = register_global_keys;
-    hooks.open_main_window = open_main_window;
-    hooks.load_model = files::startup_load;
-    hooks.startup_notes = files::startup_notes;
-    hooks.show_macro_indicator = [] { macro_indicator(true); };
-    return hooks;
 }
 
 void macro_indicator(bool on) {
@@ -205,7 +163,7 @@ void macro_indicator(bool on) {
     ui::select_top();
 }
 
-void rebuild_screen(int code) {
+void rebuild_screen(model::Model& m, int code) {
     build();
     // Everything goes but the global hot keys and status-line buttons.
     ui::caret(false);
@@ -216,29 +174,14 @@ void rebuild_screen(int code) {
 
     editor::end_mode();
     ui::show(&mw.window);
-    screen_state::push(0);
+    screen_state::push(screens::FileMenu);
     mw.rebuilding = code;
-    switch (code) {
-    case 100: open_menu(ModelMenu); break;
-    case 200: open_menu(PrioritiesMenu); break;
-    case 220:
-        open_menu(PrioritiesMenu);
-        if (commands().priorities) commands().priorities();
-        break;
-    case 300: open_menu(AnalysisMenu); break;
-    case 310:
-        open_menu(AnalysisMenu);
-        if (commands().composite) commands().composite();
-        break;
-    case 320:
-        open_menu(AnalysisMenu);
-        if (commands().sensitivity) commands().sensitivity();
-        break;
-    case 325:
-        open_menu(AnalysisMenu);
-        if (commands().plane) commands().plane();
-        break;
-    default: open_menu(FileMenu); break;
+    const screens::Row& row = screens::row(code);
+    if (row.menu < 0) {
+        open_menu(FileMenu);
+    } else {
+        open_menu(row.menu / 100);
+        if (row.behaviour.reopen) row.behaviour.reopen({m, editor::cursor()});
     }
     mw.rebuilding = -1;
 }
@@ -250,7 +193,7 @@ void analysis_error(int code, const char* first, const char* second) {
                                        MsgMissing, MsgNotComputable};
     const char* format = code >= 1 && code <= 5 ? messages::text(Message[code]) : "";
     ui::message_box(format, 100, 100, first ? first : "", second ? second : "");
-    screen_state::push(330);
+    screen_state::push(screens::AnalysisError);
 }
 
 void reset() {

@@ -4,7 +4,7 @@
 // except by the quit command, which ends the event loop.
 #pragma once
 
-#include "app/startup.h"
+#include "model/model.h"
 #include "ui/widget.h"
 
 namespace mainwin {
@@ -16,25 +16,25 @@ constexpr int WindowX = 1, WindowY = 1, WindowWidth = 639, WindowHeight = 347;
 constexpr const char* IndicatorIdle = "KADRO 3+";
 constexpr const char* IndicatorMacro = " MACRO";
 
-// Start-up step 4: the widget classes, the hierarchy view (reset and placed), the
-// macro indicator hook. Call once, after ui::init_toolkit.
-void init();
+// Start-up step 4: the widget classes, the hierarchy view showing `m` (reset and placed),
+// the title field showing its title, the macro indicator hook. Call once, after
+// ui::init_toolkit.
+void init(model::Model& m);
+// The model the main window shows (given to init).
+model::Model& shown_model();
 
 // Start-up step 9: push ScreenState 0 and show the main window with the FILE menu open.
 void open_main_window();
 Window* main_window();
-
-// The start-up hooks of the whole program (configuration, view, global keys, main window,
-// model loading, start-up notes, macro indicator, event loop), as main() passes them.
-startup::Hooks startup_hooks();
 
 // The macro indicator: " MACRO" on colour role 3 while a macro plays back, "KADRO 3+" on
 // role 1 otherwise; drawn at once on the whole screen, then the top window is selected.
 void macro_indicator(bool on);
 
 // Rebuild the whole screen for a ScreenState code (after a model was loaded): everything
-// cleared but the global hot keys, main window shown, the code's menu and window opened.
-void rebuild_screen(int code);
+// cleared but the global hot keys, main window shown, the code's menu opened and its
+// screen reopened (the screen table's reopen) for the cursor cell.
+void rebuild_screen(model::Model& m, int code);
 // The code being rebuilt during rebuild_screen, else -1 (the composite chart keeps its
 // levels when it is 310).
 int rebuilding_code();

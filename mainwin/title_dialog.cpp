@@ -54,7 +54,7 @@ void close_dialog() {
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
 void ok_action() {
-    model::Model& m = editor::model();
+    model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
     std::snprintf(m.title, model::TitleSize, "%s", dialog.edit);
     close_dialog();
@@ -77,7 +77,7 @@ Window* title_dialog() {
 void open_title_dialog() {
     if (editor::editing()) return;
     if (!dialog_built) init_title_dialog();
-    std::snprintf(dialog.edit, sizeof dialog.edit, "%s", editor::model().title);
+    std::snprintf(dialog.edit, sizeof dialog.edit, "%s", shown_model().title);
     ui::show(&dialog.window);
     screen_state::push(TitleDialogState);
 }

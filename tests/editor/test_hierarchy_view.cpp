@@ -1,5 +1,6 @@
 // The hierarchy view on a scripted screen: lines and the boxes they cross, the mouse-to-
 // cell rule, scrolling, the bars' disabled state, load, missing-weight marks, the map.
+#include "support/fixture_model.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -97,7 +98,7 @@ TEST_F(ViewTest, LongConnectionKeepsTheBoxesInItsSpanWhole) {
     for (int k : {KeyRight, KeyRight, KeyRight, KeyRight, KeyDown, KeyDown, KeyDown, KeyDown})
         ASSERT_TRUE(ui_harness::key(k));
     ASSERT_TRUE(ui_harness::key(KeyEnter));
-    ASSERT_EQ(1, model::is_connected(editor::model(), 0, 0, 4, 4));
+    ASSERT_EQ(1, model::is_connected(shown_model(), 0, 0, 4, 4));
 
     for (int l = 1; l <= 3; ++l) EXPECT_TRUE(box_whole(l, l));
     // The line itself is there between the boxes.
@@ -133,13 +134,13 @@ TEST_F(ViewTest, DeletingACrossedBoxLeavesTheLine) {
     editor::set_mode(editor::Browse);
     editor::set_cursor(1, 0);
     editor::delete_at_cursor();
-    ASSERT_EQ(nullptr, model::element_at(editor::model(), 1, 0));
+    ASSERT_EQ(nullptr, model::element_at(shown_model(), 1, 0));
     ASSERT_TRUE(ui_harness::key(KeyDown));  // the empty cell loses the cursor colours
     const int y = box_y(0) + 5;
     for (int x = box_x(0) + 73; x <= box_x(2) - 1; ++x)
         EXPECT_EQ(LineColour, ui_harness::pixel(x, y)) << x;
     EXPECT_EQ(WindowBack, ui_harness::pixel(box_x(1) + 10, box_y(0) + 2));
-    EXPECT_EQ(0, editor::model().unchanged);
+    EXPECT_EQ(0, shown_model().unchanged);
 }
 
 // Clicks relative to the view's corner, starting from first visible (2, 6).
@@ -226,11 +227,11 @@ int read_broken(model::Model& m, void* context) {
 int read_unopened(model::Model&, void*) { return -1; }
 
 TEST_F(ViewTest, LoadPlacesTheCursorAndEnablesTheBars) {
-    editor::model().unchanged = 0;
+    shown_model().unchanged = 0;
     ASSERT_EQ(0, editor::load_view(read_small, nullptr, true));
     EXPECT_EQ((model::Cell{1, 3}), editor::cursor());  // the first element with links
-    EXPECT_EQ(1, editor::model().unchanged);
-    EXPECT_STREQ("Small", editor::model().title);
+    EXPECT_EQ(1, shown_model().unchanged);
+    EXPECT_STREQ("Small", shown_model().title);
     EXPECT_EQ(editor::Idle, editor::mode());
     EXPECT_FALSE(editor::vertical_bar()->no_thumb);    // position 30 in use
     EXPECT_FALSE(editor::horizontal_bar()->no_thumb);  // level 7 in use
@@ -243,16 +244,16 @@ TEST_F(ViewTest, LoadPlacesTheCursorAndEnablesTheBars) {
     EXPECT_EQ((model::Cell{4, 2}), editor::cursor());
 
     // A file that does not open leaves the model on the screen alone.
-    editor::model().unchanged = 0;
+    shown_model().unchanged = 0;
     EXPECT_EQ(-1, editor::load_view(read_unopened, nullptr, true));
-    EXPECT_EQ(3, model::count_elements(editor::model()));
-    EXPECT_EQ(0, editor::model().unchanged);
+    EXPECT_EQ(3, model::count_elements(shown_model()));
+    EXPECT_EQ(0, shown_model().unchanged);
     EXPECT_EQ((model::Cell{4, 2}), editor::cursor());
 
     // A failed read leaves an empty model.
     EXPECT_EQ(1, editor::load_view(read_broken, nullptr, true));
-    EXPECT_EQ(0, model::count_elements(editor::model()));
-    EXPECT_STREQ("", editor::model().title);
+    EXPECT_EQ(0, model::count_elements(shown_model()));
+    EXPECT_STREQ("", shown_model().title);
     EXPECT_EQ((model::Cell{0, 0}), editor::cursor());
     EXPECT_TRUE(editor::vertical_bar()->no_thumb);
     EXPECT_TRUE(editor::horizontal_bar()->no_thumb);
@@ -273,7 +274,7 @@ TEST_F(ViewTest, ShowMissingMarksUnusableWeights) {
     EXPECT_EQ(BoxBack, ui_harness::pixel(box_x(1) + 70, box_y(0) + 8));
 
     // Comparing the two links makes the weights usable.
-    model::Element* two = model::element_at(editor::model(), 0, 0);
+    model::Element* two = model::element_at(shown_model(), 0, 0);
     model::set_comparison(*two, 1, 2, 3);
     two->weighting = model::WeightPairwiseStale;
     editor::redraw_view();

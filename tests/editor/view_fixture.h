@@ -2,6 +2,7 @@
 // to put elements and links into its model.
 #pragma once
 
+#include "support/fixture_model.h"
 #include <gtest/gtest.h>
 
 #include "editor/hierarchy_view.h"
@@ -18,6 +19,7 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         editor::register_editor_classes();
+        editor::attach_model(fixture_model());
         editor::reset();
         members[0] = &editor::view();
         members[1] = editor::vertical_bar();
@@ -36,7 +38,7 @@ protected:
         UiTest::TearDown();
     }
 
-    static model::Model& m() { return editor::model(); }
+    static model::Model& m() { return shown_model(); }
     static model::Element* add(int level, int position, const char* name) {
         model::Element* e = model::create_element(level, position, name);
         m().grid[level][position] = e;

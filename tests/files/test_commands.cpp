@@ -1,6 +1,7 @@
 // The file commands in process: dialogs driven by keys and clicks, their questions and
 // messages, what they do to the model, the two names and the files, in a directory of
 // their own.
+#include "support/fixture_model.h"
 #include "files/commands.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,7 @@ protected:
     void SetUp() override {
         ui_harness::UiTest::SetUp();
         editor::register_editor_classes();
+        editor::attach_model(fixture_model());
         editor::reset();
         files::reset();
         config::reset();
@@ -90,11 +92,11 @@ protected:
         screen_state::push(0);
     }
     void TearDown() override {
-        model::clear_model(editor::model());
+        model::clear_model(shown_model());
         ui_harness::UiTest::TearDown();
     }
 
-    model::Model& m() { return editor::model(); }
+    model::Model& m() { return shown_model(); }
     void type(const char* text) {
         for (const char* p = text; *p; ++p) ui_harness::key(static_cast<unsigned char>(*p));
     }
@@ -103,7 +105,7 @@ protected:
     }
     void load_text(const char* name, const char* text) {
         put_file(name, text);
-        ASSERT_EQ(files::load_model(fs::path(name).stem().c_str()), 0) << name;
+        ASSERT_EQ(files::load_model(shown_model(), fs::path(name).stem().c_str()), 0) << name;
         seen.codes.clear();
     }
     std::string file(const char* name) { return slurp(dir.path / name); }
@@ -122,7 +124,7 @@ TEST_F(FileCommands, FileListHoldsModelNamesWithoutExtension) {
     EXPECT_STREQ(names[0], "Job");
     EXPECT_STREQ(names[1], "plan");
     // A listed name opens the same file.
-    EXPECT_EQ(files::load_model(names[0]), 1);   // empty, so not a model, but found
+    EXPECT_EQ(files::load_model(shown_model(), names[0]), 1);   // empty, so not a model, but found
 }
 
 TEST_F(FileCommands, FileListStopsAtOneHundred) {
@@ -191,11 +193,11 @@ TEST_F(FileCommands, DialogsHaveTheirLayout) {
         int x, y, width, height;
         std::vector<std::string> members;
     } cases[] = {
-        {files::load_command, files::load_dialog, 30, 30, 245, 136,
+        {[] { files::load_command(shown_model()); }, files::load_dialog, 30, 30, 245, 136,
          {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 LOAD Model", "Label 115,48 Name:",
           "TextField 162,45 max 8", "ListBox 10,30 8 chars 9 rows",
           "PushButton 130,90 80x10 key 13 Load"}},
-        {files::save_command, files::save_dialog, 30, 30, 190, 90,
+        {[] { files::save_command(shown_model()); }, files::save_dialog, 30, 30, 190, 90,
          {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 SAVE Model", "Label 30,33 Name:",
           "TextField 80,33 max 8", "PushButton 65,60 60x10 key 13 Save"}},
         {files::delete_command, files::delete_dialog, 30, 30, 224, 120,
@@ -228,7 +230,7 @@ TEST_F(FileCommands, DialogsHaveTheirLayout) {
 TEST_F(FileCommands, LoadDialogLoadsTypedNameWhateverItsCase) {
     put_file("SMALL.MOD", SmallModel);
     put_file("other.MOD", OtherModel);
-    files::load_command();
+    files::load_command(shown_model());
     ASSERT_TRUE(ui::is_open(files::load_dialog()));
     EXPECT_EQ(screen_state::top(), files::LoadState);
     EXPECT_STREQ(files::state.dialog_name, "noname");
@@ -263,7 +265,7 @@ TEST_F(FileCommands, LoadDialogTakesTheListOnlyWhenChosenThere) {
     for (const auto& c : cases) {
         files::reset();
         files::set_hooks(files::Hooks{});
-        files::load_command();
+        files::load_command(shown_model());
         for (int k : c.keys) ui_harness::key(k);
         if (c.loaded) {
             EXPECT_FALSE(ui::is_open(files::load_dialog())) << c.what;
@@ -285,9 +287,9 @@ TEST_F(FileCommands, SaveOverTheLoadDialogLeavesItsNameAsTyped) {
         files::reset();
         files::set_hooks(files::Hooks{});
         std::snprintf(files::state.model_name, files::NameSize, "small");
-        files::load_command();
+        files::load_command(shown_model());
         type("zz");
-        files::save_command();   // F6 is a hot key: SAVE opens over LOAD
+        files::save_command(shown_model());   // F6 is a hot key: SAVE opens over LOAD
         ASSERT_TRUE(ui::is_open(files::save_dialog())) << what;
         EXPECT_STREQ(files::state.dialog_name, "small") << what;
         if (std::strcmp(what, "saved") == 0) {
@@ -311,14 +313,14 @@ TEST_F(FileCommands, LoadDialogMembersAnswerAtTheirPositions) {
     put_file("alpha.MOD", SmallModel);
     put_file("beta.MOD", OtherModel);
     put_file("gamma.MOD", OtherModel);
-    files::load_command();
+    files::load_command(shown_model());
     // Third row of the list (window (30, 30), list (10, 30), rows 10 high), then "Load".
     ui_harness::click(30 + 10 + 5, 30 + 30 + 2 * 10 + 5);
     ui_harness::click(30 + 130 + 40, 30 + 90 + 5);
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     EXPECT_STREQ(files::state.model_name, "gamma");
     // "ESC" at (10, 5) closes the dialog and pops its state.
-    files::load_command();
+    files::load_command(shown_model());
     ui_harness::click(30 + 10 + 20, 30 + 5 + 5);
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     EXPECT_EQ(screen_state::depth(), 1);
@@ -326,7 +328,7 @@ TEST_F(FileCommands, LoadDialogMembersAnswerAtTheirPositions) {
 
 TEST_F(FileCommands, LoadOfMissingNameKeepsDialogAndModel) {
     load_text("small.MOD", SmallModel);
-    files::load_command();
+    files::load_command(shown_model());
     erase(8);
     type("nosuch");
     ui_harness::key(KeyEnter);
@@ -347,7 +349,7 @@ TEST_F(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
     put_file("bad.MOD", "this is no model\n");
     screen_state::replace_top(220);   // the failed load must not reopen a window
     files::set_hooks({[](int code) { seen.codes.push_back(code); }, nullptr, nullptr});
-    EXPECT_EQ(files::load_model("bad"), 1);
+    EXPECT_EQ(files::load_model(shown_model(), "bad"), 1);
     EXPECT_EQ(model::count_elements(m()), 0);
     EXPECT_STREQ(m().title, "");
     EXPECT_STREQ(files::state.model_name, "small");
@@ -371,11 +373,11 @@ TEST_F(FileCommands, LoadRestoresSavedCursorAndRebuildsTheStateItBeganIn) {
         {310, {1, 1}},
     };
     for (const auto& c : cases) {
-        ASSERT_EQ(files::load_model("other"), 0);
+        ASSERT_EQ(files::load_model(shown_model(), "other"), 0);
         editor::place_cursor(1, 1);
         seen.codes.clear();
         screen_state::replace_top(c.state);
-        files::load_command();
+        files::load_command(shown_model());
         erase(8);
         type("small");
         ui_harness::key(KeyEnter);
@@ -389,19 +391,19 @@ TEST_F(FileCommands, LoadRestoresSavedCursorAndRebuildsTheStateItBeganIn) {
 TEST_F(FileCommands, LoadIsRefusedWhileDialogsOrLaterWindowsAreOpen) {
     for (int code : {files::LoadState, files::SaveState, 330, 999, 1000}) {
         screen_state::push(code);
-        files::load_command();
+        files::load_command(shown_model());
         EXPECT_FALSE(ui::is_open(files::load_dialog())) << code;
         screen_state::pop();
     }
-    files::save_command();   // the SAVE dialog, whatever the top says
+    files::save_command(shown_model());   // the SAVE dialog, whatever the top says
     screen_state::replace_top(0);
-    files::load_command();
+    files::load_command(shown_model());
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     ui_harness::key(KeyEsc);
     // A box waiting for its answer keeps F5 away too.
-    files::new_command();
+    files::new_command(shown_model());
     screen_state::replace_top(0);
-    files::load_command();
+    files::load_command(shown_model());
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
 }
 
@@ -420,7 +422,7 @@ TEST_F(FileCommands, LoadOverUnsavedWorkAsksFirst) {
         load_text("work.MOD", SmallModel);
         m().unchanged = 0;
         put_file("work.MOD", "old");
-        files::load_command();
+        files::load_command(shown_model());
         erase(8);
         type("other");
         ui_harness::key(KeyEnter);
@@ -443,7 +445,7 @@ TEST_F(FileCommands, LoadAfterFailedSaveKeepsTheUnsavedModel) {
     m().unchanged = 0;
     fs::remove("work.MOD");
     fs::create_directory("work.MOD");   // cannot be replaced by a file
-    files::load_command();
+    files::load_command(shown_model());
     erase(8);
     type("other");
     ui_harness::key(KeyEnter);
@@ -460,11 +462,11 @@ TEST_F(FileCommands, LoadAfterFailedSaveKeepsTheUnsavedModel) {
 TEST_F(FileCommands, SaveWritesTheModelUnderTheDialogName) {
     load_text("small.MOD", SmallModel);
     m().unchanged = 0;
-    files::save_command();
+    files::save_command(shown_model());
     ASSERT_TRUE(ui::is_open(files::save_dialog()));
     EXPECT_EQ(screen_state::top(), files::SaveState);
     EXPECT_STREQ(files::state.dialog_name, "small");
-    files::save_command();   // already open: nothing
+    files::save_command(shown_model());   // already open: nothing
     EXPECT_EQ(screen_state::depth(), 2);
     erase(5);
     type("copy");
@@ -479,7 +481,7 @@ TEST_F(FileCommands, SaveWritesTheModelUnderTheDialogName) {
     EXPECT_STREQ(files::state.model_name, "copy");
     // Refused while the print dialog is up.
     screen_state::push(1000);
-    files::save_command();
+    files::save_command(shown_model());
     EXPECT_FALSE(ui::is_open(files::save_dialog()));
 }
 
@@ -501,7 +503,7 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
         {"no name", "", false},
     };
     for (const auto& c : cases) {
-        files::save_command();
+        files::save_command(shown_model());
         erase(8);
         type(c.name);
         {
@@ -533,7 +535,7 @@ TEST_F(FileCommands, NewAsksAlwaysAndStartsFromTheConfiguration) {
     ASSERT_FALSE(model::is_default_scale());
     ui_harness::key(KeyEnter);   // the note
     ASSERT_EQ(m().unchanged, 1);
-    files::new_command();
+    files::new_command(shown_model());
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), " Discard the current model and start a new one ?");
     EXPECT_EQ(ui::main_box()->x, 55);
@@ -542,7 +544,7 @@ TEST_F(FileCommands, NewAsksAlwaysAndStartsFromTheConfiguration) {
     ui_harness::key(KeyEsc);
     EXPECT_EQ(model::count_elements(m()), 1);
     messages::select_language(messages::Finnish);
-    files::new_command();
+    files::new_command(shown_model());
     ui_harness::key(KeyEnter);
     EXPECT_EQ(model::count_elements(m()), 0);
     EXPECT_STREQ(m().title, "");
@@ -695,7 +697,7 @@ TEST_F(FileCommands, QuitQuestions) {
         put_file("work.MOD", "old");
         m().unchanged = c.changed ? 0 : 1;
         seen.closes = 0;
-        files::quit_command();
+        files::quit_command(shown_model());
         ASSERT_TRUE(box_open());
         EXPECT_EQ(box_text(ui::main_box()), "Do you really want to quit ?");
         EXPECT_EQ(ui::main_box()->x, 380);
@@ -723,7 +725,7 @@ TEST_F(FileCommands, QuitStaysWhenTheSaveFails) {
     m().unchanged = 0;
     fs::remove("work.MOD");
     fs::create_directory("work.MOD");
-    files::quit_command();
+    files::quit_command(shown_model());
     ui_harness::key(KeyEnter);
     ui_harness::key(KeyEnter);
     ASSERT_TRUE(box_open());
@@ -736,23 +738,23 @@ TEST_F(FileCommands, QuitStaysWhenTheSaveFails) {
 }
 
 TEST_F(FileCommands, QuitIsIgnoredWhileEditingOrAnswering) {
-    files::close_button();   // the title screen
+    files::close_button(shown_model());   // the title screen
     EXPECT_FALSE(box_open());
     editor::set_mode(editor::Browse);
     editor::toggle_naming();
     ASSERT_TRUE(editor::editing());
-    files::quit_command();
-    files::close_button();
+    files::quit_command(shown_model());
+    files::close_button(shown_model());
     EXPECT_FALSE(box_open());
     editor::set_mode(editor::Idle);
     // The close button asks the same question once a window is open, but not over a box
     // being answered.
     Window main_window{{WidgetKind::Window, 1, 1, 639, 347}, nullptr};
     ui::show(&main_window);
-    files::close_button();
+    files::close_button(shown_model());
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), "Do you really want to quit ?");
-    files::close_button();
+    files::close_button(shown_model());
     EXPECT_EQ(screen_state::depth(), 2);
     ui_harness::key(KeyEnter);
     EXPECT_EQ(seen.closes, 1);
@@ -780,7 +782,7 @@ TEST_F(FileCommands, NotesAfterLoad) {
     for (const auto& c : cases) {
         model::comparison_scale.reset();
         put_file("noted.MOD", with_settings(c.convmode, c.scale));
-        ASSERT_EQ(files::load_model("noted"), 0);
+        ASSERT_EQ(files::load_model(shown_model(), "noted"), 0);
         Window* note = ui::notice_window_2();
         EXPECT_EQ(ui::is_open(note), c.y != 0) << (c.convmode ? c.convmode : "-");
         if (c.y) {
@@ -815,7 +817,7 @@ TEST_F(FileCommands, StartupNotesFromTheConfiguration) {
         if (c.playing) {
             ASSERT_TRUE(macro::start_playback("go.kdm"));
         }
-        files::startup_notes();
+        files::startup_notes(shown_model());
         macro::stop_playback();
         EXPECT_EQ(box_open(), c.text != nullptr) << c.scale << c.conversion << c.playing;
         if (c.text) {
@@ -834,12 +836,12 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
     put_file("models/Plan.mod", SmallModel);
     char model_name[startup::ModelNameSize], file_name[startup::ModelNameSize];
     startup::cut_model_name("models\\plan.mod", model_name, file_name);
-    files::startup_load(model_name, file_name);
+    files::startup_load(shown_model(), model_name, file_name);
     EXPECT_EQ(seen.codes, std::vector<int>{0});
     EXPECT_STREQ(files::state.model_name, "plan");
     EXPECT_EQ(model::count_elements(m()), 3);
     m().unchanged = 0;
-    files::save_command();
+    files::save_command(shown_model());
     ui_harness::key(KeyEnter);
     EXPECT_TRUE(fs::exists("plan.MOD"));   // into the current directory
     EXPECT_EQ(file("models/Plan.mod"), SmallModel);
@@ -849,8 +851,8 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
 // decide whether the screen allows them.
 TEST_F(FileCommands, HotKeysAndStatusButtons) {
     registry::GlobalActions actions;
-    actions.load = files::load_command;
-    actions.save = files::save_command;
+    actions.load = [] { files::load_command(shown_model()); };
+    actions.save = [] { files::save_command(shown_model()); };
     registry::register_global_keys(actions);
     ui_harness::click(10 + 30, 338 + 4);   // "F5=Load"
     ASSERT_TRUE(ui::is_open(files::load_dialog()));

@@ -9,8 +9,10 @@
 #include "editor/hierarchy_view.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace mainwin_test {
@@ -42,9 +44,12 @@ protected:
     void SetUp() override {
         UiTest::SetUp();
         ran.clear();
+        editor::attach_model(fixture_model());
         editor::reset();
         editor::register_editor_classes();
         mainwin::reset();
+        mainwin::init(fixture_model());
+        screens::reset();
         record_commands();
         editor::place_view(editor::ViewX, editor::ViewY);
         mainwin::open_main_window();

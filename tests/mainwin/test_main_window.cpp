@@ -1,5 +1,8 @@
 // The main window: member layout on screen, the title dialog, the macro indicator, the
 // screen rebuild from a ScreenState code and the analysis error box.
+#include "ui/screens.h"
+#include "app/wiring.h"
+#include "support/fixture_model.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -55,8 +58,8 @@ int title_text_pixels() {
 }
 
 TEST_F(MainWindowTest, TitleDialogStoresOnOkOnly) {
-    editor::model().unchanged = 1;
-    std::strcpy(editor::model().title, "Old");
+    shown_model().unchanged = 1;
+    std::strcpy(shown_model().title, "Old");
     ui::redraw_all();
     const int old_pixels = title_text_pixels();
     ASSERT_GT(old_pixels, 0);
@@ -65,24 +68,24 @@ TEST_F(MainWindowTest, TitleDialogStoresOnOkOnly) {
     EXPECT_EQ(screen_state::top(), 700);
     type("er");
     ui_harness::key(KeyEsc);
-    EXPECT_STREQ(editor::model().title, "Old");
+    EXPECT_STREQ(shown_model().title, "Old");
     EXPECT_EQ(ui::top_window(), mainwin::main_window());
     EXPECT_EQ(screen_state::top(), 0);
     // OK on the same text is no change.
     ui_harness::key(KeyAltO);
     ui_harness::key(KeyEnter);
-    EXPECT_STREQ(editor::model().title, "Old");
-    EXPECT_EQ(editor::model().unchanged, 1);
+    EXPECT_STREQ(shown_model().title, "Old");
+    EXPECT_EQ(shown_model().unchanged, 1);
 
     // A click on the field opens it too; typing beyond 40 characters is refused.
     ui_harness::click(171 + 20, 51 + 4);
     ASSERT_EQ(ui::top_window(), mainwin::title_dialog());
     type(" and a title longer than the forty characters of the field");
     ui_harness::key(KeyEnter);
-    EXPECT_EQ(std::strlen(editor::model().title), 40u);
-    EXPECT_EQ(std::strncmp(editor::model().title, "Old and a title", 15), 0);
+    EXPECT_EQ(std::strlen(shown_model().title), 40u);
+    EXPECT_EQ(std::strncmp(shown_model().title, "Old and a title", 15), 0);
     // A new title is unsaved work: quitting must ask before it is lost.
-    EXPECT_EQ(editor::model().unchanged, 0);
+    EXPECT_EQ(shown_model().unchanged, 0);
     EXPECT_EQ(screen_state::top(), 0);
     EXPECT_EQ(ui::window_count(), 1);
     // The area the dialog uncovered is repaired with the new title.
@@ -172,16 +175,20 @@ TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
         {999, mainwin::FileMenu, ""},
     };
     static int code_seen;
-    mainwin::commands().composite = [] {
-        ran.push_back("composite");
-        code_seen = mainwin::rebuilding_code();
-    };
+    // The windows' modules reopen their screens through the screen table.
+    screens::define(screens::Priorities, {[](const screens::Context&) { ran.push_back("priorities"); }});
+    screens::define(screens::Composite, {[](const screens::Context&) {
+                        ran.push_back("composite");
+                        code_seen = mainwin::rebuilding_code();
+                    }});
+    screens::define(screens::Sensitivity, {[](const screens::Context&) { ran.push_back("sensitivity"); }});
+    screens::define(screens::Plane, {[](const screens::Context&) { ran.push_back("plane"); }});
     for (const Case& c : cases) {
         // Something open over the main window, and states above the base.
         ui::message_box("%s", 50, 60, "box");
         screen_state::push(999);
         ran.clear();
-        mainwin::rebuild_screen(c.code);
+        mainwin::rebuild_screen(shown_model(), c.code);
         EXPECT_EQ(mainwin::open_menu_index(), c.menu) << c.code;
         EXPECT_EQ(ran.empty() ? "" : ran.back(), std::string(c.command)) << c.code;
         EXPECT_EQ(screen_state::depth(), 1) << c.code;
@@ -192,11 +199,11 @@ TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
 }
 
 TEST_F(MainWindowTest, RebuildKeepsOnlyTheGlobalKeys) {
-    startup::Hooks hooks = mainwin::startup_hooks();   // wires the file commands
+    startup::Hooks hooks = wiring::startup_hooks();   // wires the file commands
     record_commands();
     hooks.register_global_keys();
     const int hot_keys = registry::hot_key_count();
-    mainwin::rebuild_screen(100);
+    mainwin::rebuild_screen(shown_model(), 100);
     EXPECT_EQ(registry::hot_key_count(), hot_keys);
     // The status line answers like the keys it names: "F5=Load" runs the load command.
     ran.clear();

@@ -1,6 +1,7 @@
 // The menu bar and the SubmenuBar: hot letters in each language, the item of the open menu
 // winning over a menu title with the same key, the F-keys of the MODEL items, the
 // missing-weights toggle, and what choosing a menu title does.
+#include "support/fixture_model.h"
 #include <gtest/gtest.h>
 
 #include "fixture.h"
@@ -203,7 +204,7 @@ TEST_F(MainWindowTest, ChoosingAMenuTitleEndsTheModeAndSetsTheView) {
     EXPECT_EQ(editor::mode(), editor::Browse);
     EXPECT_EQ(screen_state::top(), 100);
     EXPECT_EQ(screen_state::depth(), 1);
-    model::Element* e = model::element_at(editor::model(), 0, 0);
+    model::Element* e = model::element_at(shown_model(), 0, 0);
     ASSERT_NE(e, nullptr);
     EXPECT_STREQ(e->name, "Goal");
 }

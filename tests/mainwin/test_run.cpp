@@ -1,5 +1,7 @@
 // The whole program in-process on the scripted display: start-up with the real layers,
 // a keystroke macro driving the main window, and the model it leaves behind.
+#include "app/wiring.h"
+#include "support/fixture_model.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -47,6 +49,7 @@ protected:
         messages::reset();
         screen_state::reset();
         ui::reset_window_stack();
+        editor::attach_model(fixture_model());
         editor::reset();
         mainwin::reset();
         ui::init_toolkit();
@@ -61,7 +64,7 @@ protected:
         std::ofstream(dir / name) << content;
     }
 
-    int run(std::vector<std::string> args, startup::Hooks hooks = mainwin::startup_hooks()) {
+    int run(std::vector<std::string> args, startup::Hooks hooks = wiring::startup_hooks()) {
         std::vector<char*> argv;
         static char program[] = "kadro";
         argv.push_back(program);
@@ -73,7 +76,7 @@ protected:
 };
 
 std::string name_at(int level, int position) {
-    model::Element* e = model::element_at(editor::model(), level, position);
+    model::Element* e = model::element_at(shown_model(), level, position);
     return e ? e->name : "";
 }
 
@@ -94,7 +97,7 @@ TEST_F(Run, MacroBuildsAHierarchyFromAnEmptyModel) {
                                {"Compact", "Estate", "Hybrid"}};
     for (int l = 0; l < 3; ++l)
         for (int p = 0; p < 3; ++p) EXPECT_EQ(name_at(l, p), names[l][p]) << l << "," << p;
-    const model::Model& m = editor::model();
+    const model::Model& m = shown_model();
     EXPECT_TRUE(model::is_connected(m, 0, 0, 1, 0));
     EXPECT_TRUE(model::is_connected(m, 0, 0, 1, 1));
     for (int c = 0; c < 2; ++c)
@@ -110,8 +113,8 @@ TEST_F(Run, NamedModelIsLoadedIntoTheMainWindow) {
                                dir / "BUYCAR.MOD");
     write("go.kdm", "<0>");
     EXPECT_EQ(run({"-RUNgo.kdm", "buycar"}), 0);
-    EXPECT_STRNE(editor::model().title, "");
-    EXPECT_GT(model::count_elements(editor::model()), 0);
+    EXPECT_STRNE(shown_model().title, "");
+    EXPECT_GT(model::count_elements(shown_model()), 0);
     EXPECT_EQ(mainwin::open_menu_index(), mainwin::FileMenu);
     EXPECT_EQ(screen_state::top(), 0);
 }
@@ -120,7 +123,7 @@ TEST_F(Run, CloseButtonEndsTheTitleScreenAndAsksTheQuitQuestionLater) {
     // Once the display is open: the close button, after a key for the title screen or not.
     static void (*read_configuration)();
     static bool title_key;
-    startup::Hooks hooks = mainwin::startup_hooks();
+    startup::Hooks hooks = wiring::startup_hooks();
     read_configuration = hooks.read_configuration;
     hooks.read_configuration = [] {
         read_configuration();

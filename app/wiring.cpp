@@ -1,0 +1,87 @@
+#include "app/wiring.h"
+
+#include "editor/hierarchy_view.h"
+#include "files/commands.h"
+#include "input/keys.h"
+#include "input/registry.h"
+#include "mainwin/main_window.h"
+#include "mainwin/menus.h"
+#include "model/model.h"
+#include "setup/config.h"
+
+namespace wiring {
+namespace {
+
+// The program's one model: shown by the hierarchy view, acted on by every command.
+model::Model program_model;
+bool wired = false;
+
+model::Model& the_model() { return program_model; }
+
+// F6 may come while an element is being moved; its links are fixed only when the move
+// ends, so the move is finished first and the file gets the hierarchy as it is shown.
+void save_command() {
+    if (editor::mode() == editor::Moving) editor::end_mode();
+    files::save_command(the_model());
+}
+
+void wire_commands() {
+    mainwin::Commands& c = mainwin::commands();
+    c.load = [] { files::load_command(the_model()); };
+    c.save = save_command;
+    c.new_model = [] { files::new_command(the_model()); };
+    c.delete_file = files::delete_command;
+    c.chdir = files::chdir_command;
+    c.quit = [] { files::quit_command(the_model()); };
+
+    files::Hooks hooks;
+    hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
+    files::set_hooks(hooks);
+}
+
+// Each window module defines the behaviour of its screens.
+void define_screens() {}
+
+void register_global_keys() {
+    const mainwin::Commands& c = mainwin::commands();
+    registry::GlobalActions actions;
+    actions.print = c.print;
+    actions.print_screen = c.print_screen;
+    actions.load = c.load;
+    actions.save = c.save;
+    actions.descriptions = c.descriptions;
+    actions.report = c.report;
+    actions.tab_report = c.tab_report;
+    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
+}
+
+void open_main_window() {
+    mainwin::open_main_window();
+    // From now on the window's close button asks the quit question; on the title screen
+    // it still ends the run at once.
+    keys::set_quit_hook([] { files::close_button(the_model()); });
+}
+
+}  // namespace
+
+startup::Hooks startup_hooks() {
+    if (!wired) {
+        model::init_model(program_model);
+        wire_commands();
+        define_screens();
+        wired = true;
+    }
+    startup::Hooks hooks;
+    hooks.read_configuration = config::read_and_apply_config;
+    hooks.init_hierarchy_view = [] { mainwin::init(the_model()); };
+    hooks.register_global_keys = register_global_keys;
+    hooks.open_main_window = open_main_window;
+    hooks.load_model = [](const char* model_name, const char* file_name) {
+        files::startup_load(the_model(), model_name, file_name);
+    };
+    hooks.startup_notes = [] { files::startup_notes(the_model()); };
+    hooks.show_macro_indicator = [] { mainwin::macro_indicator(true); };
+    return hooks;
+}
+
+}  // namespace wiring
