@@ -213,13 +213,12 @@ int read_elements(Lexer& in, model::Model& m) {
 // Files hold the texts from code 1 up; the message table from code 9 (message 36) down.
 int step_of(int code_index) { return messages::ComparisonSteps - 1 - code_index; }
 
-int read_texts(Lexer& in) {
+int read_texts(Lexer& in, FileSettings& settings) {
+    settings.texts_read = 0;
     for (int l = 0; l < messages::LanguageCount; ++l)
         for (int s = 0; s < messages::ComparisonSteps; ++s) {
-            char text[TextChars + 1];
-            if (!in.string(text, TextChars)) return ScaleError;
-            std::snprintf(messages::comparison_text(l, step_of(s)), messages::ComparisonTextSize,
-                          "%s", text);
+            if (!in.string(settings.texts[l][s], TextChars)) return ScaleError;
+            ++settings.texts_read;
         }
     return in.keyword(")") ? Ok : ScaleError;
 }
@@ -231,7 +230,7 @@ int fail(int code) {
     return 1;
 }
 
-int parse(Lexer in, model::Model& m) {
+int parse(Lexer in, model::Model& m, FileSettings& settings) {
     if (!in.keyword("KADRO ")) return fail(NotModelFile);
     // Two version characters; an 'M' is put back, so a file without them reads on.
     for (int i = 0; i < 2; ++i) {
@@ -256,22 +255,19 @@ int parse(Lexer in, model::Model& m) {
     int code = read_elements(in, m);
 
     if (in.keyword("cmpscale(")) {
-        float* scale = model::comparison_scale.scale_value;
+        settings.scale_read = 0;
         bool ok = true;
-        for (int i = 0; i < 9 && ok; ++i) ok = in.number(scale[i]);
+        for (int i = 0; i < 9 && ok; ++i)
+            if ((ok = in.number(settings.scale[i]))) ++settings.scale_read;
         ok = ok && in.keyword(")");
-        // Keep the labels in step with what was read, even when the section broke off.
-        model::regenerate_scale_labels();
+        // A broken scale ends the file; the texts after it are not read.
         if (!ok) return fail(ScaleError);
-    } else {
-        config::read_config_scale(m);
-        model::regenerate_scale_labels();
     }
 
     if (in.keyword("cmptexts(") || in.keyword("texts(")) {
-        if (read_texts(in) != Ok) code = ScaleError;
+        if (read_texts(in, settings) != Ok) code = ScaleError;
     } else {
-        config::read_config_texts();
+        settings.texts_read = -1;
     }
 
     if (code != Ok) return fail(code);
@@ -404,7 +400,8 @@ void format_message(int code, const char* element_name, const char version[2], c
     else out[0] = '\0';
 }
 
-int read_model_text(const char* data, std::size_t size, model::Model& m) {
+int parse_model_text(const char* data, std::size_t size, model::Model& m,
+                     FileSettings& settings) {
     // As a DOS text stream gives it: CR LF as LF, nothing after a Ctrl+Z.
     std::string text;
     text.reserve(size);
@@ -414,7 +411,36 @@ int read_model_text(const char* data, std::size_t size, model::Model& m) {
         text += data[i];
     }
     reader.reset();
-    return parse(Lexer{text.data(), text.data() + text.size()}, m);
+    return parse(Lexer{text.data(), text.data() + text.size()}, m, settings);
+}
+
+void apply_settings(const FileSettings& settings, model::Model& m) {
+    if (settings.scale_read >= 0) {
+        // What was read stands, even when the section broke off; the labels follow it.
+        for (int i = 0; i < settings.scale_read; ++i)
+            model::comparison_scale.scale_value[i] = settings.scale[i];
+    } else {
+        config::read_config_scale(m);
+    }
+    model::regenerate_scale_labels();
+    // A broken scale section ends the file before its texts: they stay as they are.
+    if (settings.scale_read >= 0 && settings.scale_read < 9) return;
+    if (settings.texts_read >= 0) {
+        for (int i = 0; i < settings.texts_read; ++i) {
+            const int l = i / messages::ComparisonSteps, s = i % messages::ComparisonSteps;
+            std::snprintf(messages::comparison_text(l, step_of(s)), messages::ComparisonTextSize,
+                          "%s", settings.texts[l][s]);
+        }
+    } else {
+        config::read_config_texts();
+    }
+}
+
+int read_model_text(const char* data, std::size_t size, model::Model& m) {
+    FileSettings settings;
+    const int result = parse_model_text(data, size, m, settings);
+    apply_settings(settings, m);
+    return result;
 }
 
 int read_model(dosfs::File* f, model::Model& m) {

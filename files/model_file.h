@@ -2,10 +2,10 @@
 //
 // The reader changes the model as it goes and returns 0 (success) or 1 (failure) with a
 // message of at most 80 characters in its message buffer; it shows nothing. The caller
-// clears the model before the call and again after a failure. A missing comparison scale
-// or missing comparison texts are taken from kd.cnf (config::read_config_scale /
-// read_config_texts). Comparison texts go to the message table's writable buffers, the
-// scale to model::comparison_scale.
+// clears the model before the call and again after a failure. The comparison scale and
+// texts the file carries come back as data (FileSettings); apply_settings puts them where
+// the running program keeps them (model::comparison_scale, the message table's writable
+// buffers) and takes what the file lacks from kd.cnf.
 #pragma once
 
 #include <cstddef>
@@ -61,8 +61,23 @@ struct Reader {
 };
 extern Reader reader;
 
+// The comparison scale and texts of a file, each as far as it was read.
+struct FileSettings {
+    int scale_read = -1;   // values read from "cmpscale(" (0..9), -1: no such section
+    float scale[9] = {};
+    int texts_read = -1;   // texts read from "cmptexts(" (0..27), -1: no such section
+    char texts[3][9][TextChars + 1] = {};   // language, then code 1 up, as in the file
+};
+
 // Read a model from text (CR LF or LF line ends; a Ctrl+Z ends the text as in a DOS
 // text stream). 0 success, 1 failure (reader.code / reader.message tell which).
+int parse_model_text(const char* data, std::size_t size, model::Model& m,
+                     FileSettings& settings);
+// Put what a file carried in force; what it lacked comes from kd.cnf: its scale (which also
+// sets the model's conversion mode to 0) and its texts. A scale section that broke off
+// keeps the values read and ends the file before its texts.
+void apply_settings(const FileSettings& settings, model::Model& m);
+// parse_model_text, then apply_settings.
 int read_model_text(const char* data, std::size_t size, model::Model& m);
 // The same from an open stream (read to its end).
 int read_model(dosfs::File* f, model::Model& m);
