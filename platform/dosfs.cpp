@@ -34,7 +34,9 @@ struct File {
     FILE* stream;
     std::vector<char> content;  // reader: the (translated) bytes fmemopen reads
     std::string target;         // Replace: the file to replace
-    std::string temporary;      // Replace, Printer: where the bytes go first
+    std::string temporary;      // Replace, Printer: where the bytes go first ("" if unnamed)
+    bool unnamed = false;       // Replace: the bytes are in a file without a name yet
+    bool exclusive = false;     // Replace: never over an existing file
 };
 
 namespace {
@@ -409,10 +411,12 @@ File* open_reader(const std::string& host, bool text, bool null_device) {
     return track(f);
 }
 
-// Mode bits a new file gets: the old file's, else what the user's umask allows.
+// Mode bits a new file gets: the old file's permissions (never its set-id or sticky bits,
+// which a replacement written by someone else must not inherit), else what the user's
+// umask allows.
 mode_t new_file_mode(const std::string& target) {
     struct stat st;
-    if (stat(target.c_str(), &st) == 0) return st.st_mode & 07777;
+    if (stat(target.c_str(), &st) == 0) return st.st_mode & 0777;
     mode_t mask = umask(0);
     umask(mask);
     return 0666 & ~mask;
@@ -441,16 +445,102 @@ File* open_temporary(Kind kind, bool text, const std::string& directory, const s
     return track(f);
 }
 
-File* open_writer(const std::string& host, bool text, bool append) {
-    std::string target = host;
-    struct stat st;
-    if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        // Write through a link to the file it names rather than replacing the link.
+// The name under which the file of `fd` can be linked into a directory.
+std::string fd_path(int fd) { return "/proc/self/fd/" + std::to_string(fd); }
+
+// A file without a name in `directory` (Linux O_TMPFILE), so that a process killed before
+// close() leaves nothing behind; it gets its name only when it is complete. nullptr where
+// the system or the file system cannot do that (the caller then uses a named temporary).
+File* open_unnamed(bool text, const std::string& directory, mode_t mode) {
+#ifdef O_TMPFILE
+    int fd = ::open(directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    if (fd < 0) return nullptr;
+    // Without /proc the file could never be linked into place.
+    if (access(fd_path(fd).c_str(), F_OK) != 0) {
+        ::close(fd);
+        return nullptr;
+    }
+    fchmod(fd, mode);
+    FILE* stream = fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    File* f = new_file(Kind::Replace, text);
+    f->stream = stream;
+    f->unnamed = true;
+    return track(f);
+#else
+    (void)text;
+    (void)directory;
+    (void)mode;
+    return nullptr;
+#endif
+}
+
+bool link_unnamed(int fd, const std::string& path) {
+    return linkat(AT_FDCWD, fd_path(fd).c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+}
+
+// Links the complete unnamed file under a fresh hidden name beside `target`, for the
+// rename that replaces the target in one step; "" when that fails.
+std::string link_beside(int fd, const std::string& target) {
+    static unsigned counter = 0;
+    std::string base = join(parent(target), "." + target.substr(target.find_last_of('/') + 1) + ".");
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[32];
+        std::snprintf(suffix, sizeof suffix, "%lx%x", long(getpid()), ++counter);
+        std::string name = base + suffix;
+        if (link_unnamed(fd, name)) return name;
+        if (errno != EEXIST) break;
+    }
+    return std::string();
+}
+
+// The kernel's protected-symlinks rule: in a sticky directory that everyone may write to
+// (/tmp), a link owned neither by us nor by the directory's owner is not followed; someone
+// may have put it there to turn our write onto a file of theirs choosing.
+bool protected_link(const std::string& link, const struct stat& st) {
+    if (st.st_uid == geteuid()) return false;
+    struct stat dir;
+    if (stat(parent(link).c_str(), &dir) != 0) return true;
+    if ((dir.st_mode & (S_ISVTX | S_IWOTH)) != (S_ISVTX | S_IWOTH)) return false;
+    return dir.st_uid != st.st_uid;
+}
+
+// The file a write to `host` goes to: through a link to the file it names, so that the
+// link stays (a link whose file does not exist is replaced itself). False (Error::Denied)
+// when a link on the way may not be followed, or for a loop of links.
+bool write_target(const std::string& host, std::string& target) {
+    target = host;
+    std::string at = host;
+    for (int depth = 0;; ++depth) {
+        struct stat st;
+        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        if (depth >= 40 || protected_link(at, st)) return fail(Error::Denied);
+        std::vector<char> buffer(std::size_t(st.st_size > 0 ? st.st_size : 255) + 2);
+        ssize_t n = readlink(at.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || std::size_t(n) >= buffer.size()) return fail(Error::Denied);
+        std::string to(buffer.data(), std::size_t(n));
+        at = !to.empty() && to[0] == '/' ? to : join(parent(at), to);
+    }
+    if (at != host) {
         std::error_code ec;
-        std::filesystem::path real = std::filesystem::canonical(target, ec);
+        std::filesystem::path real = std::filesystem::canonical(host, ec);
         if (!ec) target = real.string();
     }
+    return true;
+}
+
+File* open_writer(const std::string& host, bool text, bool append, bool exclusive) {
+    std::string target;
+    if (!write_target(host, target)) return nullptr;
+    struct stat st;
     if (stat(target.c_str(), &st) == 0) {
+        if (exclusive) {
+            state.error = Error::Exists;
+            return nullptr;
+        }
         if (!S_ISREG(st.st_mode)) {
             state.error = Error::Denied;
             return nullptr;
@@ -473,10 +563,42 @@ File* open_writer(const std::string& host, bool text, bool append) {
         f->stream = stream;
         return track(f);
     }
-    std::string stem = target.substr(target.find_last_of('/') + 1);
-    File* f = open_temporary(Kind::Replace, text, parent(target), stem, new_file_mode(target));
-    if (f) f->target = target;
+    const mode_t mode = new_file_mode(target);
+    File* f = open_unnamed(text, parent(target), mode);
+    if (!f) {
+        std::string stem = target.substr(target.find_last_of('/') + 1);
+        f = open_temporary(Kind::Replace, text, parent(target), stem, mode);
+    }
+    if (f) {
+        f->target = target;
+        f->exclusive = exclusive;
+    }
     return f;
+}
+
+// Gives a complete Replace stream's file its name; the stream is still open.
+bool place(File* f) {
+    const int fd = fileno(f->stream);
+    if (f->unnamed && f->exclusive) {
+        if (link_unnamed(fd, f->target)) return true;
+        return fail(errno == EEXIST ? Error::Exists : error_from_errno(errno));
+    }
+    if (f->unnamed) {
+        f->temporary = link_beside(fd, f->target);
+        if (f->temporary.empty()) return fail(Error::Io);
+    }
+    if (f->exclusive) {
+        // link() refuses an existing name where rename() would replace it.
+        const bool linked = link(f->temporary.c_str(), f->target.c_str()) == 0;
+        const int e = errno;
+        unlink(f->temporary.c_str());
+        f->temporary.clear();
+        if (!linked) return fail(e == EEXIST ? Error::Exists : error_from_errno(e));
+        return true;
+    }
+    if (std::rename(f->temporary.c_str(), f->target.c_str()) != 0) return fail(error_from_errno(errno));
+    f->temporary.clear();
+    return true;
 }
 
 bool write_bytes(File* f, const char* data, std::size_t size) {
@@ -558,6 +680,7 @@ const char* error_text(Error e) {
     case Error::NoDevice: return "device not available";
     case Error::BadName: return "bad name or mode";
     case Error::Io: return "read or write error";
+    case Error::Exists: return "file exists";
     }
     return "unknown error";
 }
@@ -686,15 +809,17 @@ bool can_write(const char* dos_name) {
     if (!creatable(dos_name)) return fail(Error::BadName);
     std::string host = host_path(dos_name);
     if (host.empty()) return false;
+    std::string target;
+    if (!write_target(host, target)) return false;
     struct stat st;
-    if (stat(host.c_str(), &st) == 0) {
-        if (!S_ISREG(st.st_mode) || read_only(host, st)) return fail(Error::Denied);
+    if (stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode) || read_only(target, st)) return fail(Error::Denied);
         // Replacing also needs the directory (temporary file and rename).
-        if (access(parent(host).c_str(), W_OK | X_OK) != 0) return fail(Error::Denied);
+        if (access(parent(target).c_str(), W_OK | X_OK) != 0) return fail(Error::Denied);
         return true;
     }
     if (errno != ENOENT) return fail(error_from_errno(errno));
-    std::string directory = parent(host);
+    std::string directory = parent(target);
     if (!is_directory(directory)) return fail(Error::NotFound);
     if (access(directory.c_str(), W_OK | X_OK) != 0) return fail(Error::Denied);
     return true;
@@ -706,8 +831,10 @@ bool remove_file(const char* dos_name) {
     if (host.empty()) return false;
     struct stat st;
     if (lstat(host.c_str(), &st) != 0) return fail(Error::NotFound);
-    if (S_ISDIR(st.st_mode) || (S_ISREG(st.st_mode) && read_only(host, st)))
-        return fail(Error::Denied);
+    // Only files (or a link, which goes without what it names): never a directory, a
+    // device node, a pipe or a socket, which a name given by the user may well be.
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return fail(Error::Denied);
+    if (S_ISREG(st.st_mode) && read_only(host, st)) return fail(Error::Denied);
     if (unlink(host.c_str()) != 0) return fail(error_from_errno(errno));
     return true;
 }
@@ -765,9 +892,12 @@ File* open(const char* dos_name, const char* mode) {
     }
     char how = mode[0];
     bool text = true;
+    bool exclusive = false;
     for (const char* m = mode + 1; *m; ++m) {
         if (*m == 'b')
             text = false;
+        else if (*m == 'x' && how == 'w')
+            exclusive = true;
         else if (*m != 't') {
             state.error = Error::BadName;  // no update modes: nothing here needs them
             return nullptr;
@@ -795,9 +925,13 @@ File* open(const char* dos_name, const char* mode) {
             state.error = Error::NoDevice;
             return nullptr;
         }
+        // Absolute, so that the spool file's name can never read as an option of lpr
+        // (a temporary directory "-x" would otherwise be one).
         std::error_code ec;
-        std::string temp = std::filesystem::temp_directory_path(ec).string();
-        if (ec) temp = "/tmp";
+        std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+        if (ec) dir = "/tmp";
+        std::string temp = std::filesystem::absolute(dir, ec).string();
+        if (ec || temp.empty() || temp[0] != '/') temp = "/tmp";
         File* f = open_temporary(Kind::Printer, text, temp, "kadro-print", 0600);
         if (!f) state.error = Error::NoDevice;
         return f;
@@ -812,7 +946,7 @@ File* open(const char* dos_name, const char* mode) {
         state.error = Error::BadName;
         return nullptr;
     }
-    return open_writer(host, text, how == 'a');
+    return open_writer(host, text, how == 'a', exclusive);
 }
 
 bool close(File* f) {
@@ -828,22 +962,27 @@ bool close(File* f) {
     case Kind::Replace: {
         if (std::fflush(f->stream) != 0 || std::ferror(f->stream)) ok = false;
         if (ok && fsync(fileno(f->stream)) != 0) ok = false;
+        // The name comes last: until then the old file stands as it was.
+        const bool placed = ok && place(f);
         if (std::fclose(f->stream) != 0) ok = false;
-        if (ok && std::rename(f->temporary.c_str(), f->target.c_str()) != 0) ok = false;
-        if (ok)
-            sync_directory(parent(f->target));
-        else
-            unlink(f->temporary.c_str());
+        if (!f->temporary.empty()) unlink(f->temporary.c_str());
+        if (ok && !placed) {
+            delete f;
+            return false;  // place() has said why
+        }
+        if (ok) sync_directory(parent(f->target));
         break;
     }
-    case Kind::Printer:
+    case Kind::Printer: {
         if (std::fflush(f->stream) != 0 || std::ferror(f->stream)) ok = false;
+        const bool empty = std::ftell(f->stream) == 0;  // nothing to print: no job
         if (std::fclose(f->stream) != 0) ok = false;
-        if (ok && !submit_print(f->temporary, !f->text)) ok = false;
+        if (ok && !empty && !submit_print(f->temporary, !f->text)) ok = false;
         unlink(f->temporary.c_str());
         delete f;
         if (!ok && state.error == Error::None) state.error = Error::NoDevice;
         return ok;
+    }
     }
     delete f;
     if (!ok) return fail(Error::Io);

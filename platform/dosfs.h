@@ -18,11 +18,22 @@
 //
 // Devices: "lpt1", "lpt2", "lpt3" and "prn" (any case, a trailing ":" allowed) opened for
 // writing collect the stream and hand it, complete, to the system print queue on close
-// (`lpr`, started with a fixed argument list, never through a shell); when there is no
-// `lpr`, opening fails. "nul" writes nowhere and reads as empty.
+// (`lpr`, started with a fixed argument list and an absolute spool file name, never through
+// a shell; an empty stream sends no job); when there is no `lpr`, opening fails. "nul"
+// writes nowhere and reads as empty.
 //
 // Writing ("w", "wb") goes to a temporary file beside the target, which replaces the target
 // only when close() succeeds; a failed or abandoned write leaves the old file untouched.
+// Where the system allows it (Linux) the temporary has no name until close(), so a
+// killed program leaves nothing behind; elsewhere it is a hidden file beside the target.
+// "wx" creates a new file only: it fails with Error::Exists when the name is taken, also
+// when another file takes it before close(). A replacement keeps the old file's
+// permission bits, not its set-id bits.
+//
+// Links: writing through a link writes the file it names, except where the kernel's
+// protected-symlinks rule would refuse to follow it (in a sticky world-writable directory
+// such as /tmp, a link owned neither by us nor by the directory's owner): Error::Denied.
+// remove_file deletes files and links only, never a directory, device, pipe or socket.
 // Appending ("a", "ab") writes straight to the end of the file. Streams still open at
 // normal program exit are closed (and so completed) then, as the DOS runtime did.
 //
@@ -47,6 +58,7 @@ enum class Error {
     NoDevice,     // device cannot be used that way (no print queue, reading a printer)
     BadName,      // empty or malformed name, wrong mode text
     Io,           // a read, write, flush or rename failed
+    Exists,       // "wx": a file of that name is there already
 };
 Error last_error();
 const char* error_text(Error e);  // short English text for logs and tests
@@ -93,7 +105,8 @@ int find_files(const char* pattern, FoundName* out, int max);
 // --- streams -----------------------------------------------------------------------
 struct File;  // opaque
 
-// mode: "r", "w" or "a", optionally followed by "b" (binary) or "t" (text, the default).
+// mode: "r", "w" or "a", optionally followed by "b" (binary) or "t" (text, the default);
+// "w" may also carry "x" (create a new file only).
 File* open(const char* dos_name, const char* mode);
 // Ends the stream. For "w" the new content replaces the old file only now; false when
 // anything failed on the way (the old file is then kept and the temporary removed) or,

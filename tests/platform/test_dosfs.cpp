@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +17,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -245,6 +250,106 @@ TEST_F(DosFs, StreamsLeftOpenAreCompletedAtExit) {
     EXPECT_EQ(entries(dir), std::set<std::string>{"record.kdm"});
 }
 
+TEST_F(DosFs, AKilledSaveLeavesNothingBehind) {
+    spit(dir / "plan.mod", "old");
+    pid_t pid = fork();
+    if (pid == 0) {
+        dosfs::File* f = dosfs::open("plan.mod", "w");
+        if (!f) _exit(1);
+        std::string chunk(64 * 1024, 'x');
+        for (int i = 0; i < 16; ++i) dosfs::put_string(chunk.c_str(), f);
+        dosfs::flush(f);
+        raise(SIGKILL);  // as a shutdown or the out-of-memory killer would
+        _exit(2);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer could not open the file";
+    EXPECT_EQ(slurp(dir / "plan.mod"), "old");
+    EXPECT_EQ(entries(dir), std::set<std::string>{"plan.mod"});
+}
+
+TEST_F(DosFs, AReplacementKeepsPermissionsButNotSetIdBits) {
+    struct Case {
+        mode_t before, after;
+    };
+    for (Case c : {Case{04755, 0755}, Case{02750, 0750}, Case{01644, 0644}, Case{0600, 0600}}) {
+        spit(dir / "tool.mod", "old");
+        ASSERT_EQ(chmod((dir / "tool.mod").c_str(), c.before), 0);
+        dosfs::File* f = dosfs::open("tool.mod", "w");
+        ASSERT_NE(f, nullptr);
+        dosfs::put_string("new", f);
+        ASSERT_TRUE(dosfs::close(f));
+        struct stat st;
+        ASSERT_EQ(stat((dir / "tool.mod").c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after) << std::oct << c.before;
+        EXPECT_EQ(slurp(dir / "tool.mod"), "new");
+    }
+}
+
+TEST_F(DosFs, ExclusiveCreationNeverReplacesAFile) {
+    spit(dir / "Taken.mod", "theirs");
+    EXPECT_EQ(dosfs::open("TAKEN.MOD", "wx"), nullptr);
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::Exists);
+    EXPECT_EQ(dosfs::open("fresh.mod", "ax"), nullptr);  // "x" belongs to "w" only
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::BadName);
+
+    dosfs::File* f = dosfs::open("fresh.mod", "wx");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("mine\n", f);
+    ASSERT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "fresh.mod"), "mine\r\n");
+
+    // Someone else takes the name while the stream is written: their file stays.
+    f = dosfs::open("late.mod", "wx");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("mine", f);
+    spit(dir / "late.mod", "theirs");
+    EXPECT_FALSE(dosfs::close(f));
+    EXPECT_EQ(dosfs::last_error(), dosfs::Error::Exists);
+    EXPECT_EQ(slurp(dir / "late.mod"), "theirs");
+    EXPECT_EQ(entries(dir), (std::set<std::string>{"Taken.mod", "fresh.mod", "late.mod"}));
+}
+
+TEST_F(DosFs, LinksAreFollowedUnlessPlantedInASharedStickyDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to create a link owned by another user";
+    const uid_t other = 65534;  // nobody
+    struct Case {
+        const char* what;
+        mode_t directory_mode;
+        uid_t directory_owner, link_owner;
+        bool followed;
+    };
+    for (Case c : {Case{"our own link in a sticky shared directory", 01777, 0, 0, true},
+                   Case{"another user's link in a sticky shared directory", 01777, 0, other, false},
+                   Case{"the directory owner's link", 01777, other, other, true},
+                   Case{"another user's link, directory not sticky", 0777, 0, other, true},
+                   Case{"another user's link, sticky but not shared", 01755, 0, other, true}}) {
+        fs::create_directory(dir / "shared");
+        spit(dir / "victim", "precious");
+        ASSERT_EQ(symlink((dir / "victim").c_str(), (dir / "shared" / "T.MOD").c_str()), 0);
+        ASSERT_EQ(lchown((dir / "shared" / "T.MOD").c_str(), c.link_owner, c.link_owner), 0);
+        ASSERT_EQ(chown((dir / "shared").c_str(), c.directory_owner, c.directory_owner), 0);
+        ASSERT_EQ(chmod((dir / "shared").c_str(), c.directory_mode), 0);
+
+        EXPECT_EQ(dosfs::can_write("shared\\t.mod"), c.followed) << c.what;
+        dosfs::File* f = dosfs::open("shared\\t.mod", "w");
+        EXPECT_EQ(f != nullptr, c.followed) << c.what;
+        if (f) {
+            dosfs::put_string("saved", f);
+            EXPECT_TRUE(dosfs::close(f)) << c.what;
+        } else {
+            EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied) << c.what;
+        }
+        dosfs::File* a = dosfs::open("shared\\t.mod", "a");
+        EXPECT_EQ(a != nullptr, c.followed) << c.what;
+        if (a) dosfs::abandon(a);
+        EXPECT_EQ(slurp(dir / "victim"), c.followed ? "saved" : "precious") << c.what;
+        EXPECT_TRUE(fs::is_symlink(dir / "shared" / "T.MOD")) << c.what;  // the link stays
+        fs::remove_all(dir / "shared");
+    }
+}
+
 TEST_F(DosFs, AppendWritesAtTheEnd) {
     spit(dir / "KD.OUT", "first\r\n");
     dosfs::File* f = dosfs::open("kd.out", "a");
@@ -351,6 +456,32 @@ TEST_F(DosFs, RemoveFile) {
     EXPECT_EQ(slurp(dir / "Keep.mod"), "kept");
 }
 
+TEST_F(DosFs, RemoveFileLeavesDevicesPipesAndSockets) {
+    ASSERT_EQ(mkfifo((dir / "pipe.kdm").c_str(), 0600), 0);
+    int sock = socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(sock, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::snprintf(address.sun_path, sizeof address.sun_path, "%s", (dir / "sock.kdm").c_str());
+    ASSERT_EQ(bind(sock, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    std::vector<std::string> kept = {"pipe.kdm", "sock.kdm"};
+    if (geteuid() == 0 && mknod((dir / "null.kdm").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        kept.push_back("null.kdm");  // a copy of /dev/null
+    for (const std::string& name : kept) {
+        EXPECT_FALSE(dosfs::remove_file(name.c_str())) << name;
+        EXPECT_EQ(dosfs::last_error(), dosfs::Error::Denied) << name;
+        EXPECT_TRUE(fs::exists(fs::symlink_status(dir / name))) << name;
+    }
+    ::close(sock);
+
+    // A link goes, and what it names stays.
+    spit(dir / "target.kdm", "kept");
+    fs::create_symlink(dir / "target.kdm", dir / "link.kdm");
+    EXPECT_TRUE(dosfs::remove_file("LINK.KDM"));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "link.kdm")));
+    EXPECT_EQ(slurp(dir / "target.kdm"), "kept");
+}
+
 TEST_F(DosFs, DeviceNames) {
     struct Case {
         const char* name;
@@ -404,9 +535,34 @@ TEST_F(DosFs, PrinterGoesToThePrintQueue) {
     EXPECT_EQ(slurp(dir / "job"), "\x1b" "E\n");
     EXPECT_EQ(slurp(dir / "args").substr(0, 3), "-l ");  // raw printer language
 
+    // A temporary directory whose name reads as an option: the job file is still given by
+    // an absolute name.
+    const char* old_tmpdir = std::getenv("TMPDIR");
+    std::string saved_tmpdir = old_tmpdir ? old_tmpdir : "";
+    fs::create_directory(dir / "-o");
+    setenv("TMPDIR", "-o", 1);
+    f = dosfs::open("prn", "w");
+    ASSERT_NE(f, nullptr);
+    dosfs::put_string("page\n", f);
+    EXPECT_TRUE(dosfs::close(f));
+    EXPECT_EQ(slurp(dir / "job"), "page\r\n");
+    EXPECT_EQ(slurp(dir / "args").substr(0, (dir / "-o").string().size() + 1), (dir / "-o").string() + "/");
+    if (old_tmpdir)
+        setenv("TMPDIR", saved_tmpdir.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+
+    // Nothing to print: no job.
+    fs::remove(dir / "args");
+    f = dosfs::open("lpt1", "wb");
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(dosfs::close(f));
+    EXPECT_FALSE(fs::exists(dir / "args"));
+
     spit(dir / "status", "1\n");
     f = dosfs::open("lpt1", "wb");
     ASSERT_NE(f, nullptr);
+    dosfs::write("x", 1, f);
     EXPECT_FALSE(dosfs::close(f));  // the queue refused the job
     EXPECT_EQ(dosfs::last_error(), dosfs::Error::NoDevice);
 
