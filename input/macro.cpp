@@ -257,6 +257,8 @@ void toggle_recording() {
 
 void start_recording(const char* file) {
     std::snprintf(state.file_name, sizeof state.file_name, "%s", file);
+    // Only a file is deleted. A device, pipe, socket or directory named here stays as it
+    // is, and recording does not start, as for a file that cannot be created.
     dosfs::remove_file(state.file_name);
     stop_recording();  // a second -REC moves the recording, it does not end it
     toggle_recording();

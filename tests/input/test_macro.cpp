@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include "input/keys.h"
@@ -236,6 +238,30 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     for (int i = 0; i < 6; ++i) keys::get_key();
     EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
+}
+
+TEST_F(MacroRun, RecordingIntoWhatIsNoFileDoesNotStartAndDeletesNothing) {
+    // "-REC/dev/null" is how a recording is thrown away; run as root, deleting the name
+    // first would take the device from the whole machine. A copy of it stands in here.
+    struct Case {
+        std::string name;
+        mode_t kind;
+    };
+    std::vector<Case> cases;
+    if (mkfifo((dir + "/pipe.kdm").c_str(), 0600) == 0) cases.push_back({"pipe.kdm", S_IFIFO});
+    if (mkdir((dir + "/dir.kdm").c_str(), 0700) == 0) cases.push_back({"dir.kdm", S_IFDIR});
+    if (geteuid() == 0 && mknod((dir + "/null.kdm").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0)
+        cases.push_back({"null.kdm", S_IFCHR});
+    ASSERT_GE(cases.size(), 2u);
+    for (const Case& c : cases) {
+        const std::string path = dir + "/" + c.name;
+        macro::start_recording(path.c_str());   // a pipe would block an open forever
+        EXPECT_FALSE(macro::recording()) << c.name;
+        struct stat st;
+        ASSERT_EQ(lstat(path.c_str(), &st), 0) << c.name << " was deleted";
+        EXPECT_EQ(st.st_mode & S_IFMT, c.kind) << c.name;
+        macro::reset();
+    }
 }
 
 TEST_F(MacroRun, ToggleAppendsToTheMacroFile) {
