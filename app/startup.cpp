@@ -67,7 +67,27 @@ void end_run(bool pointer_shown) {
 
 }  // namespace
 
+const char* const UsageText =
+    "Usage: kadro [option ...] [model]\n"
+    "Interactive decision analysis: hierarchies, pairwise comparisons, composite priorities.\n"
+    "\n"
+    "  model          model file to load; \".mod\" is appended when the name has no \".\"\n"
+    "  -RUNfile       play the keystroke macro file back from the start (Esc stops it)\n"
+    "  -RECfile       record keystrokes into file (deleted first); Alt+F4 switches\n"
+    "                 recording on and off during a run (default file record.kdm)\n"
+    "  -ADAPTER:name  emulate a display adapter: VGA (the default), EGA, EGA64,\n"
+    "                 EGAMONO, HERC or NONE\n"
+    "  --help         show this text and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Other arguments beginning with \"-\" are ignored. Models (*.MOD) and the settings\n"
+    "file kd.cnf are read from and written to the current directory.\n"
+    "Exit code 1 when the named model does not exist or no graphics screen can be\n"
+    "opened, 0 otherwise.\n";
+
 ArgKind classify(const char* arg) {
+    if (std::strcmp(arg, "--help") == 0) return ArgKind::Help;
+    if (std::strcmp(arg, "--version") == 0) return ArgKind::Version;
     if (begins_with(arg, "-RUN")) return ArgKind::Run;
     if (begins_with(arg, "-REC")) return ArgKind::Rec;
     if (begins_with(arg, graphics::AdapterOption)) return ArgKind::Adapter;
@@ -96,6 +116,14 @@ void cut_model_name(const char* arg, char* model_name, char* file_name) {
 }
 
 int run(int argc, char** argv, const Hooks& hooks, Options options) {
+    // The first of --help and --version answers, wherever it stands; nothing else runs.
+    for (int i = 1; i < argc; ++i) {
+        const ArgKind kind = classify(argv[i]);
+        if (kind != ArgKind::Help && kind != ArgKind::Version) continue;
+        std::fputs(kind == ArgKind::Help ? UsageText : "kadro 3.14\n", stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+
     if (!read_adapter(argc, argv, options.adapter)) return 1;
 
     // 1. Graphics screen.
@@ -123,6 +151,8 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
         case ArgKind::Run: start_playback(arg + 4); break;
         case ArgKind::Rec: start_recording(arg + 4); break;
         case ArgKind::Adapter:
+        case ArgKind::Help:
+        case ArgKind::Version:
         case ArgKind::Ignored: break;
         case ArgKind::Model: {
             if (model) break;

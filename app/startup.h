@@ -43,8 +43,13 @@ struct Options {
 int run(int argc, char** argv, const Hooks& hooks, Options options = {});
 
 // The pieces of the command line, for tests and for run().
-enum class ArgKind { Run, Rec, Adapter, Ignored, Model };
+// Help and Version are the host's usual "--help" and "--version", exactly as written:
+// they print to standard output and end the run before graphics start.
+enum class ArgKind { Run, Rec, Adapter, Ignored, Model, Help, Version };
 ArgKind classify(const char* arg);
+
+// What "--help" prints.
+extern const char* const UsageText;
 
 // The name tried for existence: the argument, with ".mod" when its file part (after the
 // last directory separator) has no ".". False when that, or the name loaded after the

@@ -113,11 +113,8 @@ bool main_window_open() { return ui::is_open(&mw.window); }
 
 // One widget of the main window drawn where the window puts it, on the whole screen.
 void draw_member_on_screen(Widget* w) {
-    w->x += mw.window.x;
-    w->y += mw.window.y;
+    gfx::OriginGuard at_window(mw.window.x, mw.window.y);
     ui::draw(w);
-    w->x -= mw.window.x;
-    w->y -= mw.window.y;
 }
 
 }  // namespace

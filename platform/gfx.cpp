@@ -49,8 +49,8 @@ inline std::uint8_t* row(int y) { return state.fb + y * state.width; }
 // beyond any screen so that garbage (say, a NaN turned into an integer) cannot overflow
 // the arithmetic of the primitives.
 constexpr long long CoordLimit = 1 << 24;
-inline int abs_x(int x) { return static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left, -CoordLimit, CoordLimit)); }
-inline int abs_y(int y) { return static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top, -CoordLimit, CoordLimit)); }
+inline int abs_x(int x) { return static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left + state.origin_x, -CoordLimit, CoordLimit)); }
+inline int abs_y(int y) { return static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top + state.origin_y, -CoordLimit, CoordLimit)); }
 
 // The one pixel write of lines and rectangles: absolute, already clipped.
 inline void plot(int x, int y, int colour) {
@@ -207,6 +207,7 @@ void fill_area(int x0, int y0, int x1, int y1) {
 
 void GfxState::reset_drawing() {
     vp = ViewPort{0, 0, width - 1, height - 1, true};
+    origin_x = origin_y = 0;
     colour = 15;
     fill = SolidFill;
     fill_colour = 15;
@@ -429,6 +430,19 @@ SettingsGuard::~SettingsGuard() {
     state.cy = cy_;
     state.text = text_;
 }
+
+OriginGuard::OriginGuard(int dx, int dy) : x_(state.origin_x), y_(state.origin_y) {
+    state.origin_x += dx;
+    state.origin_y += dy;
+}
+
+OriginGuard::~OriginGuard() {
+    state.origin_x = x_;
+    state.origin_y = y_;
+}
+
+int origin_x() { return state.origin_x; }
+int origin_y() { return state.origin_y; }
 
 void reset_state() { state.reset_drawing(); }
 

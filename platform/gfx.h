@@ -157,6 +157,23 @@ private:
     TextSettings text_;
 };
 
+// A drawing origin inside the viewport: every coordinate given to a primitive (shapes, text,
+// the current position, getpixel) is taken relative to it, so a widget inside a group
+// draws at its own record's coordinates. The guard moves the origin by (dx, dy) and puts
+// it back when it ends.
+class OriginGuard {
+public:
+    OriginGuard(int dx, int dy);
+    ~OriginGuard();
+    OriginGuard(const OriginGuard&) = delete;
+    OriginGuard& operator=(const OriginGuard&) = delete;
+
+private:
+    int x_, y_;
+};
+int origin_x();
+int origin_y();
+
 // Back to the state after start-up: whole-screen viewport, colour 15, solid fill 15,
 // solid thin lines, copy mode, default font left/top, position (0, 0). Pixels untouched.
 void reset_state();

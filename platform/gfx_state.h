@@ -29,6 +29,7 @@ struct GfxState {
     int thickness = NormWidth;
     int write_mode = CopyPut;
     int cx = 0, cy = 0;
+    int origin_x = 0, origin_y = 0;   // added to every coordinate, inside the viewport
     TextSettings text{DefaultFont, HorizDir, 1, LeftText, TopText, 1, 1, 1, 1};
 
     void reset_drawing();  // every drawing setting back to start-up values

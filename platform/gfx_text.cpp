@@ -56,8 +56,8 @@ void place_box(int x, int y, int length, int thickness, int& left, int& top) {
     const int w = vertical ? thickness : length, h = vertical ? length : thickness;
     const int hx[3] = {0, w / 2, w}, vy[3] = {h, h / 2, 0};  // indexed by the justify codes
     constexpr long long Limit = 1 << 24;  // far off screen; keeps the arithmetic in range
-    left = static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left - hx[state.text.horiz], -Limit, Limit));
-    top = static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top - vy[state.text.vert], -Limit, Limit));
+    left = static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left + state.origin_x - hx[state.text.horiz], -Limit, Limit));
+    top = static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top + state.origin_y - vy[state.text.vert], -Limit, Limit));
 }
 
 struct StrokeFrame {

@@ -22,6 +22,7 @@ Caret the_caret;
 void paint(bool visible) {
     colours::ColourPair pair = colours::colour_pair(colours::Editing);
     gfx::SettingsGuard guard;  // keeps the graphics position where it was
+    gfx::OriginGuard absolute(-gfx::origin_x(), -gfx::origin_y());
     mouse::hide();
     gfx::set_viewport(0, 0, gfx::max_x(), gfx::max_y(), true);
     gfx::set_write_mode(gfx::CopyPut);
@@ -41,8 +42,8 @@ void caret(bool on) {
         return;
     }
     gfx::ViewPort vp = gfx::viewport();
-    the_caret.x = gfx::get_x() + vp.left;
-    the_caret.y = gfx::get_y() + vp.top;
+    the_caret.x = gfx::get_x() + vp.left + gfx::origin_x();
+    the_caret.y = gfx::get_y() + vp.top + gfx::origin_y();
     paint(true);
     the_caret.state = CaretState::Shown;
     the_caret.last = timer::ticks();

@@ -35,7 +35,7 @@ void draw_with(const Field* f, int x, int y, int style) {
 
 bool caret_inside(const Field* f) {
     gfx::ViewPort vp = gfx::viewport();
-    const int x = f->x + vp.left, y = f->y + vp.top;
+    const int x = f->x + vp.left + gfx::origin_x(), y = f->y + vp.top + gfx::origin_y();
     return caret_x() >= x && caret_x() <= x + field_width(f) && caret_y() >= y &&
            caret_y() < y + LineHeight;
 }

@@ -198,7 +198,8 @@ void register_list_classes() {
     set_widget_class(WidgetKind::KeyedItem, {draw_list_item, install_list_item, handle_list_item, true});
     set_widget_class(WidgetKind::ActionItem,
                      {draw_list_item, install_list_item, handle_action_item, true});
-    set_widget_class(WidgetKind::ListBox, {draw_list_box, install_list_box, handle_list_box, true});
+    set_widget_class(WidgetKind::ListBox, {draw_list_box, install_list_box, handle_list_box, true,
+                                          extent_with_scroll_bar});
 }
 
 }  // namespace ui

@@ -1,5 +1,6 @@
 #include "ui/widget.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <initializer_list>
 
@@ -10,6 +11,7 @@
 #include "platform/gfx.h"
 #include "ui/caret.h"
 #include "ui/field.h"
+#include "ui/scroll.h"
 #include "ui/grid.h"
 #include "ui/list.h"
 #include "ui/weight_bars.h"
@@ -30,11 +32,10 @@ void draw_group(Widget* w) {
     if (g->members) {
         for (Widget* const* p = g->members; *p; ++p) {
             Widget* m = *p;
-            m->x += g->x;
-            m->y += g->y;
-            draw(m);
-            m->x -= g->x;
-            m->y -= g->y;
+            {
+                gfx::OriginGuard at_group(g->x, g->y);
+                draw(m);
+            }
             if (m->x + m->width > right) right = m->x + m->width;
             if (m->y + m->height > bottom) bottom = m->y + m->height;
         }
@@ -46,14 +47,13 @@ void draw_group(Widget* w) {
 void install_group(Widget* w) {
     Group* g = static_cast<Group*>(w);
     if (g->members) {
-        for (Widget* const* p = g->members; *p; ++p) {
-            Widget* m = *p;
-            m->x += g->x;
-            m->y += g->y;
-            install(m);
-            m->x -= g->x;
-            m->y -= g->y;
-        }
+        // Members register their regions relative to the group; drawing goes through the
+        // graphics origin likewise.
+        const int ox = registry::origin_x(), oy = registry::origin_y();
+        registry::set_origin(ox + g->x, oy + g->y);
+        gfx::OriginGuard at_group(g->x, g->y);
+        for (Widget* const* p = g->members; *p; ++p) install(*p);
+        registry::set_origin(ox, oy);
     }
     if (g->install_hook) g->install_hook(g);
 }
@@ -140,13 +140,32 @@ int handle_radio_button(Widget* w, int key) {
 
 // The class table ----------------------------------------------------------------
 
+void extent_of_field(const Widget* w, int& width, int& height) {
+    width = std::max(w->width, field_width(static_cast<const Field*>(w)));
+    height = std::max(w->height, LineHeight);
+}
+
+void extent_of_group(const Widget* w, int& width, int& height) {
+    width = w->width;
+    height = w->height;
+    if (const Widget* const* p = static_cast<const Group*>(w)->members) {
+        for (; *p; ++p) {
+            int mw = 0, mh = 0;
+            extent(*p, mw, mh);
+            width = std::max(width, (*p)->x + mw);
+            height = std::max(height, (*p)->y + mh);
+        }
+    }
+}
+
 constexpr WidgetClass NoClass{draw_nothing, install_nothing, pass, false};
 
 struct WidgetClasses {
     WidgetClass rows[WidgetKindCount];
     void reset() {
         for (auto& r : rows) r = NoClass;
-        rows[int(WidgetKind::Group)] = {draw_group, install_group, handle_group, true};
+        rows[int(WidgetKind::Group)] = {draw_group, install_group, handle_group, true,
+                                        extent_of_group};
         rows[int(WidgetKind::Window)] = {draw_window, install_window_row, pass, false};
         rows[int(WidgetKind::Frame)] = {draw_frame, install_nothing, pass, false};
         rows[int(WidgetKind::Label)] = {draw_label, install_nothing, pass, false};
@@ -156,9 +175,9 @@ struct WidgetClasses {
         rows[int(WidgetKind::RadioButton)] = {draw_button_row, install_button,
                                               handle_radio_button, true};
         rows[int(WidgetKind::TextField)] = {draw_field, install_text_field, handle_text_field,
-                                            true};
+                                            true, extent_of_field};
         rows[int(WidgetKind::FormField)] = {draw_field, install_form_field, handle_form_field,
-                                            true};
+                                            true, extent_of_field};
     }
     WidgetClasses() { reset(); }
 };
@@ -180,6 +199,21 @@ void set_widget_class(WidgetKind kind, const WidgetClass& ops) {
 
 const WidgetClass& widget_class(WidgetKind kind) {
     return valid(kind) ? classes.rows[int(kind)] : NoClass;
+}
+
+void extent(const Widget* w, int& width, int& height) {
+    const WidgetClass& c = widget_class(w->kind);
+    if (c.extent) {
+        c.extent(w, width, height);
+        return;
+    }
+    width = w->width;
+    height = w->height;
+}
+
+void extent_with_scroll_bar(const Widget* w, int& width, int& height) {
+    width = w->width + 1 + ScrollBarWidth + 1;
+    height = w->height + 1;
 }
 
 void reset_widget_classes() { classes.reset(); }
@@ -273,11 +307,8 @@ void select(Group* group, int id, int key) {
         for (Widget* const* p = group->members; *p; ++p) {
             Member* m = as_member(*p);
             if (!m || m->id != pass_id) continue;
-            m->x += group->x;
-            m->y += group->y;
+            gfx::OriginGuard at_group(group->x, group->y);
             draw(m);
-            m->x -= group->x;
-            m->y -= group->y;
         }
     }
 }
@@ -354,13 +385,10 @@ void flash(Button* b) {
         dx += g->x;
         dy += g->y;
     }
-    b->x += dx;
-    b->y += dy;
+    gfx::OriginGuard at_group(dx, dy);
     draw_button(b, StyleHighlighted);
     timer::delay_ms(100);
     draw_button(b, StyleNormal);
-    b->x -= dx;
-    b->y -= dy;
 }
 
 void init_dialog(DialogParts& parts, int width, int height, messages::Slot* title,

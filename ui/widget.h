@@ -98,6 +98,10 @@ struct WidgetClass {
     void (*install)(Widget* w);
     int (*handle)(Widget* w, int key);  // < 0: consumed
     bool member;                        // record derives from Member
+    // Size of what the kind draws, where it differs from the header (fields leave the
+    // header's size unused, lists and grids draw their scroll bar beyond it, a group spans
+    // its members). Unset: the header's width and height.
+    void (*extent)(const Widget* w, int& width, int& height) = nullptr;
 };
 
 namespace ui {
@@ -115,6 +119,10 @@ constexpr int StyleDisabled = 0, StyleNormal = 1, StyleHighlighted = 2;
 // without a row draws nothing, installs nothing and lets every key pass.
 void set_widget_class(WidgetKind kind, const WidgetClass& ops);
 const WidgetClass& widget_class(WidgetKind kind);
+// What a widget covers when drawn, relative to its x, y: its class's extent.
+void extent(const Widget* w, int& width, int& height);
+// Extent of the kinds that embed a scroll bar right of and a line below their header.
+void extent_with_scroll_bar(const Widget* w, int& width, int& height);
 
 // Generic operations through the class table.
 void draw(Widget* w);                     // pointer hidden around the kind's draw

@@ -55,38 +55,6 @@ void whole_screen() {
     registry::set_origin(0, 0);
 }
 
-// Size of what a member draws, for the repair's touch test. Fields leave the header's
-// size unused and lists and grids draw their scroll bar beyond it; a group spans its
-// members. Judged by the header alone, a piece that covers only such a part would be
-// left unpainted.
-void drawn_size(const Widget* m, int& width, int& height) {
-    width = m->width;
-    height = m->height;
-    switch (m->kind) {
-    case WidgetKind::TextField:
-    case WidgetKind::FormField:
-        width = std::max(width, field_width(static_cast<const Field*>(m)));
-        height = std::max(height, LineHeight);
-        break;
-    case WidgetKind::ListBox:
-    case WidgetKind::Grid:
-        width += 1 + ScrollBarWidth + 1;
-        height += 1;
-        break;
-    case WidgetKind::Group:
-        if (const Widget* const* p = static_cast<const Group*>(m)->members) {
-            for (; *p; ++p) {
-                int w = 0, h = 0;
-                drawn_size(*p, w, h);
-                width = std::max(width, (*p)->x + w);
-                height = std::max(height, (*p)->y + h);
-            }
-        }
-        break;
-    default:
-        break;
-    }
-}
 
 // Redraws the piece [x1, x2) x [y1, y2) from the members of w, clipped to it.
 void redraw_piece(Window* w, int x1, int y1, int x2, int y2) {
@@ -99,7 +67,7 @@ void redraw_piece(Window* w, int x1, int y1, int x2, int y2) {
         Widget* m = *p;
         const int rx = w->x + m->x - x1, ry = w->y + m->y - y1;
         int mw = 0, mh = 0;
-        drawn_size(m, mw, mh);
+        extent(m, mw, mh);
         if (rx + mw < 0 || rx > pw || ry + mh < 0 || ry > ph) continue;
         const int sx = m->x, sy = m->y;
         m->x = rx;

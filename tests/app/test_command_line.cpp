@@ -21,6 +21,13 @@ TEST(CommandLine, ArgumentKinds) {
         {"-", startup::ArgKind::Ignored},
         {"plan", startup::ArgKind::Model},
         {"c:\\work\\plan", startup::ArgKind::Model},
+        {"--help", startup::ArgKind::Help},
+        {"--version", startup::ArgKind::Version},
+        {"--HELP", startup::ArgKind::Ignored},   // exactly as written, like the others
+        {"-help", startup::ArgKind::Ignored},
+        {"--helpme", startup::ArgKind::Ignored},
+        {"--version=1", startup::ArgKind::Ignored},
+        {"-h", startup::ArgKind::Ignored},
     };
     for (const auto& c : cases) EXPECT_EQ(c.kind, startup::classify(c.arg)) << c.arg;
 }

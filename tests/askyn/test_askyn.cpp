@@ -124,3 +124,13 @@ TEST(Askyn, NoArgumentPrintsOnlyTheLineFeed) {
     EXPECT_EQ(read_output(r.out), "\n");
     EXPECT_EQ(finish(r), 0);
 }
+
+TEST(Askyn, HelpAsksNothing) {
+    signal(SIGPIPE, SIG_IGN);
+    // Standard input stays open: a program that waited for an answer would time out.
+    Child r = start({"--help", "ignored"});
+    ASSERT_GT(r.pid, 0);
+    const std::string output = read_output(r.out);
+    EXPECT_EQ(output.rfind("Usage: askyn", 0), 0u) << output;
+    EXPECT_EQ(finish(r), 0);
+}
