@@ -7,6 +7,8 @@
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
 #include "model/model.h"
+#include "output/print.h"
+#include "output/report_dialog.h"
 #include "setup/config.h"
 
 namespace wiring {
@@ -33,6 +35,10 @@ void wire_commands() {
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
     c.quit = [] { files::quit_command(the_model()); };
+    c.print = print::print_command;
+    c.print_screen = print::print_screen_command;
+    c.report = [] { report::report_command(the_model(), editor::cursor(), false); };
+    c.tab_report = [] { report::report_command(the_model(), editor::cursor(), true); };
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
@@ -40,7 +46,10 @@ void wire_commands() {
 }
 
 // Each window module defines the behaviour of its screens.
-void define_screens() {}
+void define_screens() {
+    print::register_screens();
+    report::register_screens();
+}
 
 void register_global_keys() {
     const mainwin::Commands& c = mainwin::commands();
