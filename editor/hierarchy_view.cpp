@@ -43,6 +43,7 @@ void Editor::reset() {
     pressed_here = false;
     name[0] = 0;
     uppers.count = lowers.count = 0;
+    saved_cursor = {0, 0};
 }
 
 namespace {
@@ -191,10 +192,6 @@ void size_view() {
     state.hbar.position = hp;
 }
 
-screen_state::Cell get_cursor_hook() {
-    return {state.view.cursor_level, state.view.cursor_position};
-}
-void set_cursor_hook(screen_state::Cell c) { place_cursor(c.level, c.position); }
 
 }  // namespace
 
@@ -442,7 +439,6 @@ void register_editor_classes() {
     ui::register_scroll_classes();
     ui::set_widget_class(WidgetKind::HierarchyView, {draw_view, install_view, handle_view, false});
     ui::set_widget_class(WidgetKind::OverviewMap, {draw_overview_map, nullptr, nullptr, false});
-    screen_state::set_cursor_hooks(get_cursor_hook, set_cursor_hook);
 }
 
 void place_view(int x, int y) {
@@ -499,12 +495,15 @@ int load_view(int (*read)(model::Model& m, void* context), void* context, bool f
         if (!model::find_top_element(m, top)) top = {0, 0};
         place_cursor(top.level, top.position);
     } else {
-        screen_state::restore_cursor();
+        place_cursor(state.saved_cursor.level, state.saved_cursor.position);
     }
     return result;
 }
 
 model::Cell cursor() { return {state.view.cursor_level, state.view.cursor_position}; }
+
+void save_cursor() { state.saved_cursor = cursor(); }
+model::Cell saved_cursor() { return state.saved_cursor; }
 
 model::Element* cursor_element() {
     return model::element_at(the_model(), state.view.cursor_level, state.view.cursor_position);

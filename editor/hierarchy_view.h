@@ -75,8 +75,8 @@ void attach_model(model::Model& m);
 ScrollBar* vertical_bar();    // kind VScrollBar
 ScrollBar* horizontal_bar();  // kind HScrollBar
 
-// Class rows of kinds 10 and 20 (and the scroll bars'), the saved-cursor hooks of the
-// ScreenState module. Call once at start-up, after ui::init_toolkit.
+// Class rows of kinds 10 and 20 (and the scroll bars'). Call once at start-up, after
+// ui::init_toolkit.
 void register_editor_classes();
 
 // Put the view at (x, y) of the main window; sizes it and places both bars beside it.
@@ -92,12 +92,16 @@ void reset_view();
 // (0, 0) into sight, enable the bars the model needs. Below 0 the model, the cursor and
 // the mode stay as they were.
 // The cursor then goes as by Ctrl+Home when `from_file_menu`, else back to the saved
-// cursor of the ScreenState module. Returns what `read` returned. Draws nothing: the
+// cursor. Returns what `read` returned. Draws nothing: the
 // caller redraws the main window (bars included).
 int load_view(int (*read)(model::Model& m, void* context), void* context, bool from_file_menu);
 
 // --- cursor -----------------------------------------------------------------------------
 model::Cell cursor();
+// One saved copy of the cursor: the Load command keeps it when its dialog opens, a load
+// that does not start from the FILE menu puts it back.
+void save_cursor();
+model::Cell saved_cursor();
 model::Element* cursor_element();  // nullptr when the cursor cell is empty
 // Move the cursor (clamped to the grid), keep it visible and draw old and new cell.
 void set_cursor(int level, int position);

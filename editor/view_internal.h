@@ -9,6 +9,7 @@ constexpr int NameBufferSize = 9;  // box width characters and the terminator
 
 struct Editor {
     HierarchyView view;
+    model::Cell saved_cursor;   // kept by the Load command, put back after a load
     ScrollBar vbar;
     ScrollBar hbar;
     void (*mode_button_hook)(int mode, bool active);

@@ -151,7 +151,7 @@ void load_command(model::Model& m) {
     // A question waiting for its answer would be stranded by the rebuild after the load.
     if (main_box_open()) return;
     state.model = &m;
-    screen_state::save_cursor();
+    editor::save_cursor();
     detail::open_load_dialog();
 }
 

@@ -14,16 +14,7 @@ int depth();
 int at(int index);            // 0 = bottom; -1 out of range
 void clear();                 // empty the stack (screen rebuild)
 
-// One saved copy of the hierarchy cursor cell. The hierarchy view supplies the
-// accessors, since it lives above this module.
-struct Cell {
-    int level, position;
-};
-void set_cursor_hooks(Cell (*get)(), void (*set)(Cell cell));
-void save_cursor();           // cursor -> saved copy
-void restore_cursor();        // saved copy -> cursor
-Cell saved_cursor();
 
-void reset();                 // empty stack, saved cell (0, 0), no hooks. For tests.
+void reset();                 // empty stack. For tests.
 
 }  // namespace screen_state

@@ -238,7 +238,7 @@ TEST_F(ViewTest, LoadPlacesTheCursorAndEnablesTheBars) {
 
     // Started elsewhere: back to the cell saved before the load.
     editor::place_cursor(4, 2);
-    screen_state::save_cursor();
+    editor::save_cursor();
     editor::place_cursor(0, 0);
     ASSERT_EQ(0, editor::load_view(read_small, nullptr, false));
     EXPECT_EQ((model::Cell{4, 2}), editor::cursor());

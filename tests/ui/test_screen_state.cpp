@@ -1,4 +1,4 @@
-// The ScreenState stack and its saved cursor cell.
+// The ScreenState stack.
 #include "ui/screen_state.h"
 
 #include <gtest/gtest.h>
@@ -29,16 +29,5 @@ TEST_F(ScreenStateTest, PushPopTopAndReplaceTopWithinTheLimits) {
     EXPECT_EQ(screen_state::at(0), 300);
 }
 
-screen_state::Cell cursor{3, 7};
-
-TEST_F(ScreenStateTest, SavedCursorGoesBackThroughTheHooks) {
-    screen_state::set_cursor_hooks([] { return cursor; },
-                                   [](screen_state::Cell c) { cursor = c; });
-    screen_state::save_cursor();
-    cursor = {0, 0};
-    screen_state::restore_cursor();
-    EXPECT_EQ(cursor.level, 3);
-    EXPECT_EQ(cursor.position, 7);
-}
 
 }  // namespace
