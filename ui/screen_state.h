@@ -14,7 +14,6 @@ int depth();
 int at(int index);            // 0 = bottom; -1 out of range
 void clear();                 // empty the stack (screen rebuild)
 
-
 void reset();                 // empty stack. For tests.
 
 }  // namespace screen_state
