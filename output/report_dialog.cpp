@@ -1,0 +1,201 @@
+// The TEXT Report dialog and the F10 / Alt+F10 commands.
+#include "output/report_dialog.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "input/keys.h"
+#include "output/report.h"
+#include "platform/dosfs.h"
+#include "ui/box.h"
+#include "ui/field.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/widget.h"
+#include "ui/window_stack.h"
+
+namespace report {
+namespace {
+
+enum : int {
+    MsgOutputTo = 59, MsgSavingFailed = 87, MsgNoReport = 177, MsgTitle = 178, MsgWrite = 179,
+    MsgAdd = 180, MsgTitleTabs = 182,
+};
+
+constexpr int NameChars = 12;
+constexpr char DefaultName[] = "kd.out";
+
+using Writer = void (*)(const screens::Context&, std::string&, bool);
+
+// Kept while the program runs: the output name and the layout; the rest is for the dialog
+// that is open.
+struct ReportState {
+    char name[NameChars + 1];
+    bool tabs;
+    bool append;
+    model::Model* model;
+    model::Cell cursor;
+    Writer writer;
+    void reset() {
+        std::snprintf(name, sizeof name, "%s", DefaultName);
+        tabs = false;
+        append = false;
+        model = nullptr;
+        cursor = {0, 0};
+        writer = nullptr;
+    }
+    ReportState() { reset(); }
+};
+ReportState state;
+
+void write_pressed();
+void add_pressed();
+void close_pressed();
+
+struct ReportDialog {
+    ui::DialogParts parts;
+    char* name_text = state.name;
+    Label output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
+    Field name_field = Field{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &name_text, NameChars};
+    Button write = ui::make_button(WidgetKind::PushButton, 63, 50, 64, MsgWrite, 0, write_pressed);
+    Button add = ui::make_button(WidgetKind::PushButton, 137, 50, 64, MsgAdd, KeyEnter, add_pressed);
+    Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title, &output_label,
+                          &name_field,  &write,           &add,        nullptr};
+    Window window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
+};
+
+ReportDialog& dialog() {
+    static ReportDialog* built = nullptr;
+    if (!built) {
+        static ReportDialog d;
+        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed);
+        d.parts.title_bar.width = 272;
+        built = &d;
+    }
+    return *built;
+}
+
+void close_dialog() {
+    ui::close(&dialog().window);
+    screen_state::pop();
+}
+
+void close_pressed() { close_dialog(); }
+
+void show_box(int message) {
+    ui::message_box(messages::text(message), 30, 31);
+    screen_state::push(screens::Box);
+}
+
+void write_now() {
+    // "PRN:" names the device PRN; the entry keeps the shortened name.
+    const std::size_t n = std::strlen(state.name);
+    if (n > 0 && state.name[n - 1] == ':') state.name[n - 1] = 0;
+    close_dialog();
+    std::string text;
+    if (state.writer && state.model) state.writer(screens::Context{*state.model, state.cursor}, text, state.tabs);
+    if (!write_report(state.name, state.append, text)) {
+        show_box(MsgSavingFailed);
+        return;
+    }
+    ui::redraw_all();
+}
+
+void write_pressed() {
+    state.append = false;
+    write_now();
+}
+
+void add_pressed() {
+    state.append = true;
+    write_now();
+}
+
+void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
+
+// The descriptions window lists at most 100 rows, in the same order.
+void descriptions_report(const screens::Context& c, std::string& out, bool tabs) {
+    constexpr int Listed = 100;
+    static ElementRow rows[Listed];
+    const int count = element_rows(c.model, rows, Listed);
+    model_report(c.model, rows, count, tabs, out);
+}
+
+void add_report(int code, Writer writer) {
+    screens::Behaviour b = screens::row(code).behaviour;
+    b.report = writer;
+    screens::define(code, b);
+}
+
+}  // namespace
+
+std::string preamble(int weekday, int month, int day, int hour, int minute, int second, int year) {
+    static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char date[64];
+    std::snprintf(date, sizeof date, "%s %s %02d %02d:%02d:%02d %4d\n", Days[(weekday % 7 + 7) % 7],
+                  Months[(month % 12 + 12) % 12], day, hour, minute, second, year);
+    char line[96];
+    std::snprintf(line, sizeof line, "KADRO 3+  %s\n\n", date);
+    return line;
+}
+
+bool write_report(const char* name, bool append, const std::string& text) {
+    bool existed = false;
+    if (dosfs::File* probe = dosfs::open(name, "r")) {
+        existed = true;
+        dosfs::close(probe);
+    }
+    dosfs::File* f = dosfs::open(name, append ? "a" : "w");
+    if (!f) return false;
+    if (!append || !existed) {
+        const std::time_t now = std::time(nullptr);
+        std::tm t{};
+        localtime_r(&now, &t);
+        const std::string head =
+            preamble(t.tm_wday, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+        dosfs::put_string(head.c_str(), f);
+    }
+    // Text mode: each "\n" becomes CR LF. The text may hold no NUL byte, so put_string
+    // writes it whole.
+    dosfs::put_string(text.c_str(), f);
+    // A failed write leaves a replaced file as it was; say so rather than report success.
+    const bool written = !dosfs::failed(f);
+    if (!written) {
+        dosfs::abandon(f);
+        return false;
+    }
+    return dosfs::close(f);
+}
+
+void report_command(model::Model& m, model::Cell cursor, bool tabs) {
+    ReportDialog& d = dialog();
+    state.tabs = tabs;
+    d.parts.title.text = messages::slot(tabs ? MsgTitleTabs : MsgTitle);
+    const screens::Row& row = screens::top_row();
+    if (!row.behaviour.report) {
+        if (!(row.allow & screens::QuietReport)) show_box(MsgNoReport);
+        return;
+    }
+    state.append = false;
+    state.model = &m;
+    state.cursor = cursor;
+    state.writer = row.behaviour.report;
+    ui::show(&d.window);
+    screen_state::push(screens::ReportDialog);
+}
+
+void register_screens() {
+    for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu, screens::AnalysisMenu})
+        add_report(code, menu_report);
+    add_report(screens::Descriptions, descriptions_report);
+}
+
+const char* output_name() { return state.name; }
+Window* report_dialog() { return &dialog().window; }
+
+void reset_report() { state.reset(); }
+
+}  // namespace report

@@ -1,0 +1,35 @@
+// The text report commands (F10 columnar, Alt+F10 tabs) and their dialog: the output name
+// (a file or a DOS device, kept for the run), "Write" to replace the file, "Add" to append
+// to it. Which report is written is the ScreenState top's report behaviour.
+#pragma once
+
+#include <string>
+
+#include "model/model.h"
+
+struct Window;  // ui/widget.h
+
+namespace report {
+
+// F10 (tabs false) and Alt+F10 (tabs true): open the dialog for the screen on top and push
+// its ScreenState code; "No text report available here" where that screen has no report;
+// nothing where the screen takes no report quietly.
+void report_command(model::Model& m, model::Cell cursor, bool tabs);
+
+// The report behaviour of the four menu screens and the element descriptions window.
+void register_screens();
+
+// Write the report text to `name` as "Write" (append false) or "Add" does: a preamble with
+// the local date and time when the file is replaced or new, CR LF line ends. False when
+// the output could not be opened or written (a replaced file then stays as it was).
+bool write_report(const char* name, bool append, const std::string& text);
+
+// The preamble for a time given as the C library's broken-down local time fields.
+std::string preamble(int weekday, int month, int day, int hour, int minute, int second, int year);
+
+// Module state, for tests.
+const char* output_name();
+Window* report_dialog();
+void reset_report();
+
+}  // namespace report
