@@ -1,0 +1,223 @@
+// The PRIORITIES window frame, shared by the modes.
+#include "mainwin/priorities.h"
+
+#include "mainwin/priorities_pairwise.h"
+#include "ui/caret.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/window_stack.h"
+
+namespace priorities {
+namespace {
+
+// Messages of the frame.
+constexpr int MsgTitle = 31, MsgDirect = 32, MsgPairwise = 33, MsgValuefn = 119;
+constexpr int FixedDash = 1;
+constexpr int MaxMembers = 80;
+
+void direct_action() { switch_mode(DirectMode); }
+void pairwise_action() { switch_mode(PairwiseMode); }
+void valuefn_action() { switch_mode(ValuefnMode); }
+void esc_action() { close(); }
+
+struct FrameState {
+    Window window;
+    ui::DialogParts parts;
+    Label dash;
+    Label model_title;
+    messages::Slot title_text;
+    Group mode_group;
+    Button mode_button[ModeCount];
+    Widget* mode_members[ModeCount + 1];
+    Widget* members[MaxMembers];
+    ModeOps ops[ModeCount];
+    Shared shared;
+    bool open;
+
+    void reset() {
+        window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
+        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_action);
+        parts.title_bar.width = 607;
+        dash = Label{{WidgetKind::Label, 164, 7, 0, 0}, messages::fixed_slot(FixedDash)};
+        title_text = nullptr;
+        model_title = Label{{WidgetKind::Label, 180, 7, 0, 0}, &title_text};
+        mode_group = Group{};
+        mode_group.kind = WidgetKind::Group;
+        mode_group.members = mode_members;
+        mode_group.current = PairwiseMode;
+        mode_button[DirectMode] = ui::make_button(WidgetKind::RadioButton, 10, 30, 60, MsgDirect, 0,
+                                                  direct_action, DirectMode, &mode_group);
+        mode_button[PairwiseMode] = ui::make_button(WidgetKind::RadioButton, 80, 30, 75, MsgPairwise,
+                                                    0, pairwise_action, PairwiseMode, &mode_group);
+        mode_button[ValuefnMode] = ui::make_button(WidgetKind::RadioButton, 165, 30, 75, MsgValuefn,
+                                                   0, valuefn_action, ValuefnMode, &mode_group);
+        for (int k = 0; k < ModeCount; ++k) mode_members[k] = &mode_button[k];
+        mode_members[ModeCount] = nullptr;
+        members[0] = nullptr;
+        for (ModeOps& o : ops) o = ModeOps{};
+        shared = Shared{};
+        shared.mode = PairwiseMode;
+        shared.direct_editor = WeightBars{};
+        shared.direct_editor.kind = WidgetKind::WeightBars;
+        shared.direct_editor.x = 10;
+        shared.direct_editor.y = 70;
+        shared.direct_editor.width = 365;
+        shared.direct_editor.height = 200;
+        shared.direct_editor.weight_set = ui::DirectSet;
+        shared.weights_chart = WeightBarsView{};
+        shared.weights_chart.kind = WidgetKind::WeightBarsView;
+        shared.weights_chart.x = 390;
+        shared.weights_chart.y = 40;
+        shared.weights_chart.width = 200;
+        shared.weights_chart.height = 180;
+        open = false;
+    }
+};
+FrameState frame;
+bool built = false;
+
+void build() {
+    if (built) return;
+    frame.reset();
+    built = true;
+    define_mode(PairwiseMode, pairwise::mode_ops());
+    define_mode(DirectMode, direct_mode_ops());
+    define_mode(ValuefnMode, valuefn_mode_ops());
+}
+
+// Frame members first, then the members of the mode shown.
+void compose_members() {
+    Widget* const fixed[] = {&frame.parts.title_bar, &frame.parts.title, &frame.dash,
+                             &frame.model_title, &frame.parts.frame, &frame.parts.esc,
+                             &frame.mode_group};
+    int n = 0;
+    for (Widget* w : fixed) frame.members[n++] = w;
+    if (Widget* const* p = frame.ops[frame.shared.mode].members)
+        for (; *p && n < MaxMembers - 1; ++p) frame.members[n++] = *p;
+    frame.members[n] = nullptr;
+}
+
+void show_window() {
+    compose_members();
+    ui::show(&frame.window);
+}
+
+bool all_lower_are_alternatives(const model::Model& m, const model::Element& e) {
+    for (int k = 0; k < e.link_count && k < model::MaxLinks; ++k) {
+        const model::Element* lower = model::element_at(m, e.link_level[k], e.link_position[k]);
+        if (lower && lower->link_count > 0) return false;
+    }
+    return true;
+}
+
+// Enter `mode`; false when it refused. A mode nobody defined shows the frame alone.
+bool enter(int mode) {
+    if (ModeOps& o = frame.ops[mode]; o.enter && !o.enter(frame.shared)) return false;
+    frame.shared.mode = mode;
+    frame.mode_group.current = mode;
+    return true;
+}
+
+int opening_mode(const model::Element& e) {
+    if (frame.shared.valuefn_enabled && e.weighting == model::WeightValueFunction) return ValuefnMode;
+    if (e.weighting == model::WeightDirect || e.weighting == model::WeightDirectStale ||
+        e.link_count > model::MaxPairwiseLinks)
+        return DirectMode;
+    return PairwiseMode;
+}
+
+void reopen(const screens::Context& c) { open(c.model, c.cursor); }
+
+}  // namespace
+
+Shared& shared() {
+    build();
+    return frame.shared;
+}
+
+void define_mode(int mode, const ModeOps& ops) {
+    build();
+    if (mode >= 0 && mode < ModeCount) frame.ops[mode] = ops;
+}
+
+void init() {
+    build();
+    pairwise::register_classes();
+}
+
+void open(model::Model& m, model::Cell cell) {
+    build();
+    if (frame.open) return;
+    model::Element* e = model::element_at(m, cell.level, cell.position);
+    if (!e || e->link_count < 2) return;
+    pairwise::register_classes();
+    Shared& s = frame.shared;
+    s.model = &m;
+    s.cell = cell;
+    s.element = e;
+    frame.title_text = m.title;
+    ui::bars_load(m, e, &s.direct_editor, ui::DirectSet);
+    // The chart holds nothing until the pairwise mode loads it, so that closing never
+    // stores the weights of the element shown the time before.
+    s.weights_chart.count = 0;
+    for (float& v : s.weights_chart.values) v = 0;
+    screen_state::push(screens::Priorities);
+    s.valuefn_enabled = all_lower_are_alternatives(m, *e);
+    frame.mode_button[ValuefnMode].id = s.valuefn_enabled ? int(ValuefnMode) : -1;
+    frame.open = true;
+    for (ModeOps& o : frame.ops)
+        if (o.opened) o.opened(s);
+    const int mode = opening_mode(*e);
+    if (!enter(mode)) {
+        frame.shared.mode = mode;
+        frame.mode_group.current = mode;
+    }
+    show_window();
+}
+
+void switch_mode(int mode) {
+    if (!frame.open || mode < 0 || mode >= ModeCount) return;
+    if (ModeOps& o = frame.ops[frame.shared.mode]; o.leave) o.leave(frame.shared);
+    if (!enter(mode)) return;
+    show_window();
+}
+
+void redraw() {
+    if (frame.open) show_window();
+}
+
+void close() {
+    if (!frame.open) return;
+    Shared& s = frame.shared;
+    ui::caret(false);
+    if (ModeOps& o = frame.ops[s.mode]; o.leave) o.leave(s);
+    ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
+    s.model->unchanged = 0;
+    ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+    frame.open = false;
+    ui::close(&frame.window);
+    screen_state::pop();
+}
+
+bool is_open() { return frame.open; }
+
+Window* window() {
+    build();
+    return &frame.window;
+}
+
+void register_screens() {
+    screens::Behaviour b;
+    b.reopen = reopen;
+    screens::define(screens::Priorities, b);
+    screens::define(screens::AllComparisonsDone, b);
+    screens::define(screens::ClearMatrixQuestion, b);
+}
+
+void reset() {
+    built = false;
+    pairwise::reset();
+    build();
+}
+
+}  // namespace priorities

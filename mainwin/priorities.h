@@ -1,0 +1,87 @@
+// The PRIORITIES window: the frame every weighting mode shares (title bar, "ESC", the mode
+// radio group "Direct" / "Pairwise" / "Valuefn"), its opening for the element at the
+// cursor, the switch of the member list between modes and the one close path. The modes
+// slot in through a table of operations, one row per mode, filled by the module that owns
+// the mode (as widget kinds fill the class table). The pairwise mode is this module's own.
+#pragma once
+
+#include "model/model.h"
+#include "ui/weight_bars.h"
+#include "ui/widget.h"
+
+namespace priorities {
+
+// Index of the mode radio group.
+enum Mode : int { DirectMode = 0, PairwiseMode = 1, ValuefnMode = 2 };
+constexpr int ModeCount = 3;
+
+constexpr int WindowX = 5, WindowY = 5, WindowWidth = 615, WindowHeight = 328;
+
+// What every mode works on while the window is open.
+struct Shared {
+    model::Model* model;      // the program's model
+    model::Cell cell;         // cell of the weighted element E
+    model::Element* element;  // E
+    int mode;                 // the mode shown (the selected index of the radio group)
+    bool valuefn_enabled;     // every lower element of E is an alternative
+    // The direct-weights editor, WeightBars at (10,70) 365x200, weight set 1. The frame
+    // loads it from E's direct weights at the opening and stores it back (normalised) on
+    // closing and on the way into Pairwise; the Direct mode lists it among its members.
+    WeightBars direct_editor;
+    // The weights chart of the pairwise mode, WeightBarsView at (390,40) 200x180. Closing
+    // stores its values as last loaded into E's pairwise weights (not when all are 0).
+    WeightBarsView weights_chart;
+};
+// Valid while the window is open (and after it, until the next opening).
+Shared& shared();
+
+// One row of the mode table.
+struct ModeOps {
+    // Every opening of the window, before its mode is chosen (state that starts afresh
+    // with each opening, such as the current pair).
+    void (*opened)(Shared& s) = nullptr;
+    // The mode's members after the frame's, in drawing order, nullptr-terminated.
+    Widget* const* members = nullptr;
+    // Entering the mode (its radio button, or the opening): everything the mode does before
+    // the window is drawn. false refuses: the window keeps its mode and radio selection
+    // (the mode shows its own message). The frame then switches the member list, selects
+    // the radio button and shows the window.
+    bool (*enter)(Shared& s) = nullptr;
+    // Leaving the mode for another one, and closing: commit what the mode still holds (a
+    // field being typed, the value function).
+    void (*leave)(Shared& s) = nullptr;
+};
+// Fill a mode's row; the pairwise row is this module's, filled by init().
+void define_mode(int mode, const ModeOps& ops);
+// The rows of the Direct and Valuefn modes, from their modules; each call also resets
+// that mode's state.
+ModeOps direct_mode_ops();
+ModeOps valuefn_mode_ops();
+
+// Class rows of the window's widget kinds (element diagram, comparison matrix) and the
+// pairwise row of the mode table. Call once at start-up, after ui::init_toolkit.
+void init();
+
+// "Priorities" of the PRIORITIES menu: the window for the element at `cell`. Nothing
+// happens when the cell is empty or its element has fewer than two lower elements.
+// Pushes ScreenState 220.
+void open(model::Model& m, model::Cell cell);
+// A radio button of the mode group (also for tests): leave the current mode, enter the
+// new one and show the window in it, unless the new mode refuses.
+void switch_mode(int mode);
+// Draw the whole window again in its mode (draw and install), e.g. after a mode changed
+// its member list's contents.
+void redraw();
+// "ESC" / Esc: commit the mode, store the weights of both editors into E, mark the model
+// changed, close the window and pop its ScreenState.
+void close();
+bool is_open();
+Window* window();
+
+// Screens 220, 221 and 222: the rebuild reopens the window for the cursor element.
+void register_screens();
+
+// Back to the start-up state (window closed, empty mode table but the pairwise row). Tests.
+void reset();
+
+}  // namespace priorities

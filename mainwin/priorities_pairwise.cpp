@@ -1,0 +1,570 @@
+#include "mainwin/priorities_pairwise.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/colours.h"
+#include "input/keys.h"
+#include "input/registry.h"
+#include "mainwin/comparison_matrix.h"
+#include "platform/gfx.h"
+#include "ui/box.h"
+#include "ui/caret.h"
+#include "ui/element_diagram.h"
+#include "ui/list.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/window_stack.h"
+
+namespace priorities::pairwise {
+namespace {
+
+constexpr int MsgNext = 34, MsgClear = 35, MsgFirstStep = 36, MsgX = 45, MsgY = 46, MsgIs = 47,
+              MsgCr = 48, MsgClearQuestion = 49, MsgAllDone = 50, MsgFirstVerdict = 50,
+              MsgCalcError = 150, MsgScale = 147, MsgTooMany = 113;
+constexpr int FixedG = 24;
+constexpr int KeyAltG = 1034;
+constexpr int Steps = 9;
+
+// Members of the pair group, by the id its selection handler sees.
+constexpr int DiagramId = 1, ScaleId = 2, SideId = 3, MatrixId = 4;
+
+// Texts of the hint, which the message table does not hold: Finnish, English, Swedish.
+const char* const HintTexts[3][3] = {
+    {"Vihje", "Epäjohdonmukaisin: %s / %s", "Muiden kanssa johdonmukainen: %s %d"},
+    {"Hint", "Most inconsistent: %s / %s", "Consistent with the others: %s %d"},
+    {"Tips", "Mest inkonsekvent: %s / %s", "Konsekvent med de andra: %s %d"},
+};
+constexpr int HintTextSize = 64;
+constexpr int HintX = 20, HintY = 285;  // below the matrix and the chart
+
+const char* const CmText = "CM =";
+const char* const EmptyText = "";
+
+void pair_hook(Group* g, int id, int key);
+void side_install(Group* g);
+void next_action() { next(); }
+void clear_action() { clear(); }
+void hint_action() { hint(); }
+
+struct PairwiseState {
+    int i, j;              // the current pair
+    int shown_i, shown_j;  // the pair the options and highlights show
+    Shared* shared;
+    Group pair_group;
+    Widget* pair_members[5];
+    ElementDiagram diagram;
+    Group scale_group;
+    KeyedItem scale_item[Steps];  // steps 9 .. 1
+    Widget* scale_members[Steps + 1];
+    Group side_group;
+    KeyedItem side_item[2];
+    Widget* side_members[3];
+    char names[2][model::NameSize];
+    messages::Slot name_text[2];
+    ComparisonMatrix matrix;
+    Label x_label, y_label, is_label, cr_label;
+    messages::Slot cm_slot;
+    FilledBar consistency_bar;
+    Label consistency_label;
+    char consistency[6];
+    messages::Slot consistency_slot;
+    Button next, clear;
+    FilledBar verdict_bar;
+    Label verdict_label;
+    messages::Slot empty_slot;
+    int verdict;
+    Button g;
+    Label scale_value[Steps];
+    messages::Slot scale_value_text[Steps];
+    Label scale_title;
+    Frame scale_frame;
+    bool scale_column;
+    Button hint;
+    char hint_label[HintTextSize];
+    messages::Slot hint_slot;
+    Widget* members[48];
+
+    void reset();
+};
+PairwiseState st;
+bool built = false;
+
+model::Element* element() { return st.shared ? st.shared->element : nullptr; }
+
+
+const char* lower_name(int k) {
+    const model::Element* e = element();
+    if (!e || k < 0 || k >= e->link_count) return "";
+    const model::Element* lower =
+        model::element_at(*st.shared->model, e->link_level[k], e->link_position[k]);
+    return lower ? lower->name : "";
+}
+
+bool complete(const model::Element& e) {
+    for (int b = 2; b <= e.link_count; ++b)
+        for (int a = 1; a < b; ++a)
+            if (model::get_comparison(e, a, b) == 0) return false;
+    return true;
+}
+
+void convert(const char* utf8, char* out, int size) { messages::utf8_to_cp437(utf8, out, size); }
+
+int language() {
+    const int l = messages::current_language();
+    return l >= 0 && l < 3 ? l : messages::English;
+}
+
+void refresh_hint_label() {
+    convert(HintTexts[language()][0], st.hint_label, HintTextSize);
+    st.hint_slot = st.hint_label;
+}
+
+// The matrix is drawn with every full draw of the window, also after a change of language:
+// the texts of this mode that live outside the message table follow the language there.
+void draw_matrix_row(Widget* w) {
+    refresh_hint_label();
+    mainwin::draw_comparison_matrix(w);
+}
+
+void PairwiseState::reset() {
+    i = 0;
+    j = 1;
+    shown_i = 0;
+    shown_j = 1;
+    shared = nullptr;
+
+    pair_group = Group{};
+    pair_group.kind = WidgetKind::Group;
+    pair_group.members = pair_members;
+    pair_group.notify_hook = pair_hook;
+
+    diagram = ui::make_element_diagram(10, 40, WindowHeight, nullptr, {0, 0}, &i, &j,
+                                       ui::DiagramReplaceI);
+    diagram.id = DiagramId;
+    diagram.parent = &pair_group;
+
+    scale_group = Group{};
+    scale_group.kind = WidgetKind::Group;
+    scale_group.x = 170;
+    scale_group.y = 220;
+    scale_group.id = ScaleId;
+    scale_group.parent = &pair_group;
+    scale_group.members = scale_members;
+    scale_group.notify_hook = ui::select;
+    for (int k = 0; k < Steps; ++k) {
+        const int v = Steps - k;
+        KeyedItem& item = scale_item[k];
+        item = KeyedItem{};
+        item.kind = WidgetKind::KeyedItem;
+        item.x = 0;
+        item.y = ui::LineHeight * k;
+        item.columns = 21;
+        item.width = ui::item_width(&item);
+        item.height = ui::LineHeight;
+        item.id = v;
+        item.parent = &scale_group;
+        item.text = messages::slot(MsgFirstStep + k);
+        item.key = '0' + v;
+        scale_members[k] = &item;
+    }
+    scale_members[Steps] = nullptr;
+
+    side_group = Group{};
+    side_group.kind = WidgetKind::Group;
+    side_group.x = 30;
+    side_group.y = 245;
+    side_group.id = SideId;
+    side_group.parent = &pair_group;
+    side_group.members = side_members;
+    side_group.notify_hook = ui::select;
+    side_group.install_hook = side_install;
+    for (int k = 0; k < 2; ++k) {
+        names[k][0] = 0;
+        name_text[k] = names[k];
+        KeyedItem& item = side_item[k];
+        item = KeyedItem{};
+        item.kind = WidgetKind::KeyedItem;
+        item.y = 5 + 20 * k;
+        item.columns = 10;
+        item.width = ui::item_width(&item);
+        item.height = ui::LineHeight;
+        item.id = k;
+        item.parent = &side_group;
+        item.text = &name_text[k];
+        item.key = k == 0 ? 'X' : 'Y';
+        side_members[k] = &item;
+    }
+    side_members[2] = nullptr;
+
+    matrix = mainwin::make_comparison_matrix(180, 0, nullptr, {0, 0}, &i, &j);
+    matrix.id = MatrixId;
+    matrix.parent = &pair_group;
+
+    pair_members[0] = &diagram;
+    pair_members[1] = &scale_group;
+    pair_members[2] = &side_group;
+    pair_members[3] = &matrix;
+    pair_members[4] = nullptr;
+
+    x_label = Label{{WidgetKind::Label, 10, 253, 0, 0}, messages::slot(MsgX)};
+    y_label = Label{{WidgetKind::Label, 10, 273, 0, 0}, messages::slot(MsgY)};
+    is_label = Label{{WidgetKind::Label, 140, 263, 0, 0}, messages::slot(MsgIs)};
+    cm_slot = CmText;
+    cr_label = Label{{WidgetKind::Label, 260, 0, 0, 0}, messages::slot(MsgCr)};
+    consistency_bar = FilledBar{{WidgetKind::FilledBar, 300, 0, 60, 10}, &colours::role[1]};
+    consistency[0] = 0;
+    consistency_slot = consistency;
+    consistency_label = Label{{WidgetKind::Label, 300, 0, 0, 0}, &consistency_slot};
+    next = ui::make_button(WidgetKind::PushButton, 428, 260, 72, MsgNext, KeyEnter, next_action);
+    clear = ui::make_button(WidgetKind::PushButton, 520, 260, 72, MsgClear, 0, clear_action);
+    verdict_bar = FilledBar{{WidgetKind::FilledBar, 220, 0, 160, 10}, &colours::role[1]};
+    empty_slot = EmptyText;
+    verdict = 0;
+    verdict_label = Label{{WidgetKind::Label, 220, 0, 0, 0}, &empty_slot};
+    g = Button{{{WidgetKind::PushButton, 595, 147, 14, 10}, 0, nullptr},
+               messages::fixed_slot(FixedG), -KeyAltG, ui::bars_toggle_numeric, 0};
+    for (int k = 0; k < Steps; ++k) {
+        scale_value_text[k] = model::comparison_scale.scale_label[k];
+        scale_value[k] = Label{{WidgetKind::Label, 354, 222 + ui::LineHeight * k, 0, 0},
+                               &scale_value_text[k]};
+    }
+    scale_title = Label{{WidgetKind::Label, 352, 209, 0, 0}, messages::slot(MsgScale)};
+    scale_frame = Frame{{WidgetKind::Frame, 347, 220, 54, 92}};
+    scale_column = false;
+    refresh_hint_label();
+    // Alt+H only, in every language: the label takes no hot letter from the other members.
+    hint = Button{{{WidgetKind::PushButton, 428, 280, 72, 10}, 0, nullptr}, &hint_slot,
+                  -keys::alt_letter_code('H'), hint_action, 0};
+    members[0] = nullptr;
+}
+
+void build() {
+    if (built) return;
+    st.reset();
+    built = true;
+}
+
+// The members in drawing order; the scale column only with a non-standard scale.
+void compose() {
+    Shared& s = *st.shared;
+    int n = 0;
+    Widget* const base[] = {&st.diagram, &st.scale_group, &s.weights_chart, &st.side_group,
+                            &st.matrix, &st.x_label, &st.y_label, &st.is_label, &st.cr_label,
+                            &st.consistency_bar, &st.consistency_label, &st.next, &st.clear,
+                            &st.verdict_bar, &st.verdict_label, &st.g};
+    for (Widget* w : base) st.members[n++] = w;
+    if (st.scale_column) {
+        for (Label& l : st.scale_value) st.members[n++] = &l;
+        st.members[n++] = &st.scale_title;
+        st.members[n++] = &st.scale_frame;
+    }
+    st.members[n++] = &st.hint;
+    st.members[n] = nullptr;
+}
+
+// Draw a member of a group where it is on the screen.
+void draw_in(Group* g, Widget* w) {
+    gfx::OriginGuard at_group(g->x, g->y);
+    ui::draw(w);
+}
+
+// Make `id` the group's current member (0: none of the scale) and redraw what changed.
+void set_current(Group* g, int id, bool draw) {
+    const int old = g->current;
+    g->current = id;
+    if (!draw || old == id) return;
+    for (Widget* const* p = g->members; *p; ++p) {
+        const Member* m = ui::as_member(*p);
+        if (m && (m->id == old || m->id == id)) draw_in(g, *p);
+    }
+}
+
+// The X and Y options name the pair, the scale and the side show its judgement.
+void show_pair(bool draw) {
+    std::snprintf(st.names[0], model::NameSize, "%s", lower_name(st.i));
+    std::snprintf(st.names[1], model::NameSize, "%s", lower_name(st.j));
+    const int c = element() ? model::get_comparison(*element(), st.i + 1, st.j + 1) : 0;
+    set_current(&st.scale_group, std::abs(c), draw);
+    set_current(&st.side_group, c < 0 ? 1 : 0, draw);
+    if (draw)
+        for (KeyedItem& item : st.side_item) draw_in(&st.side_group, &item);
+    st.shown_i = st.i;
+    st.shown_j = st.j;
+}
+
+void set_verdict(int index) {
+    st.verdict = index;
+    if (index >= 1 && index <= 3) st.verdict_label.text = messages::slot(MsgFirstVerdict + index);
+    else if (index == 4) st.verdict_label.text = messages::slot(MsgCalcError);
+    else st.verdict_label.text = &st.empty_slot;
+}
+
+void clear_consistency() {
+    st.consistency[0] = 0;
+    set_verdict(0);
+}
+
+void show_consistency() {
+    model::Element& e = *element();
+    if (e.link_count < 3) e.consistency = 0;
+    const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
+    std::memcpy(st.consistency, c.text, sizeof st.consistency);
+    set_verdict(c.verdict);
+}
+
+void draw_consistency() {
+    ui::draw(&st.consistency_bar);
+    ui::draw(&st.consistency_label);
+    ui::draw(&st.verdict_bar);
+    ui::draw(&st.verdict_label);
+}
+
+// The consistency line lies below the matrix, the verdict one line lower.
+void place_lines(int n) {
+    const int r = 10 * (n + 10) - 5;
+    st.cr_label.y = r;
+    st.consistency_bar.y = r;
+    st.consistency_label.y = r;
+    st.verdict_bar.y = r + 10;
+    st.verdict_label.y = r + 10;
+}
+
+void load_chart() {
+    Shared& s = *st.shared;
+    ui::bars_load(*s.model, element(), &s.weights_chart, ui::PairwiseSet);
+}
+
+// After the pair changed elsewhere: the options, the scale and the other widget follow.
+void follow_pair(bool matrix, bool diagram) {
+    const int old_i = st.shown_i, old_j = st.shown_j;
+    show_pair(true);
+    if (matrix) mainwin::matrix_draw_change(&st.matrix, old_i, old_j);
+    if (diagram) ui::diagram_draw_change(&st.diagram, old_i, old_j);
+}
+
+void store_judgement() {
+    model::Element& e = *element();
+    const int v = st.scale_group.current, side = st.side_group.current;
+    model::set_comparison(e, st.i + 1, st.j + 1, side == 0 ? v : -v);
+    mainwin::matrix_draw_pair(&st.matrix, st.i, st.j);
+    if (model::compute_pairwise(e)) {
+        show_consistency();
+        load_chart();
+        ui::draw(&st.shared->weights_chart);
+        draw_consistency();
+    }
+    st.shared->model->unchanged = 0;
+}
+
+void pair_hook(Group*, int id, int key) {
+    if (!element()) return;
+    if (id == ScaleId || id == SideId) {
+        if (key >= 256 && key <= 998) return;
+        store_judgement();
+    } else if (id == DiagramId || id == MatrixId) {
+        // Arrow keys move the pair in the matrix too; whatever moved it, the options must
+        // name the pair a digit is stored for.
+        if (st.i == st.shown_i && st.j == st.shown_j) return;
+        follow_pair(id == DiagramId, id == MatrixId);
+    }
+}
+
+// X and Y answer in either case.
+void side_install(Group*) {
+    registry::register_key('x', &st.side_item[0]);
+    registry::register_key('y', &st.side_item[1]);
+}
+
+void opened(Shared& s) {
+    build();
+    st.shared = &s;
+    st.i = 0;
+    st.j = 1;
+    st.diagram.model = s.model;
+    st.diagram.cell = s.cell;
+    st.diagram.selection = ui::DiagramReplaceI;
+    st.matrix.model = s.model;
+    st.matrix.cell = s.cell;
+    place_lines(s.element->link_count);
+}
+
+bool enter(Shared& s) {
+    build();
+    st.shared = &s;
+    model::Element& e = *s.element;
+    if (e.link_count > model::MaxPairwiseLinks) {
+        ui::message_box(messages::text(MsgTooMany), 20, 20);
+        screen_state::push(screens::Box);
+        return false;
+    }
+    ui::caret(false);
+    ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
+    ui::diagram_repair(&st.diagram);
+    show_pair(false);
+    e.weighting = model::WeightPairwiseStale;
+    place_lines(e.link_count);
+    clear_consistency();
+    if (model::compute_pairwise(e)) show_consistency();
+    st.scale_column = !model::is_default_scale();
+    st.cr_label.text = st.scale_column ? &st.cm_slot : messages::slot(MsgCr);
+    if (st.scale_column) set_verdict(0);
+    for (int k = 0; k < Steps; ++k) st.scale_value_text[k] = model::comparison_scale.scale_label[k];
+    compose();
+    load_chart();
+    return true;
+}
+
+void clear_yes() {
+    model::Element* e = element();
+    if (!e || !st.shared) return;
+    for (int b = 2; b <= e->link_count; ++b)
+        for (int a = 1; a < b; ++a) model::set_comparison(*e, a, b, 0);
+    load_chart();
+    show_pair(true);
+    ui::draw(&st.shared->weights_chart);
+    ui::draw(&st.matrix);
+    e->weighting = model::WeightPairwiseStale;
+    clear_consistency();
+    draw_consistency();
+    st.shared->model->unchanged = 0;
+}
+
+}  // namespace
+
+ModeOps mode_ops() {
+    build();
+    ModeOps o;
+    o.opened = opened;
+    o.members = st.members;
+    o.enter = enter;
+    return o;
+}
+
+Consistency consistency_of(float cr, int n, bool default_scale) {
+    Consistency c{{0}, 0};
+    if (n < 3) cr = 0;
+    if (n >= 3 && cr >= 0.001f) {
+        char full[32];
+        std::snprintf(full, sizeof full, "%.3g", double(cr));
+        std::snprintf(c.text, sizeof c.text, "%.5s", full);
+    }
+    int index = int(cr * 10.0f);
+    if (index > 3) index = 3;
+    if (index < 0) index = 4;
+    c.verdict = default_scale ? index : 0;
+    return c;
+}
+
+Hint hint_of(const model::Element& e) {
+    Hint h{false, 0, 0, 0, 0};
+    const int n = e.link_count;
+    if (n < 3 || n > model::MaxPairwiseLinks || !complete(e)) return h;
+    double worst = -1;
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b) {
+            const double wa = e.pairwise_weight[a], wb = e.pairwise_weight[b];
+            const int c = model::get_comparison(e, a + 1, b + 1);
+            const double v = model::code_value(std::abs(c));
+            if (wa <= 0 || wb <= 0 || v <= 0) continue;
+            const double judged = c > 0 ? v : 1.0 / v;
+            const double off = std::fabs(std::log(judged * wb / wa));
+            if (off > worst) {
+                worst = off;
+                h.found = true;
+                h.i = a;
+                h.j = b;
+            }
+        }
+    if (!h.found) return h;
+    const double wi = e.pairwise_weight[h.i], wj = e.pairwise_weight[h.j];
+    h.side = wi >= wj ? 0 : 1;
+    const double ratio = h.side == 0 ? wi / wj : wj / wi;
+    double best = -1;
+    for (int step = 1; step <= Steps; ++step) {
+        const double v = model::code_value(step);
+        if (v <= 0) continue;
+        const double d = std::fabs(std::log(v / ratio));
+        if (best < 0 || d < best) {
+            best = d;
+            h.step = step;
+        }
+    }
+    if (h.step == 0) h.found = false;
+    return h;
+}
+
+int pair_i() { return st.i; }
+int pair_j() { return st.j; }
+int selected_step() { return st.scale_group.current; }
+int selected_side() { return st.side_group.current; }
+const char* consistency_text() { return st.consistency; }
+int verdict_index() { return st.verdict; }
+bool scale_column_shown() { return st.scale_column; }
+
+Widget* member(int index) {
+    build();
+    for (int k = 0; k <= index; ++k)
+        if (!st.members[k]) return nullptr;
+    return st.members[index];
+}
+
+void next() {
+    model::Element* e = element();
+    if (!e) return;
+    if (complete(*e)) {
+        ui::message_box(messages::text(MsgAllDone), 366, 246);
+        screen_state::push(screens::AllComparisonsDone);
+        return;
+    }
+    for (int a = 1; a < e->link_count; ++a)
+        for (int b = a + 1; b <= e->link_count; ++b) {
+            if (model::get_comparison(*e, a, b) != 0) continue;
+            st.i = a - 1;
+            st.j = b - 1;
+            follow_pair(true, true);
+            return;
+        }
+}
+
+void clear() {
+    if (!element()) return;
+    ui::question_box(messages::text(MsgClearQuestion), 390, 246, clear_yes);
+    screen_state::push(screens::ClearMatrixQuestion);
+}
+
+void hint() {
+    model::Element* e = element();
+    if (!e || e->link_count < 3 || !complete(*e) || !model::compute_pairwise(*e)) return;
+    const Hint h = hint_of(*e);
+    if (!h.found) return;
+    st.i = h.i;
+    st.j = h.j;
+    follow_pair(true, true);
+    char first[HintTextSize], second[HintTextSize], text[256];
+    convert(HintTexts[language()][1], first, HintTextSize);
+    convert(HintTexts[language()][2], second, HintTextSize);
+    char line1[128], line2[128];
+    std::snprintf(line1, sizeof line1, first, lower_name(h.i), lower_name(h.j));
+    std::snprintf(line2, sizeof line2, second, lower_name(h.side == 0 ? h.i : h.j), h.step);
+    std::snprintf(text, sizeof text, "%s\n%s", line1, line2);
+    // The names go in as an argument, never as a format.
+    ui::message_box("%s", HintX, HintY, text);
+    screen_state::push(screens::Box);
+}
+
+void reset() {
+    built = false;
+    build();
+}
+
+void register_classes() {
+    ui::register_element_diagram_class();
+    ui::set_widget_class(WidgetKind::ComparisonMatrix,
+                         {draw_matrix_row, mainwin::install_comparison_matrix,
+                          mainwin::handle_comparison_matrix, true, mainwin::comparison_matrix_extent});
+}
+
+}  // namespace priorities::pairwise
