@@ -1,0 +1,646 @@
+// The COMPOSITE PRIORITIES window and its chart.
+#include "charts/composite_chart.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/colours.h"
+#include "app/messages.h"
+#include "editor/hierarchy_view.h"
+#include "editor/visible.h"
+#include "input/keys.h"
+#include "input/registry.h"
+#include "output/report.h"
+#include "platform/gfx.h"
+#include "input/mouse.h"
+#include "ui/screen_state.h"
+#include "ui/window_stack.h"
+
+namespace composite_chart {
+namespace {
+
+using ui::CharWidth;
+using ui::LineHeight;
+using ui::Margin;
+
+constexpr int MsgTitle = 54, MsgSegments = 55, MsgBars = 56, MsgModel = 102, MsgS = 105,
+              MsgElement = 112, MsgAhpToValue = 166, MsgValueToNormalised = 167;
+constexpr int FixedDash = 1, FixedF = 12, FixedG = 24;
+constexpr int KeyAltS = 1031, KeyAltF = 1033, KeyAltG = 1034;
+
+constexpr int WindowX = 5, WindowY = 3, WindowWidth = 630, WindowHeight = 335;
+constexpr int ChartX = 10, ChartY = 95, ChartWidth = 610, ChartHeight = 255;
+// Drawn over the chart area before the chart is drawn again.
+constexpr int AreaX = 10, AreaY = 90, AreaWidth = 610, AreaHeight = 241;
+constexpr int MapX = 88, MapY = 25, MapHeight = 40, MapLevelWidth = 20, MapPositions = 20;
+constexpr int MapRowsAbove = 10;
+constexpr int SelectorX = 90, BarSelectorY = 69, SegmentSelectorY = 79;
+constexpr int SelectorStep = 20, SelectorButtonWidth = 12, SelectorButtonHeight = 8;
+constexpr int SmallButton = 14;
+
+// A reset asks for the last rows, which the clamp turns into the rows standing on the axis.
+constexpr int ScrollToEnd = 999;
+
+// Segment k of the legend: the platform's fill pattern and a colour role.
+constexpr int SegmentPattern[8] = {gfx::SlashFill, gfx::CloseDotFill, gfx::LtBkSlashFill,
+                                   gfx::HatchFill, gfx::BkSlashFill,  gfx::XHatchFill,
+                                   gfx::InterleaveFill, gfx::LineFill};
+constexpr int StylePatterns = 20;  // the pattern list repeats after 20 entries
+constexpr int StyleColours = 7;
+constexpr int FirstSegmentRole = 9;
+
+// Segments of at most this value are too thin to draw.
+constexpr float SmallestSegment = 0.005f;
+
+const char* const BarKeys = "1234567890*#%&/=<>!?";
+const char* const SegmentKeys = "ABCDEFGHIJKLMNOPQRST";
+
+void esc_pressed();
+void s_pressed();
+void g_pressed();
+void f_pressed();
+void level_chosen(Group* group, int id, int key);
+
+// Module state of the chart: the buttons it places and registers, the scroll bar of the
+// numbers mode and the scale memory.
+struct ChartState {
+    Button g, f;
+    ScrollBar bar;
+    bool fixed;
+    float frozen_top;
+    float last_top;
+
+    void reset() {
+        g = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG, g_pressed);
+        g.label = messages::fixed_slot(FixedG);
+        f = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF, f_pressed);
+        f.label = messages::fixed_slot(FixedF);
+        bar = ScrollBar{};
+        fixed = false;
+        frozen_top = 1.0f;
+        last_top = 1.0f;
+    }
+};
+
+struct LevelSelector {
+    Group group;
+    Button buttons[model::MaxLevels];
+    const char* labels[model::MaxLevels];
+    char texts[model::MaxLevels][2];
+    Widget* members[model::MaxLevels + 1];
+
+    void reset(int y, const char* keys) {
+        group = Group{};
+        group.kind = WidgetKind::Group;
+        group.x = SelectorX;
+        group.y = y;
+        group.members = members;
+        group.notify_hook = level_chosen;
+        for (int i = 0; i < model::MaxLevels; ++i) {
+            texts[i][0] = keys[i];
+            texts[i][1] = '\0';
+            labels[i] = texts[i];
+            // Each answers to its character only: no hot letter from "A".."T".
+            buttons[i] = ui::make_button(WidgetKind::RadioButton, SelectorStep * i, 0,
+                                         SelectorButtonWidth, 0, -int(keys[i]), nullptr, i,
+                                         &group);
+            buttons[i].height = SelectorButtonHeight;
+            buttons[i].label = &labels[i];
+        }
+        set_count(0);
+    }
+    void set_count(int n) {
+        for (int i = 0; i < n; ++i) members[i] = &buttons[i];
+        members[n] = nullptr;
+    }
+};
+
+Label make_label(int x, int y, messages::Slot* text) {
+    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
+}
+
+struct CompositeWindow {
+    ui::DialogParts parts;
+    Label dash, title, model_label, element_label, name_label, conversion, bars_label,
+        segments_label;
+    OverviewMap map;
+    LevelSelector bar_selector, segment_selector;
+    CompositeChart chart;
+    Button s;
+    Widget* members[19];
+    Window window;
+
+    const char* title_text;
+    const char* name_text;
+    const char* conversion_text;
+
+    model::Model* model;
+    model::Cell top;
+    int first_level, deepest;
+    int bar_level, segment_level;  // kept after closing for the screen rebuild
+    bool levels_known;
+    model::CompositeResults results;
+
+    void reset() {
+        window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
+        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed);
+        title_text = name_text = "";
+        conversion_text = "";
+        dash = make_label(260, 7, messages::fixed_slot(FixedDash));
+        title = make_label(268, 7, &title_text);
+        model_label = make_label(10, 38, messages::slot(MsgModel));
+        map = OverviewMap{};
+        map.kind = WidgetKind::OverviewMap;
+        element_label = make_label(0, 38, messages::slot(MsgElement));
+        name_label = make_label(0, 38, &name_text);
+        conversion = make_label(480, 30, &conversion_text);
+        bars_label = make_label(10, 70, messages::slot(MsgBars));
+        segments_label = make_label(10, 80, messages::slot(MsgSegments));
+        bar_selector.reset(BarSelectorY, BarKeys);
+        segment_selector.reset(SegmentSelectorY, SegmentKeys);
+        chart = CompositeChart{};
+        chart.kind = WidgetKind::CompositeChart;
+        chart.x = ChartX;
+        chart.y = ChartY;
+        chart.width = ChartWidth;
+        chart.height = ChartHeight;
+        chart.scale_top = 1.0f;
+        chart.show_all = 1;
+        chart.table = &results;
+        s = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS, s_pressed);
+        Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
+                                &dash, &title, &model_label, &map, &element_label, &name_label,
+                                &conversion, &bars_label, &bar_selector.group, &segments_label,
+                                &segment_selector.group, &chart, &s, nullptr};
+        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
+        int i = 0;
+        for (Widget* w : list) members[i++] = w;
+        model = nullptr;
+        top = {0, 0};
+        first_level = deepest = 0;
+        bar_level = segment_level = 0;
+        levels_known = false;
+        results.reset();
+    }
+};
+
+ChartState cs;
+CompositeWindow cw;
+bool built = false;
+void (*error_box)(int, const char*, const char*) = nullptr;
+
+void build() {
+    if (built) return;
+    cs.reset();
+    cw.reset();
+    built = true;
+}
+
+// Chart geometry -------------------------------------------------------------------------
+
+int plot_width(const CompositeChart* c) { return c->width - 19 * CharWidth; }
+
+int bar_left(const CompositeChart* c, int i) {
+    return c->axis_x + c->unit * (i + 1) + c->bar_width * i;
+}
+
+bool drawn(const CompositeChart* c, const model::Element* e) {
+    return c->show_all || !e->hidden;
+}
+
+void set_style(int k) {
+    gfx::set_fill_style(SegmentPattern[(k % StylePatterns) % 8],
+                        colours::role[FirstSegmentRole + k % StyleColours]);
+}
+
+// Places the G and F buttons and the scroll bar (every draw: they follow the chart).
+void place_controls(CompositeChart* c) {
+    const int pwc = plot_width(c);
+    const int ph = c->height - 2 * Margin - 10 * CharWidth - LineHeight;
+    c->plot_height = ph;
+    c->axis_x = c->x + 6 * CharWidth;
+    c->axis_bottom = c->y + ph;
+    cs.g.x = cs.f.x = c->axis_x + pwc - 20;
+    cs.g.y = c->axis_bottom + 2;
+    cs.f.y = c->axis_bottom + 14;
+    cs.bar.kind = WidgetKind::VScrollBar;
+    cs.bar.x = c->axis_x + pwc + 10 * CharWidth;
+    cs.bar.y = c->y;
+    cs.bar.width = ui::ScrollBarWidth;
+    cs.bar.height = ph - 1;
+    cs.bar.owner = c;
+    cs.bar.keys = 1;
+}
+
+// Scale top: the next of 0.1, 0.25, 0.5, 1.0 above the largest bar, or the largest bar
+// itself; a frozen scale never shrinks below the top it was frozen at.
+float scale_top_for(float largest) {
+    float t = largest < 0.1f    ? 0.1f
+              : largest < 0.25f ? 0.25f
+              : largest < 0.5f  ? 0.5f
+              : largest <= 1.0f ? 1.0f
+                                : largest;
+    if (cs.fixed && t < cs.frozen_top) t = cs.frozen_top;
+    return t;
+}
+
+int rows_per_name(const CompositeChart* c) {
+    if (8 * c->unit < 5 * CharWidth) return 3;
+    if (4 * c->unit < 5 * CharWidth) return 2;
+    return 1;
+}
+
+void draw_axes(const CompositeChart* c, const model::NiceScale& s) {
+    gfx::set_colour(colours::role[2]);
+    gfx::line(c->axis_x, c->axis_bottom, c->axis_x, c->axis_bottom - c->plot_height);
+    gfx::line(c->axis_x, c->axis_bottom, c->axis_x + plot_width(c), c->axis_bottom);
+    gfx::set_text_justify(gfx::RightText, gfx::VCenterText);
+    const float per_unit = float(c->plot_height) / c->scale_top;
+    for (int i = 0; i <= s.intervals; ++i) {
+        const float v = float(i) * s.step;
+        const int y = c->axis_bottom - int(v * per_unit);
+        gfx::line(c->axis_x - 2, y, c->axis_x + 2, y);
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", double(v));
+        gfx::out_text_xy(c->axis_x - 4, y, text);
+    }
+    gfx::set_text_justify(gfx::LeftText, gfx::TopText);
+}
+
+void clear_plot(const CompositeChart* c) {
+    gfx::set_fill_style(gfx::SolidFill, colours::role[1]);
+    gfx::bar(c->axis_x + 1, c->axis_bottom - c->plot_height, c->width, c->axis_bottom - 1);
+}
+
+void draw_bar_names(const CompositeChart* c) {
+    const model::CompositeResults& t = *c->table;
+    gfx::set_colour(colours::role[2]);
+    gfx::set_text_style(gfx::DefaultFont, gfx::VertDir, 1);
+    for (int b = 0, i = 0; b < t.x_count; ++b) {
+        if (!drawn(c, t.x_elements[b])) continue;
+        gfx::out_text_xy(bar_left(c, i) + LineHeight, c->axis_bottom + Margin, t.x_elements[b]->name);
+        ++i;
+    }
+    gfx::set_text_style(gfx::DefaultFont, gfx::HorizDir, 1);
+}
+
+void draw_bars_and_legend(const CompositeChart* c) {
+    const model::CompositeResults& t = *c->table;
+    clear_plot(c);
+    const int base = c->axis_bottom - 1;
+    for (int b = 0, i = 0; b < t.x_count; ++b) {
+        if (!drawn(c, t.x_elements[b])) continue;
+        const int left = bar_left(c, i), right = left + c->bar_width;
+        float sum = 0.0f;
+        int y0 = base;
+        // Stacked from the bottom with the last segment, so that the first lies on top.
+        for (int s = t.y_count - 1, k = c->visible_segments - 1; s >= 0; --s) {
+            if (!drawn(c, t.y_elements[s])) continue;
+            const float v = t.contribution[b][s];
+            if (v > SmallestSegment) {
+                sum += v;
+                int y1 = base - int(float(c->plot_height) * sum / c->scale_top);
+                if (sum == 1.0f) ++y1;
+                set_style(k);
+                gfx::bar(left, y0, right, y1);
+                y0 = y1;
+            }
+            --k;
+        }
+        ++i;
+    }
+    const int x = c->x + c->width - 13 * CharWidth;
+    for (int s = 0, k = 0; s < t.y_count; ++s) {
+        if (!drawn(c, t.y_elements[s])) continue;
+        const int y = c->y + LineHeight * (k + 1);
+        gfx::set_colour(colours::role[2]);
+        if (!(y < c->axis_bottom - LineHeight + 60)) {
+            gfx::out_text_xy(x, y, "...");
+            break;
+        }
+        set_style(k);
+        gfx::bar(x, y, x + 2 * CharWidth, y + LineHeight);
+        gfx::out_text_xy(x + 3 * CharWidth, y, t.y_elements[s]->name);
+        ++k;
+    }
+}
+
+// Offset of the first row, from the scroll position (0 shows the first rows).
+int row_offset(int rows, int fit) {
+    if (cs.bar.position > rows - fit) cs.bar.position = rows - fit;
+    if (cs.bar.position < 0) cs.bar.position = 0;
+    const int offset = rows - fit - cs.bar.position;
+    return offset > 0 ? offset : 0;
+}
+
+void draw_numbers(CompositeChart* c, int r) {
+    const model::CompositeResults& t = *c->table;
+    clear_plot(c);
+    const bool narrow = 4 * c->unit < 6 * CharWidth;
+    gfx::set_colour(colours::role[2]);
+    gfx::set_line_style(gfx::DottedLn, 0, gfx::NormWidth);
+    const int n = c->visible_segments;
+    const int fit = c->plot_height / (LineHeight * r);
+    const int offset = row_offset(n, fit);
+    const int base = c->axis_bottom - n * r * LineHeight;
+    const auto fits = [c](int y) { return c->axis_bottom - LineHeight > y && y > c->axis_bottom - c->plot_height; };
+    for (int b = 0, col = 0; b < t.x_count; ++b) {
+        if (!drawn(c, t.x_elements[b])) continue;
+        for (int s = 0, j = 0; s < t.y_count; ++s) {
+            if (!drawn(c, t.y_elements[s])) continue;
+            int y = base - 2 - (col % r) * LineHeight + (j + offset) * r * LineHeight;
+            if (r > 1) y += (r - 1) * LineHeight;
+            ++j;
+            if (!fits(y)) continue;  // scrolled out: the bar's page and total show it
+            char text[6];
+            number_text(t.contribution[b][s], narrow, text);
+            gfx::out_text_xy(bar_left(c, col), y, text);
+        }
+        ++col;
+    }
+    const int x = c->axis_x + (4 * c->visible_bars + 1) * c->unit + 2 * CharWidth - 2;
+    for (int s = 0, j = 0; s < t.y_count; ++s) {
+        if (!drawn(c, t.y_elements[s])) continue;
+        const int y = base + (j + offset) * r * LineHeight - 2;
+        ++j;
+        if (!fits(y)) continue;
+        if (r > 1) gfx::line(c->axis_x, y - 2, x, y - 2);
+        gfx::out_text_xy(x + CharWidth, y, t.y_elements[s]->name);
+    }
+    gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
+    cs.bar.no_thumb = 0;
+    cs.bar.page = fit;
+    cs.bar.total = n;
+    ui::draw(&cs.bar);
+}
+
+// Window --------------------------------------------------------------------------------
+
+int show_error(int code, const model::CompositeResults& r) {
+    if (code != model::CompositeOk && error_box) {
+        const char* element = r.failed_element ? r.failed_element->name : "";
+        error_box(code, element, r.failed_attribute_name);
+    }
+    return code;
+}
+
+void close_window() {
+    ui::close(&cw.window);
+    screen_state::pop();
+}
+
+void esc_pressed() { close_window(); }
+
+// The chart area cleared, then the chart with its buttons and the "S" button.
+void redraw_chart_area() {
+    ui::select_window(&cw.window);
+    {
+        gfx::SettingsGuard guard;
+        mouse::hide();
+        gfx::set_fill_style(gfx::SolidFill, colours::role[1]);
+        gfx::bar(AreaX, AreaY, AreaX + AreaWidth, AreaY + AreaHeight);
+        mouse::show();
+    }
+    ui::draw(&cw.chart);
+    ui::draw(&cw.s);
+}
+
+void s_pressed() {
+    if (cw.model) editor::open_visible_elements(*cw.model, &cw.s, redraw_chart_area);
+}
+
+void g_pressed() {
+    cw.chart.numbers = !cw.chart.numbers;
+    cs.bar.position = ScrollToEnd;
+    if (!cw.chart.numbers) cs.bar.no_thumb = 1;  // hidden: ignores clicks
+    redraw_chart_area();
+}
+
+void f_pressed() {
+    cs.fixed = !cs.fixed;
+    cs.f.id = cs.fixed ? 1 : 0;
+    if (cs.fixed) {
+        cs.frozen_top = cs.last_top;
+        ui::draw(&cs.f);
+    } else {
+        redraw_chart_area();
+    }
+}
+
+void select_levels() {
+    cw.bar_selector.group.current = cw.bar_level - cw.first_level;
+    cw.segment_selector.group.current = cw.segment_level - cw.first_level;
+}
+
+// Both selectors: a level above the top element or below the model's deepest level is
+// refused by putting the old one back; a level pair whose table fails keeps the old pair.
+void level_chosen(Group* group, int id, int key) {
+    const int before = group->current;
+    ui::select(group, id, key);
+    if (group->current == before || !cw.model) return;
+    const int bar = cw.bar_selector.group.current + cw.first_level;
+    const int segment = cw.segment_selector.group.current + cw.first_level;
+    const int lowest = model::deepest_level(*cw.model);
+    const auto refused = [&](int level) { return level < cw.top.level || level > lowest; };
+    if (refused(bar) || refused(segment)) {
+        Group& g = refused(bar) ? cw.bar_selector.group : cw.segment_selector.group;
+        select_levels();
+        ui::draw(&g);
+        return;
+    }
+    model::CompositeResults trial;
+    const int code = compute_table(*cw.model, cw.top, bar, segment, trial);
+    if (code != model::CompositeOk) {
+        select_levels();
+        ui::draw(&cw.bar_selector.group);
+        ui::draw(&cw.segment_selector.group);
+        show_error(code, trial);
+        return;
+    }
+    cw.results = trial;
+    cw.bar_level = bar;
+    cw.segment_level = segment;
+    cs.bar.position = ScrollToEnd;
+    redraw_chart_area();
+}
+
+const char* conversion_text(int mode) {
+    if (mode == model::AhpToValue) return messages::text(MsgAhpToValue);
+    if (mode == model::ValueToNormalised) return messages::text(MsgValueToNormalised);
+    return "                 ";
+}
+
+void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
+    build();
+    place_controls(&cw.chart);
+    cw.s.x = ChartX + ChartWidth - 13 * CharWidth - 20;
+    cw.s.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
+
+    model::Element* top = model::element_at(m, cell.level, cell.position);
+    if (!top) return;
+    const int deepest = model::descend_first_children(m, cell).level;
+    const int first = model::climb_first_parents(m, cell).level;
+    int bar = deepest, segment = cell.level;
+    if (keep_levels && cw.levels_known) {
+        bar = cw.bar_level;
+        segment = cw.segment_level;
+    }
+    const auto clamp = [&](int level) {
+        if (level > deepest) level = deepest;
+        if (level < cell.level) level = cell.level;
+        return level;
+    };
+    bar = clamp(bar);
+    segment = clamp(segment);
+
+    model::CompositeResults& r = cw.results;
+    if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
+
+    cw.model = &m;
+    cw.top = cell;
+    cw.first_level = first;
+    cw.deepest = deepest;
+    cw.bar_level = bar;
+    cw.segment_level = segment;
+    cw.levels_known = true;
+
+    cw.conversion_text = conversion_text(m.conversion_mode);
+    cw.title_text = m.title;
+    cw.name_text = top->name;
+    const int levels = deepest - first + 1;
+    cw.bar_selector.set_count(levels);
+    cw.segment_selector.set_count(levels);
+    select_levels();
+    cw.map.x = MapX;
+    cw.map.y = MapY;
+    cw.map.width = MapLevelWidth * levels;
+    cw.map.height = MapHeight;
+    cw.map.view = &editor::view();
+    cw.map.visible_levels = levels;
+    cw.map.visible_positions = MapPositions;
+    cw.map.first_level = first;
+    cw.map.first_position = cell.position - MapRowsAbove;
+    const int right = cw.map.x + cw.map.width;
+    cw.element_label.x = right + 20;
+    cw.name_label.x = right + 118;
+    cs.bar.position = ScrollToEnd;
+    cs.bar.no_thumb = cw.chart.numbers ? 0 : 1;
+    cw.chart.scale_top = 1.0f;
+    cw.s.id = editor::s_button_state();
+    ui::show(&cw.window);
+    screen_state::push(screens::Composite);
+}
+
+void reopen_screen(const screens::Context& c) { reopen(c); }
+
+void write_report(const screens::Context& c, std::string& out, bool tabs) {
+    if (!built || !ui::is_open(&cw.window) || !cw.model) return;
+    report::composite_report(c.model, cw.top, cw.bar_level, cw.segment_level, cw.results,
+                             !editor::show_all(), tabs, out);
+}
+
+}  // namespace
+
+int compute_table(model::Model& m, model::Cell top, int bar_level, int segment_level,
+                  model::CompositeResults& table) {
+    const int code = model::composite_table(m, top.level, top.position, bar_level, segment_level);
+    table = model::composite;
+    return code;
+}
+
+void number_text(float value, bool narrow, char out[6]) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3g", double(value));
+    text[5] = '\0';
+    // Only a lone "0" becomes "0.0" (so ".0"): a lone digit such as "1" is a value of its own.
+    if (narrow && std::strcmp(text, "0") == 0) std::snprintf(text, sizeof text, "0.0");
+    if (narrow && text[0] == '0')
+        std::memmove(text, text + 1, std::strlen(text));
+    std::snprintf(out, 6, "%s", text);
+}
+
+void draw_chart(Widget* w) {
+    CompositeChart* c = static_cast<CompositeChart*>(w);
+    if (!c->table) return;
+    const model::CompositeResults& t = *c->table;
+    gfx::SettingsGuard guard;
+    gfx::set_write_mode(gfx::CopyPut);
+    gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
+    gfx::set_text_style(gfx::DefaultFont, gfx::HorizDir, 1);
+    gfx::set_text_justify(gfx::LeftText, gfx::TopText);
+    place_controls(c);
+
+    c->show_all = editor::show_all() ? 1 : 0;
+    c->bar_count = t.x_count;
+    c->segment_count = t.y_count;
+    c->visible_bars = c->visible_segments = 0;
+    for (int b = 0; b < t.x_count; ++b) c->visible_bars += drawn(c, t.x_elements[b]);
+    for (int s = 0; s < t.y_count; ++s) c->visible_segments += drawn(c, t.y_elements[s]);
+
+    float largest = 0.0f;
+    for (int b = 0; b < t.x_count; ++b) {
+        float sum = 0.0f;
+        for (int s = 0; s < t.y_count; ++s) sum += t.contribution[b][s];
+        if (sum > largest) largest = sum;
+    }
+    const float top = scale_top_for(largest);
+    cs.last_top = top;
+    const model::NiceScale scale = model::nice_scale(0.0f, top);
+    c->scale_top = scale.end;
+
+    c->unit = plot_width(c) / (4 * c->visible_bars + 1);
+    if (c->unit > 30) c->unit = 30;
+    c->bar_width = 3 * c->unit;
+
+    mouse::hide();
+    draw_axes(c, scale);
+    const int r = rows_per_name(c);
+    if (!c->numbers) cs.bar.no_thumb = 1;
+    draw_bar_names(c);
+    if (c->numbers)
+        draw_numbers(c, r);
+    else
+        draw_bars_and_legend(c);
+    mouse::show();
+    ui::draw(&cs.g);
+    ui::draw(&cs.f);
+}
+
+void install_chart(Widget* w) {
+    place_controls(static_cast<CompositeChart*>(w));
+    ui::install(&cs.g);
+    ui::install(&cs.f);
+    ui::install(&cs.bar);
+}
+
+void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
+
+void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
+
+void set_error_box(void (*box)(int, const char*, const char*)) { error_box = box; }
+
+void register_screens() {
+    build();
+    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
+    screens::define(screens::Composite, {reopen_screen, write_report, nullptr});
+}
+
+Window* window() { build(); return &cw.window; }
+CompositeChart* chart() { build(); return &cw.chart; }
+Button* s_button() { build(); return &cw.s; }
+Button* g_button() { build(); return &cs.g; }
+Button* f_button() { build(); return &cs.f; }
+ScrollBar* scroll_bar() { build(); return &cs.bar; }
+Group* bar_selector() { build(); return &cw.bar_selector.group; }
+Group* segment_selector() { build(); return &cw.segment_selector.group; }
+int bar_level() { return cw.bar_level; }
+int segment_level() { return cw.segment_level; }
+bool frozen() { return cs.fixed; }
+
+void reset() {
+    cs.reset();
+    cw.reset();
+    built = true;
+}
+
+}  // namespace composite_chart
