@@ -6,6 +6,7 @@
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
+#include "mainwin/priorities.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
@@ -35,6 +36,7 @@ void wire_commands() {
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
     c.quit = [] { files::quit_command(the_model()); };
+    c.priorities = [] { priorities::open(the_model(), editor::cursor()); };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
     c.report = [] { report::report_command(the_model(), editor::cursor(), false); };
@@ -47,6 +49,7 @@ void wire_commands() {
 
 // Each window module defines the behaviour of its screens.
 void define_screens() {
+    priorities::register_screens();
     print::register_screens();
     report::register_screens();
 }
