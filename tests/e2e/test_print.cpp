@@ -1,0 +1,118 @@
+// Printing in the real program under the dummy video driver: macros print the hierarchy
+// view (F9) and the whole screen (Alt+F9) to files, and programs of today open what it
+// wrote: ImageMagick reads the PCX and PNG pictures, Ghostscript runs the PostScript.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <unistd.h>
+
+#include "support/e2e.h"
+
+namespace {
+
+const char* const Plan =
+    "KADRO 3+\nModel \"Plan\"\n(\n[ \"Goal\" @0,0 \"\" conn( @1,0 @1,1 ) ]\n"
+    "[ \"Cost\" @1,0 \"\" ]\n[ \"Risk\" @1,1 \"\" ]\n)\n";
+
+std::string config(int scheme, int type, const char* output) {
+    return "KADRO 3+ config file\n" + std::to_string(scheme) + ",1\n" + std::to_string(type) + ",'" +
+           output + "'\n";
+}
+
+// Runs the macro on the model; the run ends when the macro has.
+e2e::Result run_keys(const e2e::Sandbox& box, const std::string& keys) {
+    box.write("PLAN.MOD", Plan);
+    box.write("go.kdm", "<0>" + keys);
+    e2e::RunOptions options;
+    options.timeout_ms = 15000;
+    return e2e::run(box, {"-RUNgo.kdm", "PLAN"}, options);
+}
+
+// A reader of today, run in the sandbox; its standard output.
+std::string tool(const e2e::Sandbox& box, const char* program, std::vector<std::string> args) {
+    EXPECT_EQ(access(program, X_OK), 0) << program << " is missing (scripts/install-deps installs it)";
+    e2e::Result r = e2e::run_program(program, box, args);
+    EXPECT_EQ(r.exit_code, 0) << program << ": " << r.out << r.err;
+    return r.out;
+}
+
+int u16(const std::string& s, std::size_t at) {
+    return std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8;
+}
+
+TEST(Print, HierarchyViewToPcxWithTheNameTypedInTheDialog) {
+    e2e::Sandbox box(config(2, 10, "lpt1").c_str());
+    // The output "lpt1" is replaced in the dialog's field.
+    e2e::Result r = run_keys(box, "<f9><bs*4>view.pcx<rt><es>");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string pcx = box.read("view.pcx");
+    ASSERT_GT(pcx.size(), 128u);
+    EXPECT_EQ(u16(pcx, 8), 570);
+    EXPECT_EQ(u16(pcx, 10), 272);
+    EXPECT_EQ(u16(pcx, 66), 286);
+    EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%m %w %h", "view.pcx"}), "PCX 571 273");
+}
+
+TEST(Print, WholeScreenToPngInTheColoursShown) {
+    // Screen (1, 1) is the main window's background, colour role 1: white in scheme 2
+    // ("3 black on white"), black in scheme 3 ("4 white on black").
+    struct Case {
+        int scheme;
+        const char* red;
+    } cases[] = {{2, "255"}, {3, "0"}};
+    for (const Case& c : cases) {
+        e2e::Sandbox box(config(c.scheme, 10, "SHOT.PNG").c_str());
+        e2e::Result r = run_keys(box, "<af9><rt><es>");
+        EXPECT_FALSE(r.timed_out);
+        ASSERT_TRUE(box.exists("SHOT.PNG")) << c.scheme;
+        EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%m %w %h", "SHOT.PNG"}), "PNG 638 346");
+        EXPECT_EQ(tool(box, "/usr/bin/convert", {"SHOT.PNG", "-format", "%[fx:int(255*p{0,0}.r)]", "info:"}),
+                  c.red)
+            << c.scheme;
+    }
+}
+
+TEST(Print, PostScriptRunsInGhostscript) {
+    struct Case {
+        const char* keys;
+        const char* placement;
+        bool rotated;
+    } cases[] = {
+        {"<f9><rt><es>", "373 100 translate\r\n273 571 scale\r\n90 rotate\r\n", true},
+        {"<af9><rt><es>", "100 500 translate\r\n 350 260 scale\r\n638 346 1 [638 0 0 -346 0 346]\r\n", false},
+    };
+    for (const Case& c : cases) {
+        e2e::Sandbox box(config(2, 1, "PIC.PS").c_str());
+        e2e::Result r = run_keys(box, c.keys);
+        EXPECT_FALSE(r.timed_out);
+        const std::string ps = box.read("PIC.PS");
+        EXPECT_EQ(ps.rfind("%! PS-Adobe-2.0\r\n% KadroG postscript kuvatiedosto\r\n", 0), 0u) << c.keys;
+        EXPECT_NE(ps.find(c.placement), std::string::npos) << c.keys;
+        EXPECT_EQ(ps.find("90 rotate") != std::string::npos, c.rotated) << c.keys;
+        EXPECT_NE(ps.find("> } image\r\nshowpage\r\n"), std::string::npos) << c.keys;
+        // Ghostscript draws the page; the bounding box shows where the picture landed.
+        e2e::Result gs = e2e::run_program("/usr/bin/gs", box,
+                                          {"-q", "-dBATCH", "-dNOPAUSE", "-dSAFER", "-sDEVICE=bbox", "PIC.PS"});
+        EXPECT_EQ(gs.exit_code, 0) << gs.out << gs.err;
+        EXPECT_NE(gs.err.find("%%BoundingBox:"), std::string::npos) << gs.err;
+        EXPECT_EQ(gs.err.find("Error"), std::string::npos) << gs.err;
+    }
+}
+
+TEST(Print, NoPrinterAndAnOutputThatCannotBeOpenedWriteNothing) {
+    struct Case {
+        int type;
+        const char* output;
+    } cases[] = {{0, "none.prn"}, {2, "nodir\\x.prn"}};
+    for (const Case& c : cases) {
+        e2e::Sandbox box(config(2, c.type, c.output).c_str());
+        e2e::Result r = run_keys(box, "<f9><rt><es>");
+        EXPECT_FALSE(r.timed_out) << c.type;
+        EXPECT_EQ(r.exit_code, 0) << c.type;
+        EXPECT_FALSE(box.exists("none.prn"));
+        EXPECT_FALSE(box.exists("nodir"));
+    }
+}
+
+}  // namespace
