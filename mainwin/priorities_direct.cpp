@@ -1,0 +1,98 @@
+// The Direct mode of the PRIORITIES window: the lower elements' weights set by hand on the
+// direct-weights editor, "Norm.", "Import Pw." and the bars/numbers switch "G".
+#include <cstdio>
+
+#include "mainwin/priorities.h"
+#include "ui/caret.h"
+#include "ui/weight_bars.h"
+
+namespace priorities {
+namespace {
+
+constexpr int MsgElement = 112, MsgImport = 98;
+constexpr int FixedNorm = 3, FixedG = 24;
+constexpr int AltG = 1034;
+
+void norm_action();
+void import_action();
+void g_action() { ui::bars_toggle_numeric(); }
+
+struct DirectState {
+    Label element_label;
+    Label name_label;
+    messages::Slot name_text;
+    Button norm, import, g;
+    Widget* members[7];
+
+    void reset() {
+        element_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgElement)};
+        name_text = nullptr;
+        name_label = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
+        norm = Button{{{WidgetKind::PushButton, 405, 165, 84, 10}, 0, nullptr},
+                      messages::fixed_slot(FixedNorm), 0, norm_action, 0};
+        import = ui::make_button(WidgetKind::PushButton, 405, 145, 84, MsgImport, 0, import_action);
+        g = Button{{{WidgetKind::PushButton, 380, 187, 14, 10}, 0, nullptr},
+                   messages::fixed_slot(FixedG), -AltG, g_action, 0};
+        Widget* const list[] = {&element_label, &name_label, &shared().direct_editor,
+                                &norm, &import, &g, nullptr};
+        for (int i = 0; i < 7; ++i) members[i] = list[i];
+    }
+};
+DirectState direct;
+
+bool all_zero(const WeightBars& b) {
+    for (int i = 0; i < b.count && i < ui::MaxBars; ++i)
+        if (b.values[i] != 0.0f) return false;
+    return true;
+}
+
+// Through E and back: the bars then show the normalised weights (1/n each for all 0).
+void store_and_load(Shared& s) {
+    ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
+    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
+}
+
+void redraw_editor() {
+    ui::caret(false);
+    ui::draw(&shared().direct_editor);
+}
+
+void norm_action() {
+    Shared& s = shared();
+    if (!s.element) return;
+    store_and_load(s);
+    redraw_editor();
+}
+
+void import_action() {
+    Shared& s = shared();
+    if (!s.element) return;
+    // A matrix read from a file may be complete while its weights were never computed;
+    // this computes them (a stale pairwise code turns current, any other code stays).
+    model::compute_pairwise(*s.element);
+    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::PairwiseSet);
+    s.direct_editor.weight_set = ui::DirectSet;
+    store_and_load(s);
+    redraw_editor();
+}
+
+bool enter(Shared& s) {
+    if (!s.element) return false;
+    direct.name_text = s.element->name;
+    store_and_load(s);
+    if (all_zero(s.direct_editor)) store_and_load(s);
+    s.element->weighting = model::WeightDirectStale;
+    return true;
+}
+
+}  // namespace
+
+ModeOps direct_mode_ops() {
+    direct.reset();
+    ModeOps ops;
+    ops.members = direct.members;
+    ops.enter = enter;
+    return ops;
+}
+
+}  // namespace priorities

@@ -1,0 +1,564 @@
+// The Valuefn mode of the PRIORITIES window: E is an attribute and its alternatives are
+// valued through E's value function. Around the graph: the point, range and unit fields,
+// the shape, number-of-points and assessment-method radio groups, and "Linearize".
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "charts/value_graph.h"
+#include "input/keys.h"
+#include "mainwin/priorities.h"
+#include "model/model.h"
+#include "ui/box.h"
+#include "ui/caret.h"
+#include "ui/field.h"
+#include "ui/scroll.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/window_stack.h"
+
+namespace priorities {
+namespace {
+
+constexpr int MsgAttribute = 116, MsgUnit = 117, MsgIncreasing = 121, MsgDecreasing = 122,
+              MsgExponential = 125, MsgPiecewise = 126, MsgPoints = 127, MsgRangeOfValue = 139,
+              MsgRangeOf = 140, MsgLinearize = 142, MsgLinearizeQuestion = 143, MsgValue = 152,
+              MsgBisection = 159, MsgDirect = 160, MsgMinimumWarning = 164,
+              MsgMaximumWarning = 165;
+constexpr int FixedMin = 19, FixedMax = 20, FixedQuarter = 21, FixedHalf = 22,
+              FixedThreeQuarters = 23;
+
+constexpr int FieldCount = 7;
+enum FieldId : int { Quarter = 0, Half = 1, ThreeQuarters = 2, ValueMax = 3, AttributeMin = 4,
+                     AttributeMax = 5, Unit = 6 };
+constexpr int FieldChars = 10, UnitChars = 8;
+constexpr float NumberLimit = 1e30f;
+
+enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning };
+
+void shape_increasing();
+void shape_decreasing();
+void one_point();
+void three_points();
+void by_bisection();
+void by_values();
+void linearize_action();
+void graph_notify(Group* g, int id, int key);
+void field_notify(Group* g, int id, int key);
+
+struct ValuefnState {
+    Label attribute_label, attribute_name;
+    messages::Slot name_text;
+    ValueFunctionGraph graph;
+    Group graph_group;
+    Widget* graph_members[2];
+    Label value_title, name_title;
+    Label points_label, quarter_label, half_label, three_quarters_label;
+    Label range_of_value, value_min_label, value_zero, value_max_label;
+    messages::Slot zero_text;
+    Label range_of_attribute, attribute_min_label, attribute_max_label;
+    char range_of_text[64];
+    messages::Slot range_of_slot;
+    Label unit_label;
+    FormField fields[FieldCount];
+    char buffers[FieldCount][FieldChars + 1];
+    char* texts[FieldCount];
+    bool typed;  // the focused field holds typed text not yet taken over
+    Group field_group;
+    Widget* field_members[FieldCount + 1];
+    Group shape_group, points_group, method_group;
+    Button shape_buttons[2], points_buttons[2], method_buttons[2];
+    Widget* shape_members[3];
+    Widget* points_members[3];
+    Widget* method_members[3];
+    Button linearize;
+    Widget* members[32];
+
+    static Group group(Widget** list) {
+        Group g{};
+        g.kind = WidgetKind::Group;
+        g.members = list;
+        return g;
+    }
+
+    void reset() {
+        attribute_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgAttribute)};
+        name_text = nullptr;
+        attribute_name = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
+
+        graph_group = group(graph_members);
+        graph_group.notify_hook = graph_notify;
+        graph = ValueFunctionGraph{};
+        graph.kind = WidgetKind::ValueFunctionGraph;
+        graph.x = 70;
+        graph.y = 70;
+        graph.width = 280;
+        graph.height = 190;
+        graph.parent = &graph_group;
+        graph_members[0] = &graph;
+        graph_members[1] = nullptr;
+
+        value_title = Label{{WidgetKind::Label, 30, 90, 0, 0}, messages::slot(MsgValue)};
+        name_title = Label{{WidgetKind::Label, 224, 262, 0, 0}, &name_text};
+        points_label = Label{{WidgetKind::Label, 408, 77, 0, 0}, messages::slot(MsgPoints)};
+        quarter_label = Label{{WidgetKind::Label, 428, 92, 0, 0}, messages::fixed_slot(FixedQuarter)};
+        half_label = Label{{WidgetKind::Label, 428, 107, 0, 0}, messages::fixed_slot(FixedHalf)};
+        three_quarters_label =
+            Label{{WidgetKind::Label, 428, 122, 0, 0}, messages::fixed_slot(FixedThreeQuarters)};
+        range_of_value = Label{{WidgetKind::Label, 408, 142, 0, 0}, messages::slot(MsgRangeOfValue)};
+        value_min_label = Label{{WidgetKind::Label, 428, 157, 0, 0}, messages::fixed_slot(FixedMin)};
+        zero_text = "0";
+        value_zero = Label{{WidgetKind::Label, 463, 158, 0, 0}, &zero_text};
+        value_max_label = Label{{WidgetKind::Label, 428, 172, 0, 0}, messages::fixed_slot(FixedMax)};
+        range_of_text[0] = '\0';
+        range_of_slot = range_of_text;
+        range_of_attribute = Label{{WidgetKind::Label, 408, 192, 0, 0}, &range_of_slot};
+        attribute_min_label =
+            Label{{WidgetKind::Label, 428, 207, 0, 0}, messages::fixed_slot(FixedMin)};
+        attribute_max_label =
+            Label{{WidgetKind::Label, 428, 222, 0, 0}, messages::fixed_slot(FixedMax)};
+        unit_label = Label{{WidgetKind::Label, 428, 237, 0, 0}, messages::slot(MsgUnit)};
+
+        field_group = group(field_members);
+        field_group.current = -1;
+        field_group.notify_hook = field_notify;
+        const int field_x[FieldCount] = {460, 460, 460, 460, 460, 460, 476};
+        const int field_y[FieldCount] = {90, 105, 120, 170, 205, 220, 235};
+        for (int i = 0; i < FieldCount; ++i) {
+            buffers[i][0] = '\0';
+            texts[i] = buffers[i];
+            fields[i] = FormField{{{WidgetKind::FormField, field_x[i], field_y[i], 0, 0}, i,
+                                   &field_group},
+                                  &texts[i], i == Unit ? UnitChars : FieldChars};
+            field_members[i] = &fields[i];
+        }
+        field_members[FieldCount] = nullptr;
+        typed = false;
+
+        shape_group = group(shape_members);
+        points_group = group(points_members);
+        method_group = group(method_members);
+        auto radio = [](Group* g, int x, int y, int width, int message, void (*action)(), int id) {
+            return ui::make_button(WidgetKind::RadioButton, x, y, width, message, 0, action, id, g);
+        };
+        shape_buttons[0] = radio(&shape_group, 50, 285, 86, MsgIncreasing, shape_increasing, 0);
+        shape_buttons[1] = radio(&shape_group, 50, 300, 86, MsgDecreasing, shape_decreasing, 1);
+        points_buttons[0] = radio(&points_group, 146, 285, 174, MsgExponential, one_point, 0);
+        points_buttons[1] = radio(&points_group, 146, 300, 174, MsgPiecewise, three_points, 1);
+        method_buttons[0] = radio(&method_group, 330, 285, 104, MsgBisection, by_bisection, 0);
+        method_buttons[1] = radio(&method_group, 330, 300, 104, MsgDirect, by_values, 1);
+        for (int i = 0; i < 2; ++i) {
+            shape_members[i] = &shape_buttons[i];
+            points_members[i] = &points_buttons[i];
+            method_members[i] = &method_buttons[i];
+        }
+        shape_members[2] = points_members[2] = method_members[2] = nullptr;
+        linearize = ui::make_button(WidgetKind::PushButton, 460, 295, 104, MsgLinearize, 0,
+                                    linearize_action);
+
+        Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
+                                &name_title, &points_label, &quarter_label, &half_label,
+                                &three_quarters_label, &range_of_value, &value_min_label,
+                                &value_zero, &value_max_label, &range_of_attribute,
+                                &attribute_min_label, &attribute_max_label, &unit_label,
+                                &field_group, &shape_group, &points_group, &method_group,
+                                &linearize, nullptr};
+        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
+        int n = 0;
+        for (Widget* w : list) members[n++] = w;
+    }
+};
+ValuefnState vf;
+
+model::Element* block() { return shared().element; }
+
+bool shown() {
+    return is_open() && shared().mode == ValuefnMode && block() &&
+           vf.graph.function == block();
+}
+
+bool levels_are_points(const model::Element& e) {
+    return e.vf_curve == model::CurveSmoothX || e.vf_curve == model::CurveLinearX;
+}
+
+// --- texts of the fields ------------------------------------------------------------------
+
+// As much of src as dst holds, always terminated.
+void copy_text(char* dst, std::size_t size, const char* src) {
+    std::size_t n = 0;
+    for (; src[n] && n + 1 < size; ++n) dst[n] = src[n];
+    dst[n] = '\0';
+}
+
+void set_text(int field, const char* text) {
+    copy_text(vf.buffers[field], sizeof vf.buffers[field], text);
+}
+
+// "%g", with fewer digits where the field would not hold them all.
+void write_number(int field, float value) {
+    char text[32];
+    for (int digits = 6; digits >= 1; --digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, double(value));
+        if (int(std::strlen(text)) <= FieldChars) break;
+    }
+    set_text(field, text);
+}
+
+void write_point(int field, float p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", double(model::point_to_units(*block(), p)));
+    set_text(field, text);
+}
+
+void write_point_fields() {
+    const model::Element& e = *block();
+    write_point(Half, e.vf_param[model::VfP2]);
+    if (e.vf_points == model::ThreePoints) {
+        write_point(Quarter, e.vf_param[model::VfP1]);
+        write_point(ThreeQuarters, e.vf_param[model::VfP3]);
+    } else {
+        set_text(Quarter, "");
+        set_text(ThreeQuarters, "");
+    }
+}
+
+void draw_member(Member* m) {
+    ui::InWindow place(m);
+    ui::draw(m);
+}
+
+void draw_fields(int first, int last) {
+    for (int i = first; i <= last; ++i) draw_member(&vf.fields[i]);
+}
+
+void draw_graph() { draw_member(&vf.graph); }
+
+void redraw_curve() {
+    ui::InWindow place(&vf.graph);
+    charts::redraw_curve(&vf.graph);
+}
+
+// Blanks removed, read as a decimal number; unreadable text reads as 0.
+float read_number(const char* text) {
+    char compact[FieldChars + 1];
+    int n = 0;
+    for (const char* p = text; *p && n < FieldChars; ++p)
+        if (*p != ' ') compact[n++] = *p;
+    compact[n] = '\0';
+    const double v = std::strtod(compact, nullptr);
+    if (std::isnan(v)) return 0.0f;
+    if (v > NumberLimit) return NumberLimit;
+    if (v < -NumberLimit) return -NumberLimit;
+    return float(v);
+}
+
+// --- range warnings ----------------------------------------------------------------------
+
+// Smallest and largest rating on E among the alternatives: the elements of the last level
+// that holds connected elements. Alternatives not yet rated (the no-rating value) hold none.
+void rating_range(const model::Model& m, const model::Element& e, float& lo, float& hi) {
+    lo = hi = 0.0f;
+    bool any = false;
+    for (int l = model::MaxLevels - 1; l >= 0; --l) {
+        bool connected = false;
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            const model::Element* a = m.grid[l][p];
+            if (!a || (a->link_count == 0 && model::parents_of(m, l, p).count == 0)) continue;
+            connected = true;
+            float r;
+            if (a->link_count != 0 || !model::find_rating(*a, e, r)) continue;
+            if (std::memcmp(&r, &model::NoRating, sizeof r) == 0) continue;
+            lo = any ? std::fmin(lo, r) : r;
+            hi = any ? std::fmax(hi, r) : r;
+            any = true;
+        }
+        if (connected) break;
+    }
+}
+
+Warning range_warning(int field) {
+    const Shared& s = shared();
+    float lo, hi;
+    rating_range(*s.model, *s.element, lo, hi);
+    if (lo == 0.0f && hi == 0.0f) return NoWarning;
+    if (field == AttributeMin && s.element->vf_param[model::VfMin] > lo) return MinimumWarning;
+    if (field == AttributeMax && s.element->vf_param[model::VfMax] < hi) return MaximumWarning;
+    return NoWarning;
+}
+
+void show_warning(Warning w) {
+    const Shared& s = shared();
+    float lo, hi;
+    rating_range(*s.model, *s.element, lo, hi);
+    ui::message_box(messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning),
+                    100, 152, double(lo), double(hi));
+    screen_state::push(screens::RangeWarning);
+}
+
+// --- field commit -----------------------------------------------------------------------------
+
+// Takes over the text of `field`; redraws what changed. Returns the warning the change
+// calls for.
+Warning commit(int field) {
+    model::Element& e = *block();
+    float* p = e.vf_param;
+    const char* text = vf.buffers[field];
+    if (field == Unit) {
+        copy_text(e.unit, sizeof e.unit, text);
+        return NoWarning;
+    }
+    const float x = read_number(text);
+    if (field <= ThreeQuarters) {
+        if (field != Half && e.vf_points != model::ThreePoints) {
+            set_text(field, "");
+            draw_fields(field, field);
+            return NoWarning;
+        }
+        const int index = field == Quarter ? model::VfP1 : field == Half ? model::VfP2 : model::VfP3;
+        p[index] = model::units_to_point(e, x);
+        model::vf_sanitise(e);
+        write_point_fields();
+        draw_fields(Quarter, ThreeQuarters);
+        redraw_curve();
+        return NoWarning;
+    }
+    const int index = field == ValueMax ? model::VfHigh : field == AttributeMin ? model::VfMin
+                                                                                 : model::VfMax;
+    const bool accepted = x != p[index] && (field == ValueMax       ? x > p[model::VfLow]
+                                            : field == AttributeMin ? x < p[model::VfMax]
+                                                                    : x > p[model::VfMin]);
+    if (!accepted) {
+        // A value the range cannot take is replaced by the old one, without a message.
+        write_number(field, p[index]);
+        draw_fields(field, field);
+        return NoWarning;
+    }
+    p[index] = x;
+    write_number(field, x);
+    write_point_fields();
+    draw_fields(Quarter, AttributeMax);
+    draw_graph();
+    return field == ValueMax ? NoWarning : range_warning(field);
+}
+
+bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
+
+void field_notify(Group* g, int id, int key) {
+    if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
+    if (typing_key(key)) {
+        vf.typed = true;
+        return;
+    }
+    // Text that was not typed into is as it was written; taking it over again would only
+    // round the points to the four digits shown.
+    if (!vf.typed) return;
+    vf.typed = false;
+    const Warning w = commit(id);
+    if (w == NoWarning) return;
+    show_warning(w);
+    // Leaving the field by Tab, an arrow or a click: the focus stays in it.
+    if (key != KeyEnter) g->current = ui::SelectionVeto;
+}
+
+// --- graph --------------------------------------------------------------------------------------
+
+void graph_notify(Group*, int, int) {
+    if (!shown()) return;
+    write_point_fields();
+    draw_fields(Quarter, ThreeQuarters);
+}
+
+// Redraw under a closed range warning.
+void graph_after_box() {
+    if (shown()) draw_graph();
+}
+
+// --- radio groups -------------------------------------------------------------------------------
+
+// After a change of the block by a control: points in order, graph and point fields anew.
+void after_change() {
+    model::vf_sanitise(*block());
+    draw_graph();
+    write_point_fields();
+    draw_fields(Quarter, ThreeQuarters);
+}
+
+void select_in(Group* g, int id) { ui::select(g, id, MouseLeftDown); }
+
+void select_radios() {
+    const model::Element& e = *block();
+    vf.shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
+    vf.points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
+    vf.method_group.current = levels_are_points(e) ? 0 : 1;
+}
+
+void set_shape(int shape) {
+    if (!shown()) return;
+    model::Element& e = *block();
+    const int from = shape == model::ShapeDecreasing ? model::ShapeIncreasing : model::ShapeDecreasing;
+    if (e.vf_shape != from) return;
+    e.vf_shape = std::uint8_t(shape);
+    float* p = e.vf_param;
+    if (levels_are_points(e)) {
+        for (int i = model::VfP1; i <= model::VfP3; ++i) p[i] = 1.0f - p[i];
+    } else {
+        const float t = p[model::VfP1];
+        p[model::VfP1] = p[model::VfP3];
+        p[model::VfP3] = t;
+    }
+    select_in(&vf.shape_group, shape == model::ShapeDecreasing ? 1 : 0);
+    after_change();
+}
+
+void shape_increasing() { set_shape(model::ShapeIncreasing); }
+void shape_decreasing() { set_shape(model::ShapeDecreasing); }
+
+void by_bisection() {
+    if (!shown()) return;
+    model::Element& e = *block();
+    float* p = e.vf_param;
+    if (e.vf_curve == model::CurveLinearY) {
+        const float q1 = model::vf_inverse(e, 0.25f), q2 = model::vf_inverse(e, 0.5f),
+                    q3 = model::vf_inverse(e, 0.75f);
+        p[model::VfP1] = q1;
+        p[model::VfP2] = q2;
+        p[model::VfP3] = q3;
+        e.vf_curve = model::CurveLinearX;
+    } else if (e.vf_curve == model::CurveSmoothY) {
+        p[model::VfP2] = model::vf_inverse(e, 0.5f);
+        e.vf_curve = model::CurveSmoothX;
+    } else {
+        return;
+    }
+    select_in(&vf.method_group, 0);
+    after_change();
+}
+
+void by_values() {
+    if (!shown()) return;
+    model::Element& e = *block();
+    float* p = e.vf_param;
+    if (e.vf_curve == model::CurveLinearX) {
+        const float v1 = model::vf_curve_value(e, 0.25f), v2 = model::vf_curve_value(e, 0.5f),
+                    v3 = model::vf_curve_value(e, 0.75f);
+        p[model::VfP1] = v1;
+        p[model::VfP2] = v2;
+        p[model::VfP3] = v3;
+        e.vf_curve = model::CurveLinearY;
+    } else if (e.vf_curve == model::CurveSmoothX) {
+        p[model::VfP2] = model::vf_curve_value(e, 0.5f);
+        e.vf_curve = model::CurveSmoothY;
+    } else {
+        return;
+    }
+    select_in(&vf.method_group, 1);
+    after_change();
+}
+
+void three_points() {
+    if (!shown()) return;
+    model::Element& e = *block();
+    if (e.vf_points != model::OnePoint) return;
+    float* p = e.vf_param;
+    if (levels_are_points(e)) {
+        p[model::VfP1] = model::vf_inverse(e, 0.25f);
+        p[model::VfP3] = model::vf_inverse(e, 0.75f);
+        e.vf_curve = model::CurveLinearX;
+    } else {
+        p[model::VfP1] = model::vf_curve_value(e, 0.25f);
+        p[model::VfP3] = model::vf_curve_value(e, 0.75f);
+        e.vf_curve = model::CurveLinearY;
+    }
+    e.vf_points = model::ThreePoints;
+    select_in(&vf.points_group, 1);
+    select_radios();
+    draw_member(&vf.method_group);
+    after_change();
+}
+
+void one_point() {
+    if (!shown()) return;
+    model::Element& e = *block();
+    if (e.vf_points != model::ThreePoints) return;
+    e.vf_points = model::OnePoint;
+    if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
+    if (e.vf_curve == model::CurveLinearY) e.vf_curve = model::CurveSmoothY;
+    select_in(&vf.points_group, 0);
+    select_radios();
+    draw_member(&vf.method_group);
+    after_change();
+}
+
+// --- Linearize ------------------------------------------------------------------------------------
+
+void linearize_yes() {
+    if (!shown()) return;
+    model::Element& e = *block();
+    float* p = e.vf_param;
+    if (e.vf_points == model::ThreePoints) {
+        const bool down = e.vf_shape == model::ShapeDecreasing;
+        p[model::VfP1] = down ? 0.75f : 0.25f;
+        p[model::VfP3] = down ? 0.25f : 0.75f;
+    }
+    p[model::VfP2] = 0.5f;
+    model::vf_sanitise(e);
+    write_point_fields();
+    draw_fields(Quarter, ThreeQuarters);
+    redraw_curve();
+}
+
+void linearize_action() {
+    if (!shown()) return;
+    ui::question_box(messages::text(MsgLinearizeQuestion), 400, 275, linearize_yes);
+    screen_state::push(screens::Box);
+}
+
+// --- the mode ---------------------------------------------------------------------------------------
+
+bool enter(Shared& s) {
+    if (!s.element || !s.valuefn_enabled) return false;
+    model::Element& e = *s.element;
+    e.weighting = model::WeightValueFunction;
+    vf.graph.function = &e;
+    select_radios();
+    vf.name_text = e.name;
+    write_point_fields();
+    std::snprintf(vf.range_of_text, sizeof vf.range_of_text, messages::text(MsgRangeOf), e.name);
+    write_number(AttributeMin, e.vf_param[model::VfMin]);
+    write_number(AttributeMax, e.vf_param[model::VfMax]);
+    write_number(ValueMax, e.vf_param[model::VfHigh]);
+    set_text(Unit, e.unit);
+    vf.typed = false;
+    if (vf.field_group.current < 0 || vf.field_group.current >= FieldCount)
+        vf.field_group.current = AttributeMax;
+    return true;
+}
+
+// Leaving for another mode, or closing: the field being typed is taken over as a click
+// would take it. A warning is not shown then, since the window it belongs to goes away.
+void leave(Shared& s) {
+    if (!s.element || vf.graph.function != s.element) return;
+    const int id = vf.field_group.current;
+    if (vf.typed && id >= 0 && id < FieldCount) {
+        vf.typed = false;
+        commit(id);
+    }
+    model::vf_sanitise(*s.element);
+}
+
+}  // namespace
+
+ModeOps valuefn_mode_ops() {
+    vf.reset();
+    charts::reset_value_graph();
+    charts::register_value_graph_class();
+    ui::set_value_graph_hook(graph_after_box);
+    ModeOps ops;
+    ops.members = vf.members;
+    ops.enter = enter;
+    ops.leave = leave;
+    return ops;
+}
+
+}  // namespace priorities
