@@ -1,12 +1,21 @@
 #include "app/wiring.h"
 
+#include <cstdio>
+
+#include "app/startup_signals.h"
+
+#include "editor/descriptions.h"
+#include "charts/composite_chart.h"
 #include "editor/hierarchy_view.h"
+#include "editor/visible.h"
 #include "files/commands.h"
+#include "files/recovery.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
 #include "mainwin/priorities.h"
+#include "mainwin/ratings.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
@@ -21,11 +30,23 @@ bool wired = false;
 
 model::Model& the_model() { return program_model; }
 
-// F6 may come while an element is being moved; its links are fixed only when the move
-// ends, so the move is finished first and the file gets the hierarchy as it is shown.
+// F6 may come while an element is being moved or named: its links are fixed only when the
+// move ends, and a name typed is stored only when it is confirmed. Both are finished first,
+// so the file gets the hierarchy as it is shown.
+void finish_move_or_name() {
+    if (editor::mode() == editor::Moving || editor::mode() == editor::Naming) editor::end_mode();
+}
+
 void save_command() {
-    if (editor::mode() == editor::Moving) editor::end_mode();
+    finish_move_or_name();
     files::save_command(the_model());
+}
+
+// SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
+// recovery file, and the run ends.
+void end_on_signal(int) {
+    finish_move_or_name();
+    startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
 void wire_commands() {
@@ -36,7 +57,13 @@ void wire_commands() {
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
     c.quit = [] { files::quit_command(the_model()); };
+    c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.priorities = [] { priorities::open(the_model(), editor::cursor()); };
+    c.rating = [] { ratings::open(the_model(), editor::cursor()); };
+    c.all_elements_visible = editor::all_elements_visible;
+    c.descriptions = [] {
+        editor::open_descriptions(the_model(), mainwin::title_dialog(), mainwin::open_title_dialog);
+    };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
     c.report = [] { report::report_command(the_model(), editor::cursor(), false); };
@@ -44,11 +71,15 @@ void wire_commands() {
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
+    hooks.close_main_window = mainwin::close_main_window;
     files::set_hooks(hooks);
 }
 
 // Each window module defines the behaviour of its screens.
 void define_screens() {
+    composite_chart::register_screens();
+    composite_chart::set_error_box(mainwin::analysis_error);
+    ratings::register_screens();
     priorities::register_screens();
     print::register_screens();
     report::register_screens();
@@ -79,6 +110,7 @@ void open_main_window() {
 startup::Hooks startup_hooks() {
     if (!wired) {
         model::init_model(program_model);
+        keys::set_signal_hook(end_on_signal);
         wire_commands();
         define_screens();
         wired = true;

@@ -40,10 +40,8 @@ int read_stream(model::Model& m, void* stream) {
 }
 
 void rebuild(int code) {
-    if (the_hooks.rebuild_screen)
-        the_hooks.rebuild_screen(code);
-    else
-        ui::redraw_all();
+    assert(the_hooks.rebuild_screen && "file commands used before they were wired");
+    if (the_hooks.rebuild_screen) the_hooks.rebuild_screen(code);
 }
 
 // A failed load has emptied the model: the screen is rebuilt on the menu of the state the
@@ -115,10 +113,7 @@ void new_confirmed() {
         config::restore_builtin_texts(language);
     config::read_config_scale(m);
     config::read_config_texts();
-    if (the_hooks.redraw_main_window)
-        the_hooks.redraw_main_window();
-    else
-        ui::redraw_all();
+    ui::redraw_all();
 }
 
 bool main_box_open() { return ui::is_open(ui::main_box()); }

@@ -42,13 +42,11 @@ struct FileCommands {
 };
 extern FileCommands state;
 
-// What the file commands need from the main window, which lives above this module.
-// Unset hooks: rebuild_screen and redraw_main_window redraw every open window in place;
-// close_main_window closes every open window (which ends the event loop).
+// What the file commands need from the main window, which lives above this module. Both
+// must be set (the composition root does) before a load or a quit.
 struct Hooks {
     void (*rebuild_screen)(int code) = nullptr;   // after a load, with the code of its start
-    void (*redraw_main_window)() = nullptr;       // after New
-    void (*close_main_window)() = nullptr;        // quitting
+    void (*close_main_window)() = nullptr;        // quitting: ends the event loop
 };
 void set_hooks(const Hooks& hooks);
 

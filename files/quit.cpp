@@ -1,4 +1,5 @@
 // "QUIT alt-X" and the window's close button: the questions, then the end of the run.
+#include <cassert>
 #include <cstdio>
 
 #include "editor/hierarchy_view.h"
@@ -15,11 +16,8 @@ namespace {
 // Frees every element and closes the main window, which ends the event loop.
 void quit_now() {
     model::clear_model(*state.model);
-    if (detail::hooks().close_main_window) {
-        detail::hooks().close_main_window();
-        return;
-    }
-    while (Window* w = ui::top_window()) ui::close(w);
+    assert(detail::hooks().close_main_window && "quit used before the file commands were wired");
+    if (detail::hooks().close_main_window) detail::hooks().close_main_window();
 }
 
 void save_and_quit() {

@@ -136,6 +136,10 @@ void open_main_window() {
     ui::show(&mw.window);
 }
 
+void close_main_window() {
+    while (Window* w = ui::top_window()) ui::close(w);
+}
+
 model::Model& shown_model() {
     assert(mw.model && "main window used before init");
     return *mw.model;

@@ -26,6 +26,8 @@ model::Model& shown_model();
 // Start-up step 9: push ScreenState 0 and show the main window with the FILE menu open.
 void open_main_window();
 Window* main_window();
+// Quitting: every window closed, the main window last, which ends the event loop.
+void close_main_window();
 
 // The macro indicator: " MACRO" on colour role 3 while a macro plays back, "KADRO 3+" on
 // role 1 otherwise; drawn at once on the whole screen, then the top window is selected.

@@ -67,6 +67,11 @@ struct Rebuilds {
 };
 Rebuilds seen;
 
+// The file commands' hooks with every open window redrawn in place instead of a rebuild.
+files::Hooks in_place_hooks() {
+    return {[](int) { ui::redraw_all(); }, [] { ++seen.closes; }};
+}
+
 class FileCommands : public ui_harness::UiTest {
 protected:
     TempDir dir;
@@ -264,7 +269,7 @@ TEST_F(FileCommands, LoadDialogTakesTheListOnlyWhenChosenThere) {
     };
     for (const auto& c : cases) {
         files::reset();
-        files::set_hooks(files::Hooks{});
+        files::set_hooks(in_place_hooks());
         files::load_command(shown_model());
         for (int k : c.keys) ui_harness::key(k);
         if (c.loaded) {
@@ -285,7 +290,7 @@ TEST_F(FileCommands, SaveOverTheLoadDialogLeavesItsNameAsTyped) {
     put_file("copy.MOD", "");
     for (const char* what : {"cancelled", "saved"}) {
         files::reset();
-        files::set_hooks(files::Hooks{});
+        files::set_hooks(in_place_hooks());
         std::snprintf(files::state.model_name, files::NameSize, "small");
         files::load_command(shown_model());
         type("zz");
@@ -348,7 +353,7 @@ TEST_F(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
     load_text("small.MOD", SmallModel);
     put_file("bad.MOD", "this is no model\n");
     screen_state::replace_top(220);   // the failed load must not reopen a window
-    files::set_hooks({[](int code) { seen.codes.push_back(code); }, nullptr, nullptr});
+    files::set_hooks({[](int code) { seen.codes.push_back(code); }, [] { ++seen.closes; }});
     EXPECT_EQ(files::load_model(shown_model(), "bad"), 1);
     EXPECT_EQ(model::count_elements(m()), 0);
     EXPECT_STREQ(m().title, "");
