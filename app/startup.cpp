@@ -5,6 +5,7 @@
 
 #include "app/colours.h"
 #include "app/messages.h"
+#include "app/startup_signals.h"
 #include "app/title.h"
 #include "input/keys.h"
 #include "input/macro.h"
@@ -125,6 +126,8 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
     }
 
     if (!read_adapter(argc, argv, options.adapter)) return 1;
+
+    install_signal_handlers();
 
     // 1. Graphics screen.
     if (!graphics::start(options.adapter, options.backend)) return 1;

@@ -1,5 +1,7 @@
 #include "input/keys.h"
 
+#include <csignal>
+
 #include "input/macro.h"
 #include "platform/display.h"
 #include "platform/display_keymap.h"
@@ -21,8 +23,24 @@ constexpr int WaitSliceMs = 50;
 struct Keys {
     void (*idle_hook)() = nullptr;
     void (*quit_hook)() = nullptr;
+    void (*signal_hook)(int signal) = nullptr;
+    bool signal_taken = false;
 };
 Keys state;
+
+// Written by the signal handler, so outside the struct and of the one type it may write.
+volatile std::sig_atomic_t arrived_signal = 0;
+
+// True once a signal has arrived: the run is to end.
+bool take_signal() {
+    const int signal = arrived_signal;
+    if (signal == 0) return false;
+    if (!state.signal_taken) {
+        state.signal_taken = true;
+        if (state.signal_hook) state.signal_hook(signal);
+    }
+    return true;
+}
 
 KeyCode read_console_key() {
     int b = display::read_key_byte();
@@ -40,6 +58,10 @@ int alt_letter_code(char letter) {
 
 void set_idle_hook(void (*fn)()) { state.idle_hook = fn; }
 void set_quit_hook(void (*fn)()) { state.quit_hook = fn; }
+void set_signal_hook(void (*fn)(int signal)) { state.signal_hook = fn; }
+
+void note_signal(int signal) { arrived_signal = signal; }
+int pending_signal() { return arrived_signal; }
 
 void idle_work() {
     if (state.idle_hook) state.idle_hook();
@@ -50,14 +72,18 @@ void idle_work() {
     // The close button cannot wait for a long macro to end: it stops the playback, and
     // the request is then taken as usual (the quit question).
     if (macro::playing() && display::quit_pending()) macro::stop_playback();
+    // Nor can a signal: the pause ends, and get_key takes the signal up.
+    if (macro::playing() && arrived_signal != 0) macro::stop_playback();
 }
 
 KeyCode get_key() {
+    if (take_signal()) return KeyCtrlC;
     if (macro::playing()) return macro::next_played_code();
 
     display::present();
     KeyCode code = 0;
     while (!display::key_waiting()) {
+        if (take_signal()) return KeyCtrlC;
         code = mouse::poll();
         if (code) break;
         if (display::quit_requested()) {
@@ -76,6 +102,9 @@ KeyCode get_key() {
     return code;
 }
 
-void reset() { state = Keys{}; }
+void reset() {
+    state = Keys{};
+    arrived_signal = 0;
+}
 
 }  // namespace keys

@@ -51,11 +51,19 @@ void set_idle_hook(void (*fn)());
 // one the request arrives as Ctrl+C (3), which ends the event loop.
 void set_quit_hook(void (*fn)());
 
+// SIGTERM and SIGHUP (a logout, a shutdown, a closed terminal) cannot wait for a question
+// to be answered. The signal handler only notes the signal; get_key takes it up where the
+// program waits for input (and a macro pause ends early): it calls the hook once, which
+// normally ends the program, and returns Ctrl+C from then on, which ends the run.
+void note_signal(int signal);  // async-signal-safe, for the handler
+int pending_signal();          // 0 when none arrived
+void set_signal_hook(void (*fn)(int signal));
+
 // Idle step as get_key does it between polls: caret hook, then (during playback) read
 // a waiting key and stop playback on Esc. Macro pauses call it too.
 void idle_work();
 
-void reset();  // hooks cleared
+void reset();  // hooks cleared, no signal pending
 
 }  // namespace keys
 

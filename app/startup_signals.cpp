@@ -1,0 +1,37 @@
+#include "app/startup_signals.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/graphics_start.h"
+#include "input/keys.h"
+
+namespace startup {
+namespace {
+
+void on_signal(int signal) { keys::note_signal(signal); }
+
+}  // namespace
+
+void install_signal_handlers() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+
+    struct sigaction note {};
+    note.sa_handler = on_signal;
+    sigemptyset(&note.sa_mask);
+    note.sa_flags = SA_RESTART;  // blocking calls go on; the wait for input sees the note
+    sigaction(SIGTERM, &note, nullptr);
+    sigaction(SIGHUP, &note, nullptr);
+}
+
+void end_after_signal(int exit_code) {
+    graphics::close();
+    std::fflush(stderr);
+    std::exit(exit_code);
+}
+
+}  // namespace startup
