@@ -33,9 +33,6 @@ int s_button_state();
 // without it the window on top is redrawn as it stands.
 void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() = nullptr);
 
-// Class rows and screen behaviour; called once at start-up.
-void register_visible_elements();
-
 // No dialog open, choice All. For tests.
 void reset_visible_elements();
 

@@ -1,0 +1,196 @@
+// The visible-elements dialog and the model-wide All/Selected choice.
+#include "editor/visible.h"
+
+#include <cstdio>
+
+#include "app/messages.h"
+#include "editor/descriptions.h"
+#include "ui/box.h"
+#include "ui/grid.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/window_stack.h"
+
+namespace editor {
+namespace {
+
+constexpr int MsgTitle = 106, MsgLevel = 104, MsgName = 17, MsgShow = 107, MsgAll = 108,
+              MsgSelected = 109, MsgSetAll = 110, MsgClearAll = 111, MsgClearQuestion = 153,
+              MsgSetQuestion = 154;
+constexpr int MarkColumn = 2;
+constexpr int QuestionX = 300, QuestionY = 220;
+
+constexpr const char* Shown = "X";
+constexpr const char* Hidden = " ";
+
+void esc_pressed();
+void all_pressed();
+void selected_pressed();
+void set_all_pressed();
+void clear_all_pressed();
+
+Label make_label(int x, int y, int message) {
+    return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
+}
+
+struct VisibleDialog {
+    ui::DialogParts parts;
+    Button all, selected;
+    Widget* choice_members[3];
+    Group choice_group;
+    Label level_label, name_label, show_label;
+    Grid grid;
+    Button set_all, clear_all;
+    Widget* members[12];
+    Window window;
+
+    DescriptionRows rows;   // the elements in the order of the descriptions window
+    const char* level_values[MaxDescriptionRows];
+    const char* name_values[MaxDescriptionRows];
+    const char* mark_values[MaxDescriptionRows];
+
+    model::Model* model;
+    Button* s_button;
+    void (*closed)();
+
+    void reset() {
+        ui::init_dialog(parts, 350, 240, messages::slot(MsgTitle), esc_pressed);
+        parts.title_bar.width = 344;
+        all = ui::make_button(WidgetKind::RadioButton, 20, 25, 56, MsgAll, 0, all_pressed,
+                              ShowAll, &choice_group);
+        selected = ui::make_button(WidgetKind::RadioButton, 96, 25, 70, MsgSelected, 0,
+                                   selected_pressed, ShowSelected, &choice_group);
+        choice_members[0] = &all;
+        choice_members[1] = &selected;
+        choice_members[2] = nullptr;
+        choice_group = Group{};
+        choice_group.kind = WidgetKind::Group;
+        choice_group.members = choice_members;
+        choice_group.notify_hook = ui::select;
+        level_label = make_label(20, 45, MsgLevel);
+        name_label = make_label(70, 45, MsgName);
+        show_label = make_label(164, 45, MsgShow);
+        grid = Grid{};
+        grid.kind = WidgetKind::Grid;
+        grid.x = 20;
+        grid.y = 60;
+        grid.columns = 3;
+        grid.visible_rows = 15;
+        set_all = ui::make_button(WidgetKind::PushButton, 220, 190, 100, MsgSetAll, 0,
+                                  set_all_pressed);
+        clear_all = ui::make_button(WidgetKind::PushButton, 220, 210, 100, MsgClearAll, 0,
+                                    clear_all_pressed);
+        Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
+                                &choice_group, &level_label,    &name_label, &show_label,
+                                &grid,         &set_all,        &clear_all,  nullptr};
+        for (int i = 0; i < 12; ++i) members[i] = list[i];
+        window = Window{{WidgetKind::Window, 100, 30, 350, 240}, members};
+        rows.count = 0;
+        model = nullptr;
+        s_button = nullptr;
+        closed = nullptr;
+    }
+};
+
+struct VisibleElements {
+    int choice = ShowAll;
+    VisibleDialog dialog;
+    void reset() {
+        choice = ShowAll;
+        dialog.reset();
+    }
+};
+
+VisibleElements& state() {
+    static VisibleElements* built = [] {
+        static VisibleElements s;
+        s.reset();
+        return &s;
+    }();
+    return *built;
+}
+
+VisibleDialog& dlg() { return state().dialog; }
+
+void all_pressed() { state().choice = ShowAll; }
+void selected_pressed() { state().choice = ShowSelected; }
+
+void mark_every_row(const char* mark) {
+    VisibleDialog& d = dlg();
+    for (int i = 0; i < d.rows.count; ++i) d.mark_values[i] = mark;
+    ui::draw(&d.grid);
+}
+
+void set_every_mark() { mark_every_row(Shown); }
+void clear_every_mark() { mark_every_row(Hidden); }
+
+void set_all_pressed() {
+    ui::question_box(messages::text(MsgSetQuestion), QuestionX, QuestionY, set_every_mark);
+    screen_state::push(screens::Box);
+}
+
+void clear_all_pressed() {
+    ui::question_box(messages::text(MsgClearQuestion), QuestionX, QuestionY, clear_every_mark);
+    screen_state::push(screens::Box);
+}
+
+void esc_pressed() {
+    VisibleDialog& d = dlg();
+    ui::close(&d.window);
+    for (int i = 0; i < d.rows.count; ++i) {
+        model::Element* e = d.rows.row[i].element;
+        const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
+        // A changed selection is part of the model file: quitting asks before it is lost.
+        if (e->hidden != hidden && d.model) d.model->unchanged = 0;
+        e->hidden = hidden;
+    }
+    if (d.s_button) d.s_button->id = s_button_state();
+    screen_state::pop();
+    void (*closed)() = d.closed;
+    d.closed = nullptr;
+    d.s_button = nullptr;
+    if (closed)
+        closed();
+    else if (Window* top = ui::top_window())
+        ui::show(top);
+}
+
+}  // namespace
+
+int visible_choice() { return state().choice; }
+
+void set_visible_choice(int choice) { state().choice = choice == ShowSelected ? ShowSelected : ShowAll; }
+
+void all_elements_visible() { set_visible_choice(ShowAll); }
+
+int s_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
+
+void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) {
+    VisibleDialog& d = dlg();
+    if (ui::is_open(&d.window)) return;
+    d.model = &m;
+    d.s_button = s_button;
+    d.closed = closed;
+    d.choice_group.current = visible_choice();
+
+    fill_description_rows(m, d.rows);
+    for (int i = 0; i < d.rows.count; ++i) {
+        model::Element* e = d.rows.row[i].element;
+        d.level_values[i] = d.rows.row[i].level;
+        d.name_values[i] = e->name;
+        d.mark_values[i] = e->hidden ? Hidden : Shown;
+    }
+    Grid& g = d.grid;
+    ui::grid_define_column(&g, 0, ui::GridHidden, 3, d.level_values, nullptr);
+    ui::grid_define_column(&g, 1, ui::GridHidden, model::NameChars, d.name_values, nullptr);
+    ui::grid_define_column(&g, MarkColumn, ui::GridToggle, 1, d.mark_values, nullptr);
+    ui::grid_setup(&g, d.rows.count, Hidden, Shown);
+    g.current_column = MarkColumn;
+
+    ui::show(&d.window);
+    screen_state::push(screens::Ratings);
+}
+
+void reset_visible_elements() { state().reset(); }
+
+}  // namespace editor

@@ -1,0 +1,533 @@
+// The ratings windows: filling the table from the model, and checking and storing it row
+// by row. A question about the attribute range is answered in a box while the window waits;
+// either answer goes on with the next row, so the check is resumable.
+#include "mainwin/ratings.h"
+
+#include <bit>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "app/messages.h"
+#include "output/report.h"
+#include "ui/box.h"
+#include "ui/grid.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/window_stack.h"
+
+namespace ratings {
+namespace {
+
+constexpr int MsgNotNumber = 5, MsgAlternativeTitle = 114, MsgAttribute = 116, MsgUnit = 117,
+              MsgClearAll = 137, MsgUpdate = 141, MsgClearQuestion = 144, MsgAlternative = 145,
+              MsgAttributeTitle = 146, MsgBelowMinimum = 155, MsgAboveMaximum = 156,
+              MsgRating = 161;
+constexpr int FixedMin = 19, FixedMax = 20;
+constexpr int TextSize = 16;   // 15 characters and the terminator
+constexpr int RatingColumn = 1;
+constexpr int BoxX = 100, BoxY = 97;
+constexpr float Largest = 1e30f;
+
+bool is_no_rating(float v) { return std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(model::NoRating); }
+
+void esc_pressed();
+void update_pressed();
+void clear_all_pressed();
+
+Label make_label(int x, int y, messages::Slot* text) {
+    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
+}
+
+// A rating that is really there (the no-rating value is only a placeholder), held by
+// `owner` under `name`.
+struct Held {
+    const model::Element* owner;
+    char name[model::NameSize];
+    std::uint32_t bits;
+};
+struct HeldRatings {
+    int count = 0;
+    Held held[model::MaxRatings * 2];
+};
+
+struct RatingsWindow {
+    ui::DialogParts parts;
+    const char* element_name;
+    Label name_label;
+    Label first_label, rating_label, min_label, max_label, unit_label;
+    Grid grid;
+    Button update, clear_all;
+    Widget* alternative_members[14];
+    Widget* attribute_members[13];
+    Window window;
+
+    char name[MaxRows][model::NameSize];
+    char rating[MaxRows][TextSize];
+    char minimum[MaxRows][TextSize];
+    char maximum[MaxRows][TextSize];
+    const char* name_values[MaxRows];
+    const char* rating_values[MaxRows];
+    const char* min_values[MaxRows];
+    const char* max_values[MaxRows];
+    const char* unit_values[MaxRows];
+    unsigned char name_editable[MaxRows];
+    unsigned char rating_editable[MaxRows];
+
+    int kind;
+    model::Model* model;
+    model::Element* element;
+    // The check in progress: the next row, whether "Update" started it, and the limit a
+    // "yes" to the range question stores for the row asked about.
+    int next_row;
+    bool updating;
+    int asked_row;
+    float limit;
+    HeldRatings before;   // as they were when the window opened
+
+    void reset() {
+        ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed);
+        parts.frame.height = 238;
+        parts.title_bar.width = 509;
+        element_name = "";
+        name_label = make_label(292, 7, &element_name);
+        first_label = make_label(30, 35, messages::slot(MsgAttribute));
+        rating_label = make_label(126, 35, messages::slot(MsgRating));
+        min_label = make_label(216, 35, messages::fixed_slot(FixedMin));
+        max_label = make_label(304, 35, messages::fixed_slot(FixedMax));
+        unit_label = make_label(382, 35, messages::slot(MsgUnit));
+        grid = Grid{};
+        grid.kind = WidgetKind::Grid;
+        grid.x = 30;
+        grid.y = 50;
+        grid.columns = 5;
+        grid.visible_rows = 15;
+        update = ui::make_button(WidgetKind::PushButton, 326, 220, 64, MsgUpdate, 0, update_pressed);
+        clear_all = ui::make_button(WidgetKind::PushButton, 400, 220, 78, MsgClearAll, 0,
+                                    clear_all_pressed);
+        Widget* const alternative[] = {&parts.frame, &parts.title_bar, &parts.esc,   &parts.title,
+                                       &name_label,  &first_label,     &rating_label, &min_label,
+                                       &max_label,   &unit_label,      &grid,         &update,
+                                       &clear_all,   nullptr};
+        for (int i = 0; i < 14; ++i) alternative_members[i] = alternative[i];
+        Widget* const attribute[] = {&parts.frame, &parts.title_bar, &parts.esc,   &parts.title,
+                                     &name_label,  &first_label,     &rating_label, &min_label,
+                                     &max_label,   &unit_label,      &grid,         &clear_all,
+                                     nullptr};
+        for (int i = 0; i < 13; ++i) attribute_members[i] = attribute[i];
+        window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
+        for (int r = 0; r < MaxRows; ++r) {
+            name_values[r] = name[r];
+            rating_values[r] = rating[r];
+            min_values[r] = minimum[r];
+            max_values[r] = maximum[r];
+            unit_values[r] = "";
+            name[r][0] = rating[r][0] = minimum[r][0] = maximum[r][0] = 0;
+            name_editable[r] = rating_editable[r] = 0;
+        }
+        kind = NoWindow;
+        model = nullptr;
+        element = nullptr;
+        next_row = 0;
+        updating = false;
+        asked_row = -1;
+        limit = 0;
+        before.count = 0;
+    }
+};
+
+RatingsWindow& win() {
+    static RatingsWindow* built = [] {
+        static RatingsWindow w;
+        w.reset();
+        return &w;
+    }();
+    return *built;
+}
+
+void trim_right(char* text) {
+    for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;
+}
+
+void write_value(char* text, float v) { std::snprintf(text, TextSize, "%g", double(v)); }
+
+// Only digits, '.', 'e', 'E', '-', '+' and blanks; the blanks are dropped ("1 000" is
+// 1000). A text that still does not read as one number ("1-2", "-") is refused too,
+// instead of being stored as the part that happens to read.
+bool read_rating(const char* text, float& value) {
+    char packed[TextSize];
+    int n = 0;
+    for (const char* p = text; *p; ++p) {
+        if (*p == ' ') continue;
+        if (!std::strchr("0123456789.eE-+", *p)) return false;
+        if (n < TextSize - 1) packed[n++] = *p;
+    }
+    packed[n] = 0;
+    char* end = nullptr;
+    const double d = std::strtod(packed, &end);
+    if (n == 0 || end != packed + n) return false;
+    value = d > Largest ? Largest : d < -Largest ? -Largest : float(d);
+    return true;
+}
+
+// The range columns show an attribute's range when it is weighted by a value function or
+// its value-function block was set up.
+void fill_range(int r, const model::Element& attribute) {
+    RatingsWindow& w = win();
+    if (attribute.weighting == model::WeightValueFunction || !model::vf_is_default(attribute)) {
+        write_value(w.minimum[r], attribute.vf_param[model::VfMin]);
+        write_value(w.maximum[r], attribute.vf_param[model::VfMax]);
+        w.unit_values[r] = attribute.unit;
+    }
+}
+
+void write_rating(char* text, const model::Element& alternative, const char* name) {
+    float v;
+    if (model::find_rating_named(alternative, name, v) && !is_no_rating(v))
+        write_value(text, v);
+    else
+        text[0] = 0;
+}
+
+void clear_rows() {
+    RatingsWindow& w = win();
+    for (int r = 0; r < MaxRows; ++r) {
+        w.name[r][0] = w.rating[r][0] = w.minimum[r][0] = w.maximum[r][0] = 0;
+        w.unit_values[r] = "";
+        w.name_editable[r] = w.kind == AlternativeWindow;
+        w.rating_editable[r] = w.kind == AlternativeWindow;
+    }
+}
+
+bool in_table(const char* name, int rows) {
+    for (int r = 0; r < rows; ++r)
+        if (std::strcmp(win().name[r], name) == 0) return true;
+    return false;
+}
+
+void fill_alternative() {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    clear_rows();
+    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    int r = 0;
+    for (int i = 0; i < uppers.count && r < MaxRows; ++i, ++r) {
+        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        std::snprintf(w.name[r], model::NameSize, "%s", u.name);
+        trim_right(w.name[r]);
+        float v;
+        if (!model::find_rating(e, u, v)) model::set_rating(e, u.name, model::NoRating);
+        write_rating(w.rating[r], e, u.name);
+        fill_range(r, u);
+        w.name_editable[r] = 0;
+    }
+    const int upper_rows = r;
+    for (int i = 0; i < e.rating_count && r < MaxRows; ++i) {
+        const char* name = model::rating_name(e, i);
+        if (in_table(name, upper_rows)) continue;
+        std::snprintf(w.name[r], model::NameSize, "%s", name);
+        write_rating(w.rating[r], e, name);
+        ++r;
+    }
+}
+
+void fill_attribute() {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    clear_rows();
+    const int n = e.link_count < MaxRows ? e.link_count : MaxRows;
+    if (e.weighting == model::WeightValueFunction || !model::vf_is_default(e))
+        for (int r = 0; r < n; ++r) fill_range(r, e);
+    for (int r = 0; r < n; ++r) {
+        model::Element* a = w.model->grid[e.link_level[r]][e.link_position[r]];
+        if (!a) continue;
+        float v;
+        if (!model::find_rating(*a, e, v)) model::set_rating(*a, e.name, model::NoRating);
+        std::snprintf(w.name[r], model::NameSize, "%s", a->name);
+        write_rating(w.rating[r], *a, e.name);
+        // Only the rows of alternatives take a rating: one typed elsewhere would be lost.
+        w.rating_editable[r] = 1;
+    }
+}
+
+void fill() {
+    if (win().kind == AlternativeWindow)
+        fill_alternative();
+    else
+        fill_attribute();
+}
+
+model::Element* lower_element(int r) {
+    const model::Element& e = *win().element;
+    return win().model->grid[e.link_level[r]][e.link_position[r]];
+}
+
+HeldRatings held_now() {
+    RatingsWindow& w = win();
+    HeldRatings h;
+    auto add = [&h](const model::Element& owner, const char* name, float v) {
+        if (is_no_rating(v) || h.count >= int(sizeof h.held / sizeof h.held[0])) return;
+        Held& x = h.held[h.count++];
+        x.owner = &owner;
+        std::snprintf(x.name, sizeof x.name, "%s", name);
+        x.bits = std::bit_cast<std::uint32_t>(v);
+    };
+    const model::Element& e = *w.element;
+    if (w.kind == AlternativeWindow) {
+        for (int i = 0; i < e.rating_count; ++i) add(e, model::rating_name(e, i), model::rating_value(e, i));
+    } else {
+        for (int r = 0; r < e.link_count && r < MaxRows; ++r) {
+            const model::Element* a = lower_element(r);
+            float v;
+            if (a && model::find_rating(*a, e, v)) add(*a, e.name, v);
+        }
+    }
+    return h;
+}
+
+bool same_held(const HeldRatings& a, const HeldRatings& b) {
+    if (a.count != b.count) return false;
+    for (int i = 0; i < a.count; ++i) {
+        bool found = false;
+        for (int j = 0; j < b.count && !found; ++j)
+            found = a.held[i].owner == b.held[j].owner && a.held[i].bits == b.held[j].bits &&
+                    std::strcmp(a.held[i].name, b.held[j].name) == 0;
+        if (!found) return false;
+    }
+    return true;
+}
+
+// Ratings are work to be saved like any other edit: quitting asks before they are lost.
+// Placeholders the window stores or drops by itself are no change.
+void note_changes() {
+    RatingsWindow& w = win();
+    if (w.model && !same_held(held_now(), w.before)) w.model->unchanged = 0;
+}
+
+void redraw_table() {
+    ui::draw(&win().grid);
+}
+
+void close_window() {
+    ui::close(&win().window);
+    screen_state::pop();
+}
+
+// One entry per upper element, in their order; ratings under other names go.
+void keep_upper_ratings() {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    float values[model::MaxRatings];
+    int n = 0;
+    for (int i = 0; i < uppers.count && n < model::MaxRatings; ++i, ++n) {
+        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
+    }
+    e.rating_count = 0;
+    for (int i = 0; i < n; ++i) {
+        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        model::set_rating(e, u.name, values[i]);
+    }
+}
+
+void finish_check() {
+    RatingsWindow& w = win();
+    if (w.kind == AlternativeWindow && w.updating) {
+        keep_upper_ratings();
+        note_changes();
+        fill();
+        redraw_table();
+        return;
+    }
+    note_changes();
+    close_window();
+}
+
+void check_rows();
+
+void take_limit() {
+    RatingsWindow& w = win();
+    model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
+    const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
+    if (owner) model::set_rating(*owner, name, w.limit);
+    check_rows();
+}
+
+void ask_about_range(int r, const char* name, float v, float lo, float hi) {
+    RatingsWindow& w = win();
+    const int message = v < lo ? MsgBelowMinimum : MsgAboveMaximum;
+    w.asked_row = r;
+    w.limit = v < lo ? lo : hi;
+    note_changes();
+    ui::question_box_2(messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
+    screen_state::push(screens::Box);
+}
+
+// The next rows from next_row on. Returns when a box is shown (a bad number stops the
+// check; a range question resumes it) or the last row is done.
+void check_rows() {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    const bool alternative = w.kind == AlternativeWindow;
+    const int rows = alternative ? MaxRows : (e.link_count < MaxRows ? e.link_count : MaxRows);
+    while (w.next_row < rows) {
+        const int r = w.next_row++;
+        model::Element* owner = alternative ? &e : lower_element(r);
+        if (!owner) continue;
+        const char* name = alternative ? w.name[r] : e.name;
+        const char* row_name = w.name[r];
+        if (alternative) {
+            trim_right(w.name[r]);
+            if (!w.name[r][0]) continue;
+        }
+        trim_right(w.rating[r]);
+        if (!w.rating[r][0]) {
+            if (!alternative) model::remove_rating(*owner, name);
+            continue;
+        }
+        float v;
+        if (!read_rating(w.rating[r], v)) {
+            note_changes();
+            ui::message_box(messages::text(MsgNotNumber), BoxX, BoxY, row_name);
+            screen_state::push(screens::Box);
+            return;
+        }
+        model::set_rating(*owner, name, v);
+        if (alternative) {
+            float lo, hi;
+            if (w.minimum[r][0] && w.maximum[r][0] && read_rating(w.minimum[r], lo) &&
+                read_rating(w.maximum[r], hi) && (v < lo || v > hi)) {
+                ask_about_range(r, row_name, v, lo, hi);
+                return;
+            }
+        } else if (e.weighting == model::WeightValueFunction) {
+            const float lo = e.vf_param[model::VfMin], hi = e.vf_param[model::VfMax];
+            if (v < lo || v > hi) {
+                ask_about_range(r, row_name, v, lo, hi);
+                return;
+            }
+        }
+    }
+    finish_check();
+}
+
+void start_check(bool updating) {
+    RatingsWindow& w = win();
+    if (!w.element) return;
+    w.updating = updating;
+    w.next_row = 0;
+    if (w.kind == AlternativeWindow) w.element->rating_count = 0;
+    check_rows();
+}
+
+void esc_pressed() { start_check(false); }
+void update_pressed() { start_check(true); }
+
+void clear_everything() {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    if (w.kind == AlternativeWindow) {
+        e.rating_count = 0;
+    } else {
+        for (int r = 0; r < e.link_count && r < MaxRows; ++r)
+            if (model::Element* a = lower_element(r)) model::set_rating(*a, e.name, model::NoRating);
+    }
+    note_changes();
+    fill();
+    ui::grid_setup(&w.grid, MaxRows, nullptr, nullptr);
+    w.grid.current_column = RatingColumn;
+    redraw_table();
+}
+
+void clear_all_pressed() {
+    ui::question_box(messages::text(MsgClearQuestion), 350, 190, clear_everything);
+    screen_state::push(screens::Box);
+}
+
+void copy_text(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
+
+// The rows as the window shows them: the alternative's ratings, or one per alternative.
+void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
+    RatingsWindow& w = win();
+    if (ui::top_window() != &w.window || !w.element) {
+        report::model_report(c.model, tabs, out);   // the visible-elements dialog lists elements
+        return;
+    }
+    const model::Element& e = *w.element;
+    int count = w.kind == AlternativeWindow ? e.rating_count : e.link_count;
+    if (count > MaxRows) count = MaxRows;
+    report::RatingRow rows[MaxRows];
+    for (int r = 0; r < count; ++r) {
+        copy_text(rows[r].name, sizeof rows[r].name, w.name[r]);
+        copy_text(rows[r].rating, sizeof rows[r].rating, w.rating[r]);
+        copy_text(rows[r].minimum, sizeof rows[r].minimum, w.minimum[r]);
+        copy_text(rows[r].maximum, sizeof rows[r].maximum, w.maximum[r]);
+        copy_text(rows[r].unit, sizeof rows[r].unit, w.unit_values[r]);
+    }
+    report::ratings_report(c.model, model::Cell{e.level, e.position}, rows, count, tabs, out);
+}
+
+}  // namespace
+
+int window_kind(const model::Model& m, model::Cell cell) {
+    const model::Element* e = model::element_at(m, cell.level, cell.position);
+    if (!e) return NoWindow;
+    if (e->link_count == 0) return AlternativeWindow;
+    for (int i = 0; i < e->link_count; ++i) {
+        const model::Element* lower = model::element_at(m, e->link_level[i], e->link_position[i]);
+        if (lower && lower->link_count > 0) return NoWindow;
+    }
+    return AttributeWindow;
+}
+
+void open(model::Model& m, model::Cell cell) {
+    const int kind = window_kind(m, cell);
+    if (kind == NoWindow) return;
+    RatingsWindow& w = win();
+    if (ui::is_open(&w.window)) return;
+    w.kind = kind;
+    w.model = &m;
+    w.element = m.grid[cell.level][cell.position];
+    w.element_name = w.element->name;
+    const bool alternative = kind == AlternativeWindow;
+    w.parts.title.text = messages::slot(alternative ? MsgAlternativeTitle : MsgAttributeTitle);
+    w.name_label.x = alternative ? 292 : 316;
+    w.first_label.text = messages::slot(alternative ? MsgAttribute : MsgAlternative);
+    w.window.members = alternative ? w.alternative_members : w.attribute_members;
+
+    w.before = HeldRatings{};
+    w.before = held_now();
+    fill();
+    Grid& g = w.grid;
+    ui::grid_define_column(&g, 0, ui::GridFlagged, 8, w.name_values, w.name_editable);
+    ui::grid_define_column(&g, 1, ui::GridFlagged, 10, w.rating_values, w.rating_editable);
+    ui::grid_define_column(&g, 2, ui::GridHidden, 8, w.min_values, nullptr);
+    ui::grid_define_column(&g, 3, ui::GridHidden, 8, w.max_values, nullptr);
+    ui::grid_define_column(&g, 4, ui::GridHidden, 8, w.unit_values, nullptr);
+    ui::grid_setup(&g, MaxRows, nullptr, nullptr);
+    g.current_column = RatingColumn;
+
+    ui::show(&w.window);
+    screen_state::push(screens::Ratings);
+}
+
+Window* window() { return &win().window; }
+
+int open_kind() { return win().kind; }
+
+RowTexts row(int index) {
+    RatingsWindow& w = win();
+    if (index < 0 || index >= MaxRows) return {"", "", "", "", ""};
+    return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
+}
+
+void register_screens() {
+    screens::Behaviour b = screens::row(screens::Ratings).behaviour;
+    b.report = ratings_report;
+    screens::define(screens::Ratings, b);
+}
+
+void reset() { win().reset(); }
+
+}  // namespace ratings
