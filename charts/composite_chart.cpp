@@ -622,7 +622,10 @@ void set_error_box(void (*box)(int, const char*, const char*)) { error_box = box
 void register_screens() {
     build();
     ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
-    screens::define(screens::Composite, {reopen_screen, write_report, nullptr});
+    screens::Behaviour b = screens::row(screens::Composite).behaviour;
+    b.reopen = reopen_screen;
+    b.report = write_report;
+    screens::define(screens::Composite, b);
 }
 
 Window* window() { build(); return &cw.window; }
