@@ -1,0 +1,237 @@
+// The TEXT Report dialog in process: which screens have a report, the output name, "Write"
+// and "Add", devices, and outputs that cannot be written.
+#include "output/report_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "app/messages.h"
+#include "files/commands.h"
+#include "files/temp_dir.h"
+#include "input/keys.h"
+#include "model/model.h"
+#include "output/report.h"
+#include "support/ui_harness.h"
+#include "ui/box.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
+#include "ui/widget.h"
+#include "ui/window_stack.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string crlf(const std::string& s) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n') out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string box_text() { return *static_cast<Label*>(ui::main_box()->members[1])->text; }
+
+const std::regex Preamble("KADRO 3\\+  (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
+                          "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
+                          "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\r\n\r\n\r\n");
+
+class ReportDialog : public ui_harness::UiTest {
+protected:
+    TempDir dir;
+    model::Model m;
+
+    void SetUp() override {
+        ui_harness::UiTest::SetUp();
+        model::init_model(m);
+        model::reset_state();
+        files::reset();
+        report::reset_report();
+        screens::reset();
+        report::register_screens();
+        model::Element* goal = add(0, 0, "Goal");
+        add(1, 0, "A");
+        add(1, 1, "B");
+        model::connect_elements(m, 0, 0, 1, 0);
+        model::connect_elements(m, 0, 0, 1, 1);
+        goal->direct_weight[0] = 3;
+        goal->direct_weight[1] = 1;
+        goal->weighting = model::WeightDirectStale;
+        screen_state::push(screens::FileMenu);
+    }
+    void TearDown() override {
+        ui::reset_window_stack();
+        model::clear_model(m);
+        screens::reset();
+        ui_harness::UiTest::TearDown();
+    }
+
+    model::Element* add(int level, int position, const char* name) {
+        model::Element* e = model::create_element(level, position, name);
+        m.grid[level][position] = e;
+        return e;
+    }
+    bool dialog_open() { return ui::is_open(report::report_dialog()); }
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) ui_harness::key(static_cast<unsigned char>(*c));
+    }
+    void replace_name(const char* name) {
+        for (int i = 0; i < 12; ++i) ui_harness::key(KeyBackspace);
+        type(name);
+    }
+    // The window's "Write" button, 64x10 at (63, 50) in the window at (30, 30).
+    void press_write() { ui_harness::click(30 + 63 + 20, 30 + 50 + 5); }
+    std::string model_report() {
+        std::string r;
+        report::model_report(m, false, r);
+        return crlf(r);
+    }
+};
+
+TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport) {
+    report::report_command(m, {0, 0}, false);
+    ASSERT_TRUE(dialog_open());
+    EXPECT_EQ(screen_state::top(), screens::ReportDialog);
+    EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text), "TEXT Report");
+
+    ui_harness::key(KeyEnter);  // "Add"
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(screen_state::top(), screens::FileMenu);
+    EXPECT_EQ(screen_state::depth(), 1);
+    const std::string written = slurp(dir.path / "kd.out");
+    std::smatch head;
+    ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous)) << written;
+    EXPECT_EQ(written.substr(head.length()), model_report());
+    EXPECT_NE(written.find("Goal"), std::string::npos);
+}
+
+TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesTheFile) {
+    const std::string report = model_report();
+    report::report_command(m, {0, 0}, false);
+    ui_harness::key(KeyEnter);  // Add to a file that does not exist yet: with the preamble
+    report::report_command(m, {0, 0}, false);
+    ui_harness::key(KeyEnter);  // Add to it: no second preamble
+    std::string written = slurp(dir.path / "kd.out");
+    std::smatch head;
+    ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous));
+    EXPECT_EQ(written.substr(head.length()), report + report);
+
+    report::report_command(m, {0, 0}, false);  // the append flag is cleared on opening
+    press_write();
+    EXPECT_FALSE(dialog_open());
+    written = slurp(dir.path / "kd.out");
+    ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous));
+    EXPECT_EQ(written.substr(head.length()), report);
+    EXPECT_EQ(dir.file_count(), 1);  // nothing left beside it
+}
+
+TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
+    report::report_command(m, {0, 0}, true);
+    EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text),
+                 "TEXT Report/tabs");
+    replace_name("res.txt");
+    ui_harness::key(KeyEnter);
+    EXPECT_STREQ(report::output_name(), "res.txt");
+    std::string tabs;
+    report::model_report(m, true, tabs);
+    const std::string written = slurp(dir.path / "res.txt");
+    EXPECT_EQ(written.substr(written.size() - crlf(tabs).size()), crlf(tabs));
+    EXPECT_FALSE(fs::exists(dir.path / "kd.out"));
+
+    report::report_command(m, {0, 0}, false);
+    EXPECT_STREQ(report::output_name(), "res.txt");
+}
+
+TEST_F(ReportDialog, PrinterDeviceNamedWithAColonGetsTheReportAndTheEntryLosesTheColon) {
+    const std::string old_path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    fs::create_directory(dir.path / "bin");
+    const fs::path queue = dir.path / "bin" / "lpr";
+    {
+        std::ofstream s(queue);
+        s << "#!/bin/sh\nfor last; do :; done\n/bin/cat \"$last\" > \"" << (dir.path / "job").string() << "\"\n";
+    }
+    chmod(queue.c_str(), 0755);
+    setenv("PATH", (dir.path / "bin").c_str(), 1);
+
+    report::report_command(m, {0, 0}, false);
+    replace_name("PRN:");
+    press_write();
+    setenv("PATH", old_path.c_str(), 1);
+
+    EXPECT_STREQ(report::output_name(), "PRN");
+    EXPECT_FALSE(ui::is_open(ui::main_box()));
+    const std::string job = slurp(dir.path / "job");
+    std::smatch head;
+    ASSERT_TRUE(std::regex_search(job, head, Preamble, std::regex_constants::match_continuous)) << job;
+    EXPECT_EQ(job.substr(head.length()), model_report());
+    EXPECT_FALSE(fs::exists(dir.path / "PRN"));
+}
+
+TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNothing) {
+    for (const char* name : {"", "NODIR\\R.OUT"}) {
+        SCOPED_TRACE(name);
+        report::report_command(m, {0, 0}, false);
+        replace_name(name);
+        ui_harness::key(KeyEnter);
+        EXPECT_FALSE(dialog_open());
+        ASSERT_TRUE(ui::is_open(ui::main_box()));
+        EXPECT_EQ(box_text(), "Saving unsuccessful");
+        EXPECT_EQ(screen_state::top(), screens::Box);
+        EXPECT_EQ(dir.file_count(), 0);
+        ui_harness::key(KeyEnter);  // OK
+        EXPECT_EQ(screen_state::top(), screens::FileMenu);
+    }
+}
+
+// Screens without a report: quiet where a key press must not disturb what is going on,
+// a message everywhere else.
+TEST_F(ReportDialog, ScreensWithoutAReport) {
+    struct Case {
+        int code;
+        bool message;
+    };
+    const Case cases[] = {
+        {screens::Naming, false},      {screens::Moving, false},      {screens::Connecting, false},
+        {screens::Box, false},         {screens::Empty, false},       {screens::Sensitivity, true},
+        {screens::Plane, true},        {screens::ReportDialog, true}, {screens::LoadDialog, true},
+        {screens::AllComparisonsDone, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        screen_state::clear();
+        if (c.code != screens::Empty) screen_state::push(c.code);
+        const int depth = screen_state::depth();
+        report::report_command(m, {0, 0}, false);
+        EXPECT_FALSE(dialog_open());
+        EXPECT_EQ(ui::is_open(ui::main_box()), c.message);
+        if (c.message) {
+            EXPECT_EQ(box_text(), "No text report available here");
+            EXPECT_EQ(screen_state::top(), screens::Box);
+            ui_harness::key(KeyEnter);  // OK
+        }
+        EXPECT_EQ(screen_state::depth(), depth);
+    }
+}
+
+TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
+    report::report_command(m, {0, 0}, false);
+    ui_harness::key(KeyEsc);
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(screen_state::top(), screens::FileMenu);
+    EXPECT_EQ(dir.file_count(), 0);
+}
+
+TEST(ReportPreamble, EnglishNamesZeroPaddedDayAndThreeLineEnds) {
+    EXPECT_EQ(report::preamble(4, 11, 5, 7, 8, 9, 2026), "KADRO 3+  Thu Dec 05 07:08:09 2026\n\n\n");
+    EXPECT_EQ(report::preamble(0, 0, 31, 23, 59, 0, 1999), "KADRO 3+  Sun Jan 31 23:59:00 1999\n\n\n");
+}
+
+}  // namespace
