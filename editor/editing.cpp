@@ -15,12 +15,14 @@
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 
 namespace editor {
 namespace detail {
 namespace {
 
-constexpr int StateNaming = 110, StateMoving = 120, StateConnecting = 130, StateBox = 999;
+constexpr int StateNaming = screens::Naming, StateMoving = screens::Moving,
+              StateConnecting = screens::Connecting, StateBox = screens::Box;
 constexpr int MessageTooManyCompared = 132;  // "... comparison matrix of element %s is not empty"
 constexpr int MessageTooManyLinks = 133;     // "... maximum is 30 down connections/element"
 constexpr int FixedOutOfMemory = 0;          // "Out of memory, cannot create element"

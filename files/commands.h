@@ -10,6 +10,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "ui/screens.h"
 
 struct Window;  // ui/widget.h
 
@@ -22,13 +23,14 @@ constexpr int MaxListed = 100;         // names in the file list
 constexpr int ListedNameSize = 9;      // 8 characters and the terminator
 
 // ScreenState codes of the file commands.
-constexpr int LoadState = 10, LoadErrorState = 11;
-constexpr int SaveState = 20, SaveErrorState = 21;
-constexpr int NewState = 30;
-constexpr int DeleteState = 40, DeleteQuestionState = 41, DeleteErrorState = 42;
-constexpr int ChdirState = 50, ChdirErrorState = 51;
-constexpr int QuitState = 510, SaveBeforeQuitState = 600;
-constexpr int BoxState = 999;
+constexpr int LoadState = screens::LoadDialog, LoadErrorState = screens::LoadError;
+constexpr int SaveState = screens::SaveDialog, SaveErrorState = screens::SaveError;
+constexpr int NewState = screens::NewQuestion;
+constexpr int DeleteState = screens::DeleteDialog, DeleteQuestionState = screens::DeleteQuestion,
+              DeleteErrorState = screens::DeleteError;
+constexpr int ChdirState = screens::ChdirDialog, ChdirErrorState = screens::ChdirError;
+constexpr int QuitState = screens::QuitQuestion, SaveBeforeQuitState = screens::SaveBeforeQuit;
+constexpr int BoxState = screens::Box;
 
 // The module's state: the two names, the directory text, the file list.
 struct FileCommands {
@@ -72,7 +74,8 @@ const char* current_directory_text();
 // dialog name becomes the model name, the saved cursor comes back (the top element when
 // the FILE menu is the screen), the screen is rebuilt for the ScreenState top, and the
 // notes about non-standard settings are shown. A read failure shows "File load error in
-// file %s : %s", leaves an empty model and the old model name, and rebuilds the screen on
+// file %s : %s", leaves an empty model named with the language's "noname" text (so that no
+// Save puts it over the file of the model it replaced), and rebuilds the screen on
 // the menu of the ScreenState top (no window showing the lost model stays open). A file
 // that cannot be opened changes nothing and shows the same box with the reason.
 // Returns 0 loaded, 1 read failure, -1 not opened.

@@ -6,6 +6,7 @@
 #include "input/keys.h"
 #include "input/registry.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/scroll.h"
 #include "ui/window_stack.h"
 
@@ -25,7 +26,8 @@ constexpr int MsgComposite = 27, MsgSensitivity = 28, MsgPlane = 124;
 constexpr int KeyAltX = 1045;
 
 // ScreenState code and view mode of each menu.
-constexpr int MenuState[4] = {0, 100, 200, 300};
+constexpr int MenuState[4] = {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu,
+                              screens::AnalysisMenu};
 constexpr int MenuViewMode[4] = {editor::Idle, editor::Browse, editor::Select, editor::Select};
 
 // The SubmenuBar lies at (10, 29); its members are placed relative to it.

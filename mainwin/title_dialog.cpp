@@ -8,6 +8,7 @@
 #include "model/model.h"
 #include "ui/field.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace mainwin {
@@ -15,7 +16,7 @@ namespace {
 
 constexpr int MsgOk = 0, MsgEsc = 1, MsgTitle = 29;
 constexpr int TitleChars = model::TitleSize - 1;
-constexpr int TitleDialogState = 700;
+constexpr int TitleDialogState = screens::TitleDialog;
 
 void ok_action();
 void esc_action();

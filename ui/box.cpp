@@ -7,6 +7,7 @@
 #include "input/keys.h"
 #include "platform/gfx.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace ui {
@@ -137,7 +138,7 @@ void show_main(const char* format, int x, int y, int kind, va_list args) {
 void close_main() {
     close(&boxes.main.window);
     screen_state::pop();
-    if (screen_state::top() == 997 && boxes.value_graph) boxes.value_graph();
+    if (screen_state::top() == screens::RangeWarning && boxes.value_graph) boxes.value_graph();
 }
 
 void answer_yes() {
