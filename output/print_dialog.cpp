@@ -192,6 +192,8 @@ int print_to(int type, const char* output, const Picture& p, Rect r, const Mode&
 
 void print_command() {
     build();
+    // Alt+F9 over the open dialog: it prints the whole screen, but opens nothing more.
+    if (ui::is_open(&dialog.window)) return;
     if (!dialog.whole_screen && !screens::top_allows(screens::AllowPrint)) return;
     ui::show(&dialog.window);
     screen_state::push(screens::PrintDialog);
