@@ -77,6 +77,9 @@ int load_file(const char* file) {
     const int result = editor::load_view(read_stream, f, code == 0);
     dosfs::close(f);
     if (result != 0) {
+        // The model is empty now: under the old name, the next Save would put the empty
+        // model over that model's file.
+        std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
         rebuild(screens::fallback_after_failed_load(code));
         ui::message_box(LoadErrorFormat, 50, 50, file, model_file::read_message());
         screen_state::push(BoxState);

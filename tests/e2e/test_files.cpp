@@ -117,18 +117,32 @@ TEST(FileCommandRuns, QuitWithoutSavingLeavesTheFile) {
     EXPECT_RAN(r);
 }
 
-TEST(FileCommandRuns, LoadOfNonModelLeavesEmptyModelAndOldName) {
+TEST(FileCommandRuns, LoadOfNonModelThenSaveLeavesTheOldModelsFile) {
     e2e::Sandbox box;
     box.write("plan.MOD", Plan);
     box.write("junk.MOD", "not a model at all\r\n");
-    // The error box, then F6: the dialog offers the old name, and saving writes the empty
-    // model there.
+    // The error box, then F6: the dialog offers "noname", not the name of the model the
+    // failed load emptied, so Enter cannot put the empty model over plan.
     auto r = run_macro(box, "x<f5><bs*4>junk<rt><rt><f6><rt><aX><rt>", {"plan"});
     EXPECT_RAN(r);
     EXPECT_EQ(box.read("junk.MOD"), "not a model at all\r\n");
-    Read saved(box.read("plan.MOD"));
+    EXPECT_EQ(box.read("plan.MOD"), Plan);
+    ASSERT_TRUE(box.exists("noname.MOD"));
+    Read saved(box.read("noname.MOD"));
     EXPECT_EQ(model::count_elements(saved.m), 0);
     EXPECT_STREQ(saved.m.title, "");
+}
+
+TEST(FileCommandRuns, F6WhileANameIsTypedSavesTheName) {
+    e2e::Sandbox box;
+    // No Enter after the name: F6 stores it as confirming it would, so the model is
+    // saved with it, and quitting asks only the one question.
+    auto r = run_macro(box, "x<aM><f2>Goal<f6><bs*6>named<rt><aX><rt>");
+    EXPECT_RAN(r);
+    ASSERT_TRUE(box.exists("named.MOD"));
+    Read saved(box.read("named.MOD"));
+    EXPECT_EQ(model::count_elements(saved.m), 1);
+    EXPECT_EQ(saved.name(0, 0), "Goal");
 }
 
 TEST(FileCommandRuns, CommandLinePathKeepsOnlyItsLastComponent) {

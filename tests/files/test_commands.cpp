@@ -349,7 +349,7 @@ TEST_F(FileCommands, LoadOfMissingNameKeepsDialogAndModel) {
     EXPECT_STREQ(files::state.model_name, "small");
 }
 
-TEST_F(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
+TEST_F(FileCommands, LoadOfNonModelLeavesAnEmptyModelWithoutTheOldName) {
     load_text("small.MOD", SmallModel);
     put_file("bad.MOD", "this is no model\n");
     screen_state::replace_top(220);   // the failed load must not reopen a window
@@ -357,7 +357,8 @@ TEST_F(FileCommands, LoadOfNonModelLeavesEmptyModelAndOldName) {
     EXPECT_EQ(files::load_model(shown_model(), "bad"), 1);
     EXPECT_EQ(model::count_elements(m()), 0);
     EXPECT_STREQ(m().title, "");
-    EXPECT_STREQ(files::state.model_name, "small");
+    // Under the old name a Save would put the empty model over small.MOD.
+    EXPECT_STREQ(files::state.model_name, messages::text(4));
     EXPECT_EQ(seen.codes, std::vector<int>{200});
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), "File load error in file bad.MOD : Not a KADRO model file");
