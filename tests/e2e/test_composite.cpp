@@ -1,0 +1,201 @@
+// The real program shows the composite priorities of an example model in numbers mode and
+// prints the window to a PCX file; the numbers read off the picture are compared with a
+// path sum over the model's eigenvector weights worked out here.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "files/model_file.h"
+#include "model/model.h"
+#include "platform/font8x8.h"
+#include "support/e2e.h"
+
+namespace {
+
+// Palette indices of a PCX picture (4 bits a pixel, one plane).
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixel;
+    int at(int x, int y) const {
+        return x >= 0 && y >= 0 && x < width && y < height ? pixel[y * width + x] : -1;
+    }
+};
+
+bool decode_pcx(const std::string& file, Picture& p) {
+    if (file.size() < 128 || file[0] != 10 || file[3] != 4) return false;
+    const auto word = [&](int at) { return int(std::uint8_t(file[at])) | int(std::uint8_t(file[at + 1])) << 8; };
+    p.width = word(8) + 1;
+    p.height = word(10) + 1;
+    const int row_bytes = word(66);
+    p.pixel.assign(std::size_t(p.width) * p.height, 0);
+    std::size_t i = 128;
+    for (int y = 0; y < p.height; ++y) {
+        std::vector<std::uint8_t> row;
+        while (int(row.size()) < row_bytes) {
+            if (i >= file.size()) return false;
+            std::uint8_t b = std::uint8_t(file[i++]);
+            int n = 1;
+            if ((b & 0xC0) == 0xC0) {
+                n = b & 0x3F;
+                if (i >= file.size()) return false;
+                b = std::uint8_t(file[i++]);
+            }
+            row.insert(row.end(), std::size_t(n), b);
+        }
+        for (int x = 0; x < p.width; ++x)
+            p.pixel[std::size_t(y) * p.width + x] = (x % 2 ? row[x / 2] : row[x / 2] >> 4) & 0x0F;
+    }
+    return true;
+}
+
+// The text written in the 8x8 font from (x, y) of the picture in `colour`, up to a blank
+// cell; '?' for a cell that matches no character.
+std::string read_text(const Picture& p, int x, int y, int colour) {
+    std::string text;
+    for (int cell = 0; cell < 6; ++cell, x += 8) {
+        bool blank = true;
+        for (int r = 0; r < 8; ++r)
+            for (int b = 0; b < 8; ++b) blank = blank && p.at(x + b, y + r) != colour;
+        if (blank) break;
+        char found = '?';
+        for (const char c : std::string("0123456789.-+e")) {
+            const std::uint8_t* g = font8x8::glyph(static_cast<unsigned char>(c));
+            bool same = true;
+            for (int r = 0; r < 8 && same; ++r)
+                for (int b = 0; b < 8 && same; ++b)
+                    same = (((g[r] >> (7 - b)) & 1) != 0) == (p.at(x + b, y + r) == colour);
+            if (same) {
+                found = c;
+                break;
+            }
+        }
+        text += found;
+    }
+    return text;
+}
+
+// Principal eigenvector of the element's comparison matrix on the default 1-9 scale.
+std::vector<double> eigenvector(const model::Element& e) {
+    const int n = e.link_count;
+    std::vector<std::vector<double>> a(n, std::vector<double>(n, 1.0));
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) {
+            if (i == j) continue;
+            const int c = model::get_comparison(e, i + 1, j + 1);
+            a[i][j] = c >= 1 ? double(c) : 1.0 / double(-c);
+        }
+    std::vector<double> w(n, 1.0 / n);
+    for (int step = 0; step < 1000; ++step) {
+        std::vector<double> next(n, 0.0);
+        double sum = 0.0;
+        for (int i = 0; i < n; ++i) {
+            for (int j = 0; j < n; ++j) next[i] += a[i][j] * w[j];
+            sum += next[i];
+        }
+        for (double& v : next) v /= sum;
+        w = next;
+    }
+    return w;
+}
+
+// part[x][y]: the sum over every path from `top` through element y of level `y_level`
+// to element x of level `x_level` of the products of the link weights (positions as
+// indices).
+void path_sum(const model::Model& m, model::Cell at, double product, int through, int x_level,
+              int y_level, std::vector<std::vector<double>>& part) {
+    if (at.level == y_level) through = at.position;
+    if (at.level == x_level) {
+        part[at.position][through] += product;
+        return;
+    }
+    const model::Element& e = *model::element_at(m, at.level, at.position);
+    const std::vector<double> w = eigenvector(e);
+    for (int i = 0; i < e.link_count; ++i)
+        path_sum(m, {e.link_level[i], e.link_position[i]}, product * w[i], through, x_level,
+                 y_level, part);
+}
+
+std::string example_model() {
+    std::ifstream in(std::string(KADRO_SOURCE_DIR) + "/examples/BUYCAR.MOD", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+struct Shown {
+    Picture picture;
+    std::string err;
+};
+
+// Runs the program on BUYCAR with `keys` typed in the open chart, then F9 into a PCX file.
+Shown run_chart(const std::string& keys) {
+    e2e::Sandbox box("KADRO 3+ config file\n2,1\n10,'chart.pcx'\n");
+    box.write("BUYCAR.MOD", example_model());
+    box.write("show.kdm", "<0><aA><aC>" + keys + "<f9><rt>\n");
+    Shown s;
+    const e2e::Result r = e2e::run(box, {"-RUNshow.kdm", "BUYCAR"});
+    s.err = r.out + r.err;
+    if (r.timed_out || r.exit_code != 0) {
+        s.err += " (run failed)";
+        return s;
+    }
+    if (!decode_pcx(box.read("chart.pcx"), s.picture)) s.err += " (no PCX picture)";
+    return s;
+}
+
+class CompositeRun : public ::testing::Test {
+protected:
+    model::Model m;
+    void SetUp() override {
+        model::init_model(m);
+        const std::string text = example_model();
+        ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
+    }
+    void TearDown() override { model::clear_model(m); }
+};
+
+// The picture is the window's interior: window pixel (x, y) is picture pixel (x - 3, y - 3).
+// Three bars (unit 30) start at x = 88 + 120 c; n rows stand on the axis (y 252).
+constexpr int TextColour = 2;
+int column_x(int c) { return 88 + 120 * c - 3; }
+int row_y(int rows, int j) { return 252 - rows * 10 - 2 + 10 * j - 3; }
+
+TEST_F(CompositeRun, NumbersModeShowsTheCompositePrioritiesOfThePathSum) {
+    std::vector<std::vector<double>> part(model::MaxPositions, std::vector<double>(model::MaxPositions));
+    path_sum(m, {0, 0}, 1.0, 0, 2, 0, part);
+
+    const Shown s = run_chart("<aG>");
+    ASSERT_GT(s.picture.width, 0) << s.err;
+    EXPECT_EQ(s.picture.width, 624);
+    for (int a = 0; a < 3; ++a) {
+        const std::string text = read_text(s.picture, column_x(a), row_y(1, 0), TextColour);
+        SCOPED_TRACE("alternative " + std::to_string(a) + " shows \"" + text + "\"");
+        char expected[16];
+        std::snprintf(expected, sizeof expected, "%.3g", part[a][0]);
+        EXPECT_NEAR(std::atof(text.c_str()), part[a][0], 0.0015) << expected;
+    }
+}
+
+TEST_F(CompositeRun, SegmentsByCriterionAreThePathsThroughEachCriterion) {
+    std::vector<std::vector<double>> part(model::MaxPositions, std::vector<double>(model::MaxPositions));
+    path_sum(m, {0, 0}, 1.0, 0, 2, 1, part);
+
+    const Shown s = run_chart("B<aG>");
+    ASSERT_GT(s.picture.width, 0) << s.err;
+    for (int a = 0; a < 3; ++a)
+        for (int c = 0; c < 4; ++c) {
+            const std::string text = read_text(s.picture, column_x(a), row_y(4, c), TextColour);
+            SCOPED_TRACE("alternative " + std::to_string(a) + ", criterion " + std::to_string(c) +
+                         " shows \"" + text + "\"");
+            ASSERT_FALSE(text.empty());
+            EXPECT_NEAR(std::atof(text.c_str()), part[a][c], 0.0015);
+        }
+}
+
+}  // namespace
