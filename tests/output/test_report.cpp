@@ -1379,3 +1379,227 @@ TEST_F(ReportTest, RatingsReportOfAnAlternativeAndOfAnAttribute) {
         report::ratings_report(m, {1, 0}, rows, n, tabs, out);
     });
 }
+
+TEST_F(ReportTest, MissingWeightsLeaveTheWeightColumnBlankInEveryRow) {
+    model::set_comparison(*goal, 1, 2, 0);
+    std::string columns, tabs;
+    report::model_report(m, false, columns);
+    report::model_report(m, true, tabs);
+    EXPECT_NE(columns.find(
+                  "    1     Goal       **                                                      \n"
+                  "    2     Price      Di                                                      \n"
+                  "    2     Comfort    Di                                                      \n"
+                  "    3     Alpha      Al              Fast and cheap, but the boot is tiny and\n"
+                  "    3     Beta       Al                                                      \n"
+                  "    3     Memo       --                                                      \n"
+                  "\n\n\n    Types:"),
+              std::string::npos)
+        << columns;
+    EXPECT_NE(tabs.find("1   \tGoal      \t**    \t        \t                                        \n"
+                        "2   \tPrice     \tDi    \t        \t                                        \n"
+                        "2   \tComfort   \tDi    \t        \t                                        \n"
+                        "3   \tAlpha     \tAl    \t        \tFast and cheap, but the boot is tiny and\n"
+                        "3   \tBeta      \tAl    \t        \t                                        \n"
+                        "3   \tMemo      \t--    \t        \t                                        \n"),
+              std::string::npos)
+        << tabs;
+}
+
+TEST_F(ReportTest, NonStandardScaleIsNamedInTheHeadAndListedAfterTheLegend) {
+    std::string standard;
+    report::model_report(m, false, standard);
+    EXPECT_EQ(standard.find("Comparison scale:"), std::string::npos);
+    EXPECT_EQ(standard.find("Non-standard"), std::string::npos);
+
+    messages::select_language(messages::English);
+    model::apply_scale_preset(model::NinthsScale);
+    std::string out;
+    report::model_report(m, false, out);
+    EXPECT_NE(out.find("    Conversion  -\n    Non-standard comparison scale in use\n\n    Number of elements"),
+              std::string::npos)
+        << out;
+    const std::string tail =
+        "            Va = Value function       -- = Tag element\n"
+        "\n"
+        "    Comparison scale:\n"
+        "\n"
+        "        9: 'extremely preferred 9' 9.000   \n"
+        "        8: '                    8' 4.500   \n"
+        "        7: 'very strongly pref. 7' 3.000   \n"
+        "        6: '                    6' 2.250   \n"
+        "        5: 'strongly preferred  5' 1.800   \n"
+        "        4: '                    4' 1.500   \n"
+        "        3: 'slightly preferred  3' 1.286   \n"
+        "        2: '                    2' 1.125   \n"
+        "        1: 'equally preferred   1' 1.000   \n"
+        "\n\n\n";
+    ASSERT_GE(out.size(), tail.size());
+    EXPECT_EQ(out.substr(out.size() - tail.size()), tail);
+}
+
+TEST_F(ReportTest, ConversionAndTitleInTheHead) {
+    struct Case {
+        int mode;
+        const char* title;
+        const char* columns;
+        const char* tabs;
+    };
+    const Case cases[] = {
+        {model::AhpToValue, " \t Plan",
+         "Model\n\n    File        CARS\n    Title       Plan\n    Conversion  AHP->value conv.\n\n\n",
+         "Model\n\nFile\tCARS\nTitle\tPlan\nConversion\tAHP->value conv.\n\n\n"},
+        {model::ValueToNormalised, "",
+         "Model\n\n    File        CARS\n    Title       \n    Conversion  Value->norm.value\n\n\n",
+         "Model\n\nFile\tCARS\nTitle\t\nConversion\tValue->norm.value\n\n\n"},
+    };
+    messages::select_language(messages::English);
+    for (const Case& c : cases) {
+        m.conversion_mode = c.mode;
+        std::snprintf(m.title, sizeof m.title, "%s", c.title);
+        std::string columns, tabs;
+        report::weights_report(m, {1, 1}, report::DirectMode, false, columns);
+        report::weights_report(m, {1, 1}, report::DirectMode, true, tabs);
+        EXPECT_EQ(columns.substr(0, columns.find("Element\n")), std::string("PRIORITIES - Direct\n\n") + c.columns);
+        EXPECT_EQ(tabs.substr(0, tabs.find("Element\n")), std::string("PRIORITIES - Direct\n\n") + c.tabs);
+    }
+}
+
+// Goal over Price, Comfort and Alpha with Price : Alpha not compared.
+TEST_F(ReportTest, MissingComparisonShowsZeroAndNoWeights) {
+    link(0, 0, 2, 0);
+    model::set_comparison(*goal, 1, 2, 3);
+    model::set_comparison(*goal, 2, 3, -2);
+    goal->weighting = model::WeightPairwiseStale;
+    messages::select_language(messages::English);
+    std::string columns, tabs;
+    report::weights_report(m, {0, 0}, report::PairwiseMode, false, columns);
+    report::weights_report(m, {0, 0}, report::PairwiseMode, true, tabs);
+    const std::string matrix_columns =
+        "Comparison matrix\n"
+        "\n"
+        "                       A   B   C   \n"
+        "                      ------------\n"
+        "    A = Price       A  1   3   0  \n"
+        "    B = Comfort     B 1/3  1  1/2 \n"
+        "    C = Alpha       C  0   2   1  \n"
+        "\n"
+        "    Missing comparisons in matrix\n"
+        "\n\n\n\n\n";
+    const std::string matrix_tabs =
+        "Comparison matrix\n"
+        "\n"
+        "                       \tA\tB\tC\n"
+        "    A = Price       A \t   1.00000\t   3.00000\t   0.00000\n"
+        "    B = Comfort     B \t   0.33333\t   1.00000\t   0.50000\n"
+        "    C = Alpha       C \t   0.00000\t   2.00000\t   1.00000\n"
+        "\n"
+        "    Missing comparisons in matrix\n"
+        "\n\n\n\n\n";
+    EXPECT_EQ(columns.substr(columns.find("Comparison matrix")), matrix_columns);
+    EXPECT_EQ(tabs.substr(tabs.find("Comparison matrix")), matrix_tabs);
+}
+
+// The consistency line with the verdict the window shows for the value.
+TEST_F(ReportTest, ConsistencyLineAndVerdict) {
+    link(0, 0, 2, 0);
+    for (int j = 2; j <= 3; ++j)
+        for (int i = 1; i < j; ++i) model::set_comparison(*goal, i, j, 2);
+    struct Case {
+        float cr;
+        bool standard;
+        const char* line;
+    };
+    const Case cases[] = {
+        {0.05f, true, "    CR = 0.050  \n"},
+        {0.15f, true, "    CR = 0.150  somewhat inconsist.\n"},
+        {0.25f, true, "    CR = 0.250     inconsistent\n"},
+        {0.5f, true, "    CR = 0.500  very inconsistent\n"},
+        {-1.0f, true, "    CR = -1.000   Calc.error\n"},
+        {0.15f, false, "    CM = 0.150  \n"},
+    };
+    messages::select_language(messages::English);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        if (c.standard) model::comparison_scale.reset();
+        else model::apply_scale_preset(model::BalancedScale);
+        goal->weighting = model::WeightPairwise;  // current: the report shows what is stored
+        goal->consistency = c.cr;
+        std::string out;
+        report::weights_report(m, {0, 0}, report::PairwiseMode, false, out);
+        EXPECT_NE(out.find(std::string("\n\n") + c.line + "\n\nWeights\n"), std::string::npos) << out;
+    }
+}
+
+TEST_F(ReportTest, TwoLowerElementsHaveNoConsistencyToShow) {
+    goal->consistency = 0.4f;  // whatever was stored: with two elements there is nothing to judge
+    goal->weighting = model::WeightPairwise;
+    messages::select_language(messages::English);
+    std::string out;
+    report::weights_report(m, {0, 0}, report::PairwiseMode, false, out);
+    EXPECT_NE(out.find("\n    CR = 0.000  \n\n\nWeights"), std::string::npos) << out;
+}
+
+TEST_F(ReportTest, ThirteenBarsAreWrittenInGroupsOfSixSixAndOne) {
+    model::Model wide;
+    model::init_model(wide);
+    Element* top = model::create_element(0, 0, "Goal");
+    wide.grid[0][0] = top;
+    for (int p = 0; p < 13; ++p) {
+        char name[8];
+        std::snprintf(name, sizeof name, "Alt%d", p + 1);
+        wide.grid[1][p] = model::create_element(1, p, name);
+        model::connect_elements(wide, 0, 0, 1, p);
+        top->direct_weight[p] = 1.0f;
+    }
+    top->weighting = model::WeightDirectStale;
+    messages::select_language(messages::English);
+    ASSERT_EQ(model::composite_table(wide, 0, 0, 1, 0), model::CompositeOk);
+    std::string out;
+    report::composite_report(wide, {0, 0}, 1, 0, model::composite, false, false, out);
+    model::clear_model(wide);
+    EXPECT_EQ(out.substr(out.find("Priorities")),
+              "Priorities\n"
+              "\n"
+              "              Alt1      Alt2      Alt3      Alt4      Alt5      Alt6      \n"
+              "              --------  --------  --------  --------  --------  --------  \n"
+              "    Goal      0.077     0.077     0.077     0.077     0.077     0.077     \n"
+              "\n"
+              "              Alt7      Alt8      Alt9      Alt10     Alt11     Alt12     \n"
+              "              --------  --------  --------  --------  --------  --------  \n"
+              "    Goal      0.077     0.077     0.077     0.077     0.077     0.077     \n"
+              "\n"
+              "              Alt13     \n"
+              "              --------  \n"
+              "    Goal      0.077     \n"
+              "\n"
+              "\n");
+}
+
+TEST_F(ReportTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {
+    ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1), model::CompositeOk);
+    alpha->hidden = 1;
+    comfort->hidden = 1;
+    messages::select_language(messages::English);
+    std::string selected, all;
+    report::composite_report(m, {0, 0}, 2, 1, model::composite, true, true, selected);
+    report::composite_report(m, {0, 0}, 2, 1, model::composite, false, true, all);
+    EXPECT_EQ(selected.substr(selected.find("Priorities")),
+              "Priorities\n\n              \tBeta      \n    Price     \t0.15000   \n\n\n");
+    EXPECT_NE(all.find("\tAlpha     \tBeta      \n"), std::string::npos);
+}
+
+TEST_F(ReportTest, RatingTextsAreCutToTheirColumns) {
+    report::RatingRow row{};
+    std::snprintf(row.name, sizeof row.name, "Weight");
+    std::snprintf(row.rating, sizeof row.rating, "-1.23456789e+30");
+    std::snprintf(row.minimum, sizeof row.minimum, "0.000123456789");
+    std::snprintf(row.maximum, sizeof row.maximum, "12345678901");
+    std::snprintf(row.unit, sizeof row.unit, "kilograms");
+    messages::select_language(messages::English);
+    std::string columns, tabs;
+    report::ratings_report(m, {2, 0}, &row, 1, false, columns);
+    report::ratings_report(m, {2, 0}, &row, 1, true, tabs);
+    EXPECT_NE(columns.find("\n    Weight      -1.2345678  0.00012345  1234567890  kilogram\n\n\n\n"), std::string::npos)
+        << columns;
+    EXPECT_NE(tabs.find("\nWeight    \t-1.2345678\t0.00012345\t1234567890\tkilogram\n\n\n\n"), std::string::npos) << tabs;
+}
