@@ -2,6 +2,10 @@
 // requests, and the Alt+letter table.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <vector>
 
 #include "input/keys.h"
@@ -163,6 +167,48 @@ TEST_F(KeyStream, InputThatRanDryEndsTheRunLikeCtrlC) {
     quit_calls = 0;
     EXPECT_EQ(keys::get_key(), KeyCtrlC);
     EXPECT_EQ(quit_calls, 0);
+}
+
+std::vector<int> signals_taken;
+int idle_until_signal;
+void signal_on_second_idle() {
+    if (++idle_until_signal == 2) keys::note_signal(SIGTERM);
+}
+
+TEST_F(KeyStream, ASignalEndsTheWaitOnceAndTheRunAfterIt) {
+    signals_taken.clear();
+    idle_until_signal = 0;
+    keys::set_signal_hook([](int signal) { signals_taken.push_back(signal); });
+    keys::set_idle_hook(signal_on_second_idle);
+    for (int i = 0; i < 10; ++i) scripted::push_mouse(1, 1, false, false);
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+    EXPECT_EQ(signals_taken, std::vector<int>{SIGTERM});
+    // A hook that returns leaves Ctrl+C for every later read, keys waiting or not.
+    scripted::push_key('z');
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+    EXPECT_EQ(signals_taken, std::vector<int>{SIGTERM});
+    EXPECT_EQ(keys::pending_signal(), SIGTERM);
+}
+
+TEST_F(KeyStream, ASignalCutsAMacroPauseShort) {
+    char path[] = "/tmp/kadro-keys-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char script[] = "<100>x";   // ten seconds before the x
+    ASSERT_EQ(write(fd, script, sizeof script - 1), ssize_t(sizeof script - 1));
+    ::close(fd);
+    ASSERT_TRUE(macro::start_playback(path));
+    signals_taken.clear();
+    idle_until_signal = 0;
+    keys::set_signal_hook([](int signal) { signals_taken.push_back(signal); });
+    keys::set_idle_hook(signal_on_second_idle);
+    EXPECT_EQ(keys::get_key(), NoKey);     // the delay entry
+    keys::get_key();                       // the x, given early or not at all
+    EXPECT_FALSE(macro::playing());
+    EXPECT_LT(display::now_ms(), 1000);
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+    EXPECT_EQ(signals_taken, std::vector<int>{SIGTERM});
+    unlink(path);
 }
 
 TEST(AltLetters, TableAndLookup) {
