@@ -80,23 +80,23 @@ void write_pcx(const Picture& p, Rect r, Sink& out) {
     }
 }
 
-// One bit a pixel, ink 0 (black) and the rest 1 (white): the usual sense of a two-colour
-// PCX, so that readers ignoring the palette show it the same. Rows are padded to an even
-// number of bytes with white, as the format asks.
+// One bit a pixel, ink 1 with palette entry 1 black and entry 0 white: readers that follow
+// the palette and those that take 1 for black (as some ignore a two-colour palette) show
+// the same picture. Rows are padded to an even number of bytes with white, as the format asks.
 void write_pcx_mono(const Picture& p, Rect r, const Mode& m, Sink& out) {
     const int w = r.width() > 0 ? r.width() : 0;
     const int bytes = ((w + 7) / 8 + 1) / 2 * 2;
     std::uint8_t h[128];
     header(h, r, 1, bytes);
-    std::memset(h + 19, 255, 3);  // palette: 0 black, 1 white
+    std::memset(h + 16, 255, 3);  // palette: 0 white, 1 black
     out.put(h, sizeof h);
     std::vector<std::uint8_t> row(std::size_t(bytes) + 1), encoded(run_buffer_size(bytes + 1));
     for (int y = r.y1; y < r.y2; ++y) {
-        std::memset(row.data(), 0xFF, row.size());
+        std::memset(row.data(), 0, row.size());
         for (int x = r.x1; x < r.x2; ++x)
             if (is_ink(p.at(x, y), m.monochrome)) {
                 int i = x - r.x1;
-                row[i / 8] = std::uint8_t(row[i / 8] & ~(0x80 >> (i % 8)));
+                row[i / 8] = std::uint8_t(row[i / 8] | 0x80 >> (i % 8));
             }
         std::size_t e = pcx_runs(row.data(), bytes, false, encoded.data());
         out.put(encoded.data(), e);

@@ -364,18 +364,19 @@ TEST(PrintWriters, PcxUsesPixelValuesUnchangedAndPacksHalves) {
 }
 
 TEST(PrintWriters, TwoColourPcx) {
-    // Ink 0 black, the rest 1 white, rows padded with white to an even byte count.
+    // Ink 1 (palette entry 1 black, entry 0 white), rows padded with white to an even
+    // number of bytes.
     Pic p({"0123456789", "1111111111"});
     std::string got = stream(print::PcxMono, p);
     ASSERT_EQ(got.size(), 128u + 6u);
     EXPECT_EQ(hex(got.substr(0, 4)), hex(bytes({10, 5, 1, 1})));
     EXPECT_EQ(u16(got, 8), 9);
     EXPECT_EQ(u16(got, 10), 1);
-    EXPECT_EQ(hex(got.substr(16, 6)), hex(bytes({0, 0, 0, 255, 255, 255})));
+    EXPECT_EQ(hex(got.substr(16, 6)), hex(bytes({255, 255, 255, 0, 0, 0})));
     EXPECT_EQ(got[65], 1);
     EXPECT_EQ(u16(got, 66), 2);
-    // Row 0: ink 1011 0100 00 -> 0100 1011 11|111111 = 4b ff; row 1: ff ff.
-    EXPECT_EQ(hex(got.substr(128)), hex(bytes({0xc1, 0x4b, 0xc1, 0xff, 0xc2, 0xff})));
+    // Row 0: ink 1011 0100 00 -> b4 00; row 1: 00 00.
+    EXPECT_EQ(hex(got.substr(128)), hex(bytes({0xc1, 0xb4, 0xc1, 0x00, 0xc2, 0x00})));
 }
 
 TEST(PrintWriters, TextSinkWritesCrLf) {
