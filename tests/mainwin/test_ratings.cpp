@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "input/keys.h"
 #include "model/model.h"
@@ -290,6 +291,46 @@ TEST_F(RatingsTest, ClearAllAsksFirst) {
         EXPECT_EQ(rating_of(beta, "Price"), c.beta_price);
         EXPECT_EQ(rating_of(alpha, "Other"), c.alpha_other);
     }
+}
+
+TEST_F(RatingsTest, ReportPrintsTheRowsAsTheWindowShowsThem) {
+    ratings::register_screens();
+    const auto report = screens::row(screens::Ratings).behaviour.report;
+    ASSERT_NE(report, nullptr);
+    model::set_rating(*alpha, "Price", 70);
+    model::set_rating(*alpha, "Other", 2);
+    const struct {
+        model::Cell cell;
+        const char* typed;
+        std::vector<std::string> lines;  // every row line, in order
+    } cases[] = {
+        // The attribute: one row per alternative, a text typed but not yet stored as typed.
+        {{1, 0}, "7x", {"    Alpha       7x          0           100         EUR     \n",
+                        "    Beta                    0           100         EUR     \n"}},
+        // The alternative: one row per rating it holds (the placeholder for Comfort too).
+        {{2, 0}, "", {"    Price       70          0           100         EUR     \n",
+                      "    Comfort                                                 \n",
+                      "    Other       2                                           \n"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cell.level);
+        ratings::open(m, c.cell);
+        if (*c.typed) {
+            retype(c.typed);
+        }
+        std::string out;
+        report(screens::Context{m, c.cell}, out, false);
+        std::size_t at = 0;
+        for (const std::string& line : c.lines) {
+            const std::size_t found = out.find(line, at);
+            EXPECT_NE(found, std::string::npos) << line << "in\n" << out;
+            if (found != std::string::npos) at = found + line.size();
+        }
+        EXPECT_EQ(out.find("    Gamma"), std::string::npos);
+        ui::close(ratings::window());
+        screen_state::pop();
+    }
+    screens::reset();
 }
 
 }  // namespace
