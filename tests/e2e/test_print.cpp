@@ -73,6 +73,23 @@ TEST(Print, WholeScreenToPngInTheColoursShown) {
     }
 }
 
+TEST(Print, BlackAndWhitePictureFilesShowInkBlackOnWhite) {
+    // In the whole screen, (1, 1) is the main window's frame (ink) and (5, 200) its
+    // background; scheme 3 has a black background on the screen, white on paper all the same.
+    for (const char* name : {"BW.PCX", "BW.PNG"}) {
+        for (int scheme : {2, 3}) {
+            e2e::Sandbox box(config(scheme, 9, name).c_str());
+            e2e::Result r = run_keys(box, "<af9><rt><es>");
+            EXPECT_FALSE(r.timed_out);
+            ASSERT_TRUE(box.exists(name)) << name;
+            EXPECT_EQ(tool(box, "/usr/bin/convert",
+                           {name, "-format", "%[fx:int(255*p{1,1}.r)] %[fx:int(255*p{5,200}.r)] %k", "info:"}),
+                      "0 255 2")
+                << name << " scheme " << scheme;
+        }
+    }
+}
+
 TEST(Print, PostScriptRunsInGhostscript) {
     struct Case {
         const char* keys;

@@ -400,3 +400,33 @@ TEST(PrintWriters, EmptyRectangleWritesOnlyTheFraming) {
 }
 
 }  // namespace
+
+namespace {
+
+// The screen is read once per pixel: a writer that reads a pixel twice (or skips one)
+// would print a picture other than the one the user saw if anything moved meanwhile.
+struct CountingPic {
+    Pic pic;
+    mutable std::vector<int> reads;
+    explicit CountingPic(int w, int h) : pic(w, h, 0), reads(std::size_t(w) * h, 0) {}
+    static int pixel(const void* c, int x, int y) {
+        const CountingPic* p = static_cast<const CountingPic*>(c);
+        ++p->reads[std::size_t(y) * p->pic.width + x];
+        return p->pic.v[std::size_t(y) * p->pic.width + x];
+    }
+};
+
+TEST(PrintWriters, EveryPixelIsReadOnce) {
+    for (int type = 1; type < print::PrinterTypeCount; ++type) {
+        CountingPic p(23, 11);
+        std::string s;
+        {
+            print::Sink out(print::append_to_string, &s);
+            print::write_stream(type, {CountingPic::pixel, &p}, p.pic.all(), {}, out);
+        }
+        for (std::size_t i = 0; i < p.reads.size(); ++i)
+            ASSERT_EQ(p.reads[i], 1) << "type " << type << " pixel " << i % 23 << "," << i / 23;
+    }
+}
+
+}  // namespace
