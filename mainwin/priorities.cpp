@@ -2,6 +2,7 @@
 #include "mainwin/priorities.h"
 
 #include "mainwin/priorities_pairwise.h"
+#include "output/report.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
@@ -206,12 +207,25 @@ Window* window() {
     return &frame.window;
 }
 
+// F10 / Alt+F10: the weights report of E in the mode shown. Direct weights being edited
+// are taken over and normalised first, as "Norm." does, so the report and the bars agree.
+static void write_report(const screens::Context&, std::string& out, bool tabs) {
+    Shared& s = shared();
+    if (!frame.open || !s.element) return;
+    if (s.mode == DirectMode) {
+        ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
+        ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
+    }
+    report::weights_report(*s.model, s.cell, s.mode, tabs, out);
+}
+
 void register_screens() {
     screens::Behaviour b;
     b.reopen = reopen;
-    screens::define(screens::Priorities, b);
-    screens::define(screens::AllComparisonsDone, b);
+    screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
     screens::define(screens::ClearMatrixQuestion, b);
+    b.report = write_report;
+    screens::define(screens::Priorities, b);
 }
 
 void reset() {

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "app/messages.h"
+#include "editor/descriptions.h"
 #include "files/commands.h"
 
 namespace report {
@@ -114,12 +115,6 @@ const char* const Texts[TextCount][3] = {
      "Alternativ\tMätning\tMin\tMax\tEnhet"},
 };
 
-// Status symbols of the descriptions window, by status 0..5.
-const char* const Symbols[6][3] = {
-    {"**", "**", "**"}, {"Pa", "Pw", "Jä"}, {"Su", "Di", "Di"},
-    {"Ar", "Va", "Vä"}, {"Va", "Al", "Al"}, {"--", "--", "--"},
-};
-
 // Message table numbers the reports use.
 enum : int {
     MsgCompositeTitle = 54,
@@ -132,7 +127,6 @@ enum : int {
 
 struct Converted {
     char text[TextCount][3][160];
-    char symbol[6][3][4];
     bool done = false;
 };
 Converted converted;
@@ -142,9 +136,6 @@ void convert_all() {
     for (int t = 0; t < TextCount; ++t)
         for (int l = 0; l < 3; ++l)
             messages::utf8_to_cp437(Texts[t][l], converted.text[t][l], sizeof converted.text[t][l]);
-    for (int s = 0; s < 6; ++s)
-        for (int l = 0; l < 3; ++l)
-            messages::utf8_to_cp437(Symbols[s][l], converted.symbol[s][l], sizeof converted.symbol[s][l]);
     converted.done = true;
 }
 
@@ -399,21 +390,6 @@ void range_columns(const model::Element& attribute, RatingRow& r) {
 
 }  // namespace
 
-const char* status_symbol(model::Element& e, const model::Model& m) {
-    int status = 0;
-    if (e.link_count == 0) {
-        const bool has_parents = model::parents_of(m, e.level, e.position).count > 0;
-        if (!has_parents) status = 5;
-        else status = model::ratings_complete(m, e) ? 4 : 0;
-    } else if (model::validate_weights(e)) {
-        if (e.weighting == model::WeightPairwise) status = 1;
-        else if (e.weighting == model::WeightDirect) status = 2;
-        else if (e.weighting == model::WeightValueFunction) status = 3;
-    }
-    convert_all();
-    return converted.symbol[status][language()];
-}
-
 int element_rows(model::Model& m, ElementRow* rows, int max) {
     const int first = first_level(m);
     int count = 0;
@@ -424,7 +400,7 @@ int element_rows(model::Model& m, ElementRow* rows, int max) {
             ElementRow& r = rows[count++];
             std::snprintf(r.level, sizeof r.level, "%d", l - first + 1);
             copy(r.name, sizeof r.name, field(e->name, model::NameSize).c_str());
-            copy(r.type, sizeof r.type, status_symbol(*e, m));
+            copy(r.type, sizeof r.type, editor::status_symbol(editor::element_status(m, *e)));
             copy(r.description, sizeof r.description, field(e->description, model::DescriptionSize).c_str());
             r.element = e;
         }

@@ -26,12 +26,9 @@ struct ElementRow {
     model::Element* element;
 };
 
-// The status symbol of an element as the descriptions window shows it, in the current
-// language. Makes stale weights current (it validates them).
-const char* status_symbol(model::Element& e, const model::Model& m);
-
 // Every element of the model, levels from the top, each level in position order, at most
-// `max` rows. Returns the row count.
+// `max` rows, with the status symbols of the descriptions window (which makes stale
+// weights current). Returns the row count.
 int element_rows(model::Model& m, ElementRow* rows, int max);
 
 // "MODEL REPORT" of the menus: the rows rebuilt from the model.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "editor/descriptions.h"
 #include "input/keys.h"
 #include "output/report.h"
 #include "platform/dosfs.h"
@@ -114,11 +115,22 @@ void add_pressed() {
 
 void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
 
-// The descriptions window lists at most 100 rows, in the same order.
+// The rows as the descriptions window lists them (descriptions as typed so far).
 void descriptions_report(const screens::Context& c, std::string& out, bool tabs) {
-    constexpr int Listed = 100;
-    static ElementRow rows[Listed];
-    const int count = element_rows(c.model, rows, Listed);
+    const editor::DescriptionRows& listed = editor::description_rows();
+    static ElementRow rows[editor::MaxDescriptionRows];
+    int count = 0;
+    for (int i = 0; i < listed.count && i < editor::MaxDescriptionRows; ++i) {
+        const editor::DescriptionRow& d = listed.row[i];
+        if (!d.element) continue;
+        ElementRow& r = rows[count++];
+        std::snprintf(r.level, sizeof r.level, "%s", d.level);
+        std::snprintf(r.name, sizeof r.name, "%.*s", model::NameSize - 1, d.element->name);
+        std::snprintf(r.type, sizeof r.type, "%s", d.status ? d.status : "");
+        std::snprintf(r.description, sizeof r.description, "%.*s", model::DescriptionSize - 1,
+                      d.element->description);
+        r.element = d.element;
+    }
     model_report(c.model, rows, count, tabs, out);
 }
 
