@@ -161,9 +161,10 @@ protected:
 };
 
 // The picture is the window's interior: window pixel (x, y) is picture pixel (x - 3, y - 3).
-// Three bars (unit 30) start at x = 88 + 120 c; n rows stand on the axis (y 252).
+// Bar c starts at x = 58 + unit (c + 1) + 3 unit c (three bars: unit 30); n rows stand on
+// the axis (y 252).
 constexpr int TextColour = 2;
-int column_x(int c) { return 88 + 120 * c - 3; }
+int column_x(int c, int unit = 30) { return 58 + unit * (c + 1) + 3 * unit * c - 3; }
 int row_y(int rows, int j) { return 252 - rows * 10 - 2 + 10 * j - 3; }
 
 TEST_F(CompositeRun, NumbersModeShowsTheCompositePrioritiesOfThePathSum) {
@@ -195,6 +196,24 @@ TEST_F(CompositeRun, SegmentsByCriterionAreThePathsThroughEachCriterion) {
                          " shows \"" + text + "\"");
             ASSERT_FALSE(text.empty());
             EXPECT_NEAR(std::atof(text.c_str()), part[a][c], 0.0015);
+        }
+}
+
+TEST_F(CompositeRun, LoadingAModelOverTheChartKeepsItsLevels) {
+    std::vector<std::vector<double>> part(model::MaxPositions, std::vector<double>(model::MaxPositions));
+    path_sum(m, {0, 0}, 1.0, 0, 1, 1, part);
+
+    // Bars and segments on the criteria level, then F5 loads the model again.
+    const Shown s = run_chart("B2<f5><rt><aG>");
+    ASSERT_GT(s.picture.width, 0) << s.err;
+    const int unit = 458 / 17;  // four bars
+    for (int a = 0; a < 4; ++a)
+        for (int c = 0; c < 4; ++c) {
+            const std::string text = read_text(s.picture, column_x(a, unit), row_y(4, c), TextColour);
+            SCOPED_TRACE("criterion " + std::to_string(a) + ", row " + std::to_string(c) +
+                         " shows \"" + text + "\"");
+            ASSERT_FALSE(text.empty());
+            EXPECT_NEAR(std::atof(text.c_str()), a == c ? part[a][a] : 0.0, 0.0015);
         }
 }
 
