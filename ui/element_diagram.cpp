@@ -72,7 +72,7 @@ void draw_box(int x, int y, const model::Element* e, int style) {
 // Lower boxes that end above the last line of the window.
 int fitting(const ElementDiagram* d) {
     int k = 0;
-    while (k < d->count && lower_y(d, k) + DiagramBoxHeight <= box_limit(d)) ++k;
+    while (k < d->count && lower_y(d, k) + DiagramBoxHeight < box_limit(d)) ++k;
     return k;
 }
 
@@ -169,9 +169,9 @@ void diagram_draw_change(ElementDiagram* d, int old_i, int old_j) {
 void install_element_diagram(Widget* w) {
     ElementDiagram* d = static_cast<ElementDiagram*>(w);
     layout(d);
-    const int top = row_y(d, d->lower_top_row);
-    const int height = std::max(d->bottom - top, DiagramBoxHeight);
-    registry::register_mouse_region(lower_x(d), top, DiagramBoxWidth + 1, height, d);
+    // The whole column: a click above or below the boxes picks the first or the last.
+    registry::register_mouse_region(lower_x(d), d->y, DiagramBoxWidth + 1,
+                                    std::max(d->bottom - d->y, DiagramBoxHeight), d);
     if (d->selection == DiagramSingle) {
         registry::register_key(KeyUp, d);
         registry::register_key(KeyDown, d);
