@@ -1,0 +1,205 @@
+// The real program and the PRIORITIES window: a comparison matrix entered by keys in a
+// macro (headless), and one pair entered by the mouse in a real X window (Xvfb and
+// xdotool), each saved and read back.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "files/model_file.h"
+#include "model/model.h"
+#include "support/e2e.h"
+
+namespace {
+
+// A goal over four criteria, nothing compared yet.
+const char* const Four =
+    "KADRO 3+\r\nModel \"Four\"\r\nConvmode: Noconv\r\n(\r\n"
+    "[ \"Goal\" @0,0 \"\"\r\n  use: undef\r\n  conn( @1,0 @1,1 @1,2 @1,3 )\r\n]\r\n"
+    "[ \"C1\" @1,0 \"\"\r\n  use: undef\r\n]\r\n"
+    "[ \"C2\" @1,1 \"\"\r\n  use: undef\r\n]\r\n"
+    "[ \"C3\" @1,2 \"\"\r\n  use: undef\r\n]\r\n"
+    "[ \"C4\" @1,3 \"\"\r\n  use: undef\r\n]\r\n)\r\n";
+
+// Judgements consistent with the weights 2, 8, 1, 4 (sum 15), in the order "Next" visits
+// the pairs: (1,2) C2 4 times C1, (1,3) 2, (1,4) C4 twice C1, (2,3) 8, (2,4) 2, (3,4) C4 4.
+// The file lists the pairs (1,2) (1,3) (2,3) (1,4) (2,4) (3,4).
+const char* const SavedComp = "  comp( -4 2 8 -2 2 -4 )";
+
+std::string line_with(const std::string& text, const std::string& start) {
+    std::size_t p = text.find(start);
+    if (p == std::string::npos) return "";
+    return text.substr(p, text.find('\r', p) - p);
+}
+
+// The goal of the saved file: its comparisons, and the weights they give.
+void check_saved(const std::string& text) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(line_with(text, "  comp("), SavedComp);
+    EXPECT_EQ(line_with(text, "  use: pairwise"), "  use: pairwise");
+    // Closing stored the direct-weights editor, untouched and so equal weights.
+    EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.25 0.25 0.25 0.25 )");
+    model::Model m;
+    model::init_model(m);
+    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
+    model::Element* goal = model::element_at(m, 0, 0);
+    ASSERT_NE(goal, nullptr);
+    ASSERT_EQ(model::validate_weights(*goal), 1);
+    const float expected[4] = {2 / 15.0f, 8 / 15.0f, 1 / 15.0f, 4 / 15.0f};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(goal->pairwise_weight[k], expected[k], 1e-5f) << k;
+    EXPECT_NEAR(goal->consistency, 0.0f, 1e-4f);
+    model::clear_model(m);
+}
+
+TEST(Priorities, KeysEnterAFullMatrixThatIsSaved) {
+    e2e::Sandbox box;
+    box.write("FOUR.MOD", Four);
+    box.write("go.kdm",
+              "<0>@ PRIORITIES menu, its Priorities item for the goal at the cursor\n"
+              "<aP><aP>\n"
+              "@ a step, its side where j is preferred, Enter for the next missing pair\n"
+              "4Y<rt>2<rt>2y<rt>8<rt>2<rt>4y\n"
+              "@ close; quit: yes; not saved, save now: yes\n"
+              "<es><aX><rt><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    check_saved(box.read("FOUR.MOD"));
+}
+
+// --- a real X window ----------------------------------------------------------------------
+
+bool have(const char* program) {
+    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+    return std::system(command.c_str()) == 0;
+}
+
+pid_t spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& display) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
+        const int null_fd = open("/dev/null", O_RDWR);
+        if (null_fd >= 0) {
+            dup2(null_fd, 0);
+            dup2(null_fd, 1);
+            dup2(null_fd, 2);
+        }
+        setenv("DISPLAY", display.c_str(), 1);
+        unsetenv("SDL_VIDEODRIVER");
+        unsetenv("WAYLAND_DISPLAY");
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+// Ends a child it started (by its id) and reaps it.
+void stop(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    for (int i = 0; i < 50; ++i) {
+        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+bool exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
+
+std::string run_output(const std::string& command) {
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, p)) out += buf;
+        pclose(p);
+    }
+    return out;
+}
+
+struct XRun {
+    std::string display;
+    pid_t server = -1, program = -1;
+    std::string window;
+    int width = 0, height = 0;
+    ~XRun() {
+        stop(program);
+        stop(server);
+    }
+    std::string x(const std::string& args) const {
+        return run_output("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
+    }
+    // The program's framebuffer pixel (fx, fy) of its 640x350 screen, shown 4:3 and
+    // centred in the window.
+    void click(int fx, int fy) const {
+        int pw = width, ph = width * 3 / 4;
+        if (ph > height) {
+            ph = height;
+            pw = height * 4 / 3;
+        }
+        const int wx = (width - pw) / 2 + int((fx + 0.5) * pw / 640);
+        const int wy = (height - ph) / 2 + int((fy + 0.5) * ph / 350);
+        x("mousemove --window " + window + " " + std::to_string(wx) + " " + std::to_string(wy));
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        x("click --window " + window + " 1");
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    void keys(const std::string& names) const {
+        x("key --window " + window + " --delay 150 " + names);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+};
+
+TEST(Priorities, MouseEntersAPairInARealWindow) {
+    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    e2e::Sandbox box;
+    box.write("FOUR.MOD", Four);
+    // The keys leave the last pair, (3,4), for the mouse.
+    box.write("go.kdm", "<0><aP><aP>4Y<rt>2<rt>2y<rt>8<rt>2\n");
+    XRun run;
+    run.display = ":" + std::to_string(90 + getpid() % 500);
+    run.server = spawn({"Xvfb", run.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "",
+                       run.display);
+    for (int i = 0; i < 100 && run.x("getmouselocation").empty(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    run.program = spawn({KADRO_BINARY, "-RUNgo.kdm", "FOUR"}, box.dir, run.display);
+    for (int i = 0; i < 100 && run.window.empty(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::string w = run.x("search --name KADRO");
+        if (!w.empty()) run.window = w.substr(0, w.find('\n'));
+    }
+    ASSERT_FALSE(run.window.empty()) << "no window appeared";
+    const std::string geometry = run.x("getwindowgeometry " + run.window);
+    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry:"), "Geometry: %dx%d",
+                          &run.width, &run.height), 2) << geometry;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the macro plays
+
+    // The window is at (5,5); the matrix cells start at (264,84) in it. The cell of row 4,
+    // column 3 chooses the pair (3,4); then step 4 on the scale and the Y option.
+    run.click(5 + 264 + 10 * 2 + 5, 5 + 84 + 10 * 3 + 5);
+    run.click(5 + 170 + 40, 5 + 220 + 10 * (9 - 4) + 4);
+    run.click(5 + 30 + 20, 5 + 270 + 4);
+    // Close, quit, save.
+    run.keys("Escape alt+x Return Return");
+    int status = 0;
+    bool done = false;
+    for (int i = 0; i < 100 && !(done = exited(run.program, status)); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (done) run.program = -1;
+    ASSERT_TRUE(done) << "the program did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    check_saved(box.read("FOUR.MOD"));
+}
+
+}  // namespace
