@@ -20,6 +20,7 @@
 #include "output/print.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
+#include "setup/setup_windows.h"
 
 namespace wiring {
 namespace {
@@ -57,6 +58,7 @@ void wire_commands() {
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
     c.quit = [] { files::quit_command(the_model()); };
+    c.setup = [] { setup::open_settings(the_model()); };
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.priorities = [] { priorities::open(the_model(), editor::cursor()); };
     c.rating = [] { ratings::open(the_model(), editor::cursor()); };
@@ -83,6 +85,7 @@ void define_screens() {
     priorities::register_screens();
     print::register_screens();
     report::register_screens();
+    setup::register_screens();
 }
 
 void register_global_keys() {

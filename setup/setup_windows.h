@@ -1,0 +1,33 @@
+// The setup windows: SETTINGS (opened by "sEtup") and the windows it opens, COLOR
+// SETTING, PRINTER SETTING, SET COMPARISON TEXTS and the AHP/VALUE conversion modes.
+// They change the live settings (scheme, language, printer, comparison texts and scale,
+// the model's conversion mode); nothing reaches kd.cnf until "sAve setup".
+#pragma once
+
+#include "model/model.h"
+#include "ui/widget.h"
+
+namespace setup {
+
+// "sEtup": opens SETTINGS where the screen on top allows it; elsewhere nothing happens.
+// The model is the one whose conversion mode and pairwise weights the windows change.
+void open_settings(model::Model& m);
+
+// Defines the setup screens and follows scheme changes in the colour selector.
+void register_screens();
+
+// After ESC of SET COMPARISON TEXTS: the typed scale texts (code 9 first) over the
+// current scale. A text that is no number counts as 0; the values are made non-negative
+// and non-increasing from code 9 down. True when the scale changed (labels regenerated).
+bool take_scale_texts(const char* const texts[9]);
+
+// The windows, for tests.
+Window* settings_window();
+Window* colour_window();
+Window* printer_window();
+Window* texts_window();
+Window* conversion_window();
+
+void reset_setup_windows();   // all windows built afresh, none open. For tests.
+
+}  // namespace setup
