@@ -191,6 +191,15 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) 
     screen_state::push(screens::Ratings);
 }
 
+bool visible_dialog_open() { return ui::is_open(&dlg().window); }
+
+const DescriptionRows& visible_rows() { return dlg().rows; }
+
+const char* visible_mark(int row) {
+    const VisibleDialog& d = dlg();
+    return row >= 0 && row < d.rows.count && d.mark_values[row] ? d.mark_values[row] : Hidden;
+}
+
 void reset_visible_elements() { state().reset(); }
 
 }  // namespace editor

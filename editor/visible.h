@@ -4,6 +4,7 @@
 // become the elements' hidden flags only when the dialog is left with "ESC".
 #pragma once
 
+#include "editor/descriptions.h"
 #include "model/model.h"
 #include "ui/widget.h"
 
@@ -32,6 +33,13 @@ int s_button_state();
 // `closed` (may be nullptr) is called so that the analysis window redraws its chart;
 // without it the window on top is redrawn as it stands.
 void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() = nullptr);
+
+// What the open dialog lists, for its text report: the rows (those of the descriptions
+// window) and each row's show mark as it stands ("X" shown, " " hidden; marks become
+// hidden flags only on "ESC").
+bool visible_dialog_open();
+const DescriptionRows& visible_rows();
+const char* visible_mark(int row);
 
 // No dialog open, choice All. For tests.
 void reset_visible_elements();

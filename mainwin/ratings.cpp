@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "app/messages.h"
+#include "editor/visible.h"
 #include "output/report.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -451,7 +452,9 @@ void copy_text(char* to, std::size_t size, const char* from) { std::snprintf(to,
 void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
     RatingsWindow& w = win();
     if (ui::top_window() != &w.window || !w.element) {
-        report::model_report(c.model, tabs, out);   // the visible-elements dialog lists elements
+        // The visible-elements dialog shares the code: its rows with their marks.
+        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, tabs, out);
+        else report::model_report(c.model, tabs, out);
         return;
     }
     const model::Element& e = *w.element;

@@ -8,6 +8,7 @@
 
 #include "app/messages.h"
 #include "editor/descriptions.h"
+#include "editor/visible.h"
 #include "files/commands.h"
 
 namespace report {
@@ -123,6 +124,7 @@ enum : int {
     MsgIncreasing = 121, MsgDecreasing = 122, MsgExponential = 125, MsgPiecewise = 126,
     MsgBisection = 159, MsgDirect = 160,
     MsgAhpToValue = 166, MsgValueToNormalised = 167,
+    MsgVisibleTitle = 106, MsgLevel = 104, MsgName = 17, MsgShow = 107, MsgAll = 108, MsgSelected = 109,
 };
 
 struct Converted {
@@ -575,6 +577,38 @@ void ratings_report(const model::Model& m, model::Cell element, const RatingRow*
             field(r.unit, sizeof r.unit).c_str());
     }
     out += "\n\n\n";
+}
+
+void visible_elements_report(const model::Model& m, const VisibleRow* rows, int row_count, bool selected_only,
+                             bool tabs, std::string& out) {
+    head(m, messages::text(MsgVisibleTitle), nullptr, tabs, out);
+    std::string choice = messages::text(selected_only ? MsgSelected : MsgAll);
+    choice.erase(choice.find_last_not_of(' ') + 1);
+    put(out, "    %s\n\n", choice.c_str());
+    const char* format = tabs ? "%s\t%s\t%s\n" : "    %-6.6s %-10.10s %s\n";
+    put(out, format, messages::text(MsgLevel), messages::text(MsgName), messages::text(MsgShow));
+    if (!tabs) out += "    ------ ---------- -----\n";
+    for (int i = 0; i < row_count; ++i) {
+        const char mark[2] = {rows[i].mark, 0};
+        put(out, format, field(rows[i].level, sizeof rows[i].level).c_str(),
+            field(rows[i].name, sizeof rows[i].name).c_str(), mark);
+    }
+    out += "\n\n\n";
+}
+
+void visible_elements_report(const model::Model& m, bool tabs, std::string& out) {
+    const editor::DescriptionRows& listed = editor::visible_rows();
+    static VisibleRow rows[editor::MaxDescriptionRows];
+    int count = 0;
+    for (int i = 0; i < listed.count && i < editor::MaxDescriptionRows; ++i) {
+        const editor::DescriptionRow& d = listed.row[i];
+        if (!d.element) continue;
+        VisibleRow& r = rows[count++];
+        copy(r.level, sizeof r.level, d.level);
+        copy(r.name, sizeof r.name, field(d.element->name, model::NameSize).c_str());
+        r.mark = editor::visible_mark(i)[0] == 'X' ? 'X' : ' ';
+    }
+    visible_elements_report(m, rows, count, !editor::show_all(), tabs, out);
 }
 
 }  // namespace report

@@ -80,4 +80,17 @@ int rating_rows(const model::Model& m, model::Cell element, RatingRow* rows, int
 void ratings_report(const model::Model& m, model::Cell element, const RatingRow* rows,
                     int row_count, bool tabs, std::string& out);
 
+// Report of the visible-elements dialog, which shares its ScreenState code with the
+// ratings windows: the choice (All / Selected) and every row with its level, name and
+// show mark as the dialog shows them.
+struct VisibleRow {
+    char level[4];
+    char name[model::NameSize];
+    char mark;  // 'X' shown, ' ' hidden
+};
+void visible_elements_report(const model::Model& m, const VisibleRow* rows, int row_count,
+                             bool selected_only, bool tabs, std::string& out);
+// The same with the rows and the choice of the open dialog.
+void visible_elements_report(const model::Model& m, bool tabs, std::string& out);
+
 }  // namespace report

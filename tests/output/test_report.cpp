@@ -1338,6 +1338,121 @@ const Golden AttributeRatings[] = {
         "\n"},
 };
 
+// All / Selected: Selected in the English cases.
+const Golden VisibleElementsReports[] = {
+    {messages::Finnish, false,
+        "Valitse nakyvät elementit\n"
+        "\n"
+        "Malli\n"
+        "\n"
+        "    Tiedosto    CARS\n"
+        "    Otsikko     Buying a car\n"
+        "    Muunnos     -\n"
+        "\n"
+        "\n"
+        "    Kaikki\n"
+        "\n"
+        "    Taso:  Nimi:      Näytä:\n"
+        "    ------ ---------- -----\n"
+        "    1      Goal       X\n"
+        "    2      Price       \n"
+        "\n"
+        "\n"
+        "\n"},
+    {messages::Finnish, true,
+        "Valitse nakyvät elementit\n"
+        "\n"
+        "Malli\n"
+        "\n"
+        "Tiedosto\tCARS\n"
+        "Otsikko\tBuying a car\n"
+        "Muunnos\t-\n"
+        "\n"
+        "\n"
+        "    Kaikki\n"
+        "\n"
+        "Taso:\tNimi:\tNäytä:\n"
+        "1\tGoal\tX\n"
+        "2\tPrice\t \n"
+        "\n"
+        "\n"
+        "\n"},
+    {messages::English, false,
+        "Select visible elements\n"
+        "\n"
+        "Model\n"
+        "\n"
+        "    File        CARS\n"
+        "    Title       Buying a car\n"
+        "    Conversion  -\n"
+        "\n"
+        "\n"
+        "    Selected\n"
+        "\n"
+        "    Level: Name:      Show:\n"
+        "    ------ ---------- -----\n"
+        "    1      Goal       X\n"
+        "    2      Price       \n"
+        "\n"
+        "\n"
+        "\n"},
+    {messages::English, true,
+        "Select visible elements\n"
+        "\n"
+        "Model\n"
+        "\n"
+        "File\tCARS\n"
+        "Title\tBuying a car\n"
+        "Conversion\t-\n"
+        "\n"
+        "\n"
+        "    Selected\n"
+        "\n"
+        "Level:\tName:\tShow:\n"
+        "1\tGoal\tX\n"
+        "2\tPrice\t \n"
+        "\n"
+        "\n"
+        "\n"},
+    {messages::Swedish, false,
+        "Välj synliga elementer\n"
+        "\n"
+        "Modell\n"
+        "\n"
+        "    Fil         CARS\n"
+        "    Rubrik      Buying a car\n"
+        "    Konversion  -\n"
+        "\n"
+        "\n"
+        "    Alla\n"
+        "\n"
+        "    Nivå:  Namn :     Visa:\n"
+        "    ------ ---------- -----\n"
+        "    1      Goal       X\n"
+        "    2      Price       \n"
+        "\n"
+        "\n"
+        "\n"},
+    {messages::Swedish, true,
+        "Välj synliga elementer\n"
+        "\n"
+        "Modell\n"
+        "\n"
+        "Fil\tCARS\n"
+        "Rubrik\tBuying a car\n"
+        "Konversion\t-\n"
+        "\n"
+        "\n"
+        "    Alla\n"
+        "\n"
+        "Nivå:\tNamn :\tVisa:\n"
+        "1\tGoal\tX\n"
+        "2\tPrice\t \n"
+        "\n"
+        "\n"
+        "\n"},
+};
+
 }  // namespace
 
 #define CASES(a) a, static_cast<int>(sizeof a / sizeof a[0])
@@ -1602,4 +1717,15 @@ TEST_F(ReportTest, RatingTextsAreCutToTheirColumns) {
     EXPECT_NE(columns.find("\n    Weight      -1.2345678  0.00012345  1234567890  kilogram\n\n\n\n"), std::string::npos)
         << columns;
     EXPECT_NE(tabs.find("\nWeight    \t-1.2345678\t0.00012345\t1234567890\tkilogram\n\n\n\n"), std::string::npos) << tabs;
+}
+
+TEST_F(ReportTest, VisibleElementsReportListsTheDialogsRowsWithTheirMarks) {
+    const report::VisibleRow rows[] = {{"1", "Goal", 'X'}, {"2", "Price", ' '}};
+    for (const Golden& g : VisibleElementsReports) {
+        messages::set_current_language(g.language);
+        messages::select_language(g.language);
+        std::string out;
+        report::visible_elements_report(m, rows, 2, g.language == messages::English, g.tabs, out);
+        EXPECT_EQ(out, cp437(g.expected)) << language_name(g.language) << (g.tabs ? ", tabs" : ", columns");
+    }
 }
