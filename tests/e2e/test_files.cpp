@@ -4,6 +4,9 @@
 // too many) leaves the program waiting for keys, and the run times out.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -185,6 +188,34 @@ TEST(FileCommandRuns, FailureDuringTheWriteKeepsTheExistingFile) {
     EXPECT_RAN(r);
     EXPECT_EQ(box.read("plan.MOD"), Plan);
     EXPECT_EQ(regular_files(box), 2);   // plan.MOD and the macro: no temporary left behind
+}
+
+TEST(FileCommandRuns, SaveDoesNotFollowALinkPlantedInASharedStickyDirectory) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to create a link owned by another user";
+    struct Case {
+        const char* what;
+        uid_t link_owner;
+        bool followed;
+    } cases[] = {
+        {"another user's link", 65534, false},
+        {"our own link", 0, true},
+    };
+    for (const Case& c : cases) {
+        e2e::Sandbox box;
+        std::filesystem::create_directory(box.path("elsewhere"));
+        box.write("elsewhere/victim", "precious");
+        ASSERT_EQ(symlink(box.path("elsewhere/victim").c_str(), box.path("T.MOD").c_str()), 0);
+        ASSERT_EQ(lchown(box.path("T.MOD").c_str(), c.link_owner, c.link_owner), 0);
+        ASSERT_EQ(chmod(box.dir.c_str(), 01777), 0);   // as /tmp is
+        // Save as T; when it fails, Enter closes "Saving unsuccessful" and Esc the dialog.
+        auto r = run_macro(box, c.followed ? "x<f6><bs*6>T<rt>" : "x<f6><bs*6>T<rt><rt><es>");
+        EXPECT_RAN(r);
+        EXPECT_TRUE(std::filesystem::is_symlink(box.path("T.MOD"))) << c.what;
+        if (c.followed)
+            EXPECT_EQ(box.read("elsewhere/victim").substr(0, 9), "KADRO 3+\r") << c.what;
+        else
+            EXPECT_EQ(box.read("elsewhere/victim"), "precious") << c.what;
+    }
 }
 
 }  // namespace
