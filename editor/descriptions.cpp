@@ -171,7 +171,7 @@ const char* status_symbol(int status, int language) {
     return Symbols[language][status];
 }
 
-void fill_description_rows(const model::Model& m, DescriptionRows& rows) {
+void fill_description_rows(const model::Model& m, DescriptionRows& rows, bool with_status) {
     rows.count = 0;
     int first_level = -1;
     for (int l = 0; l < model::MaxLevels && rows.count < MaxDescriptionRows; ++l) {
@@ -182,7 +182,7 @@ void fill_description_rows(const model::Model& m, DescriptionRows& rows) {
             DescriptionRow& r = rows.row[rows.count++];
             std::snprintf(r.level, sizeof r.level, "%u", unsigned(l - first_level + 1) % 1000u);
             r.element = e;
-            r.status = status_symbol(element_status(m, *e));
+            r.status = with_status ? status_symbol(element_status(m, *e)) : nullptr;
         }
     }
 }

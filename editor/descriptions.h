@@ -34,8 +34,9 @@ struct DescriptionRows {
     int count = 0;
     DescriptionRow row[MaxDescriptionRows];
 };
-// Every element level by level, each level by position, at most 100 rows.
-void fill_description_rows(const model::Model& m, DescriptionRows& rows);
+// Every element level by level, each level by position, at most 100 rows. Without
+// `with_status` the status stays nullptr and no weights are validated.
+void fill_description_rows(const model::Model& m, DescriptionRows& rows, bool with_status = true);
 // The rows the open window lists (count 0 before the first opening).
 const DescriptionRows& description_rows();
 

@@ -173,7 +173,7 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) 
     d.closed = closed;
     d.choice_group.current = visible_choice();
 
-    fill_description_rows(m, d.rows);
+    fill_description_rows(m, d.rows, false);
     for (int i = 0; i < d.rows.count; ++i) {
         model::Element* e = d.rows.row[i].element;
         d.level_values[i] = d.rows.row[i].level;
