@@ -1,5 +1,6 @@
 #include "charts/value_graph.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -48,7 +49,14 @@ bool bisection(const model::Element& f) {
 bool three_points(const model::Element& f) { return f.vf_points == model::ThreePoints; }
 bool decreasing(const model::Element& f) { return f.vf_shape == model::ShapeDecreasing; }
 
-float v(const model::Element& f, float x) { return model::vf_curve_value(f, x); }
+// A block read from a damaged file may give values that are not numbers or far outside the
+// plot; they are kept to a few plot heights, so that pixel positions stay integers.
+float bounded(float value) {
+    if (!(value == value)) return 0.0f;
+    return value < -4.0f ? -4.0f : value > 4.0f ? 4.0f : value;
+}
+
+float v(const model::Element& f, float x) { return bounded(model::vf_curve_value(f, x)); }
 
 // The curve and handles of the present points, as offsets from the plot origin.
 DrawnCurve figure(const model::Element& f, const Geometry& p) {
@@ -66,7 +74,7 @@ DrawnCurve figure(const model::Element& f, const Geometry& p) {
         const float* q = f.vf_param;
         const float x1 = decreasing(f) ? q[model::VfP3] : q[model::VfP1];
         const float x3 = decreasing(f) ? q[model::VfP1] : q[model::VfP3];
-        const float xs[4] = {x1, q[model::VfP2], x3, 1.0f};
+        const float xs[4] = {bounded(x1), bounded(q[model::VfP2]), bounded(x3), 1.0f};
         for (int i = 1; i <= 4; ++i) {
             d.dx[i] = i == 4 ? p.PW : int(PW * xs[i - 1]);
             d.dy[i] = int(-(v(f, xs[i - 1]) * PH));
@@ -85,8 +93,8 @@ DrawnCurve figure(const model::Element& f, const Geometry& p) {
     // Handle 0 is the 1/2 point; 1 and 2 the 1/4 and 3/4 points.
     if (bisection(f)) {
         const int rows[3] = {p.PH / 2, p.PH / 4, (3 * p.PH) / 4};
-        const float pts[3] = {f.vf_param[model::VfP2], f.vf_param[model::VfP1],
-                              f.vf_param[model::VfP3]};
+        const float pts[3] = {bounded(f.vf_param[model::VfP2]), bounded(f.vf_param[model::VfP1]),
+                              bounded(f.vf_param[model::VfP3])};
         for (int k = 0; k < d.handle_count; ++k) {
             d.hx[k] = int(float(p.X) + PW * pts[k] - HalfHandle) - p.X;
             d.hy[k] = -rows[k] - 3;
@@ -231,7 +239,9 @@ void draw_value_graph(Widget* w) {
     const model::Element* f = g->function;
     // Without a block, or with an empty range, the scale of the axes is undefined.
     const bool usable = f && f->vf_param[model::VfMax] > f->vf_param[model::VfMin] &&
-                        f->vf_param[model::VfHigh] > f->vf_param[model::VfLow];
+                        f->vf_param[model::VfHigh] > f->vf_param[model::VfLow] &&
+                        std::isfinite(f->vf_param[model::VfMax] - f->vf_param[model::VfMin]) &&
+                        std::isfinite(f->vf_param[model::VfHigh] - f->vf_param[model::VfLow]);
     draw_axes(usable ? f : nullptr, p);
     if (f) {
         draw_guides(*f, p);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -240,7 +241,9 @@ TEST_F(ValueGraphTest, PressesNearAndBesideTheGuideLines) {
                 EXPECT_EQ(e->vf_param[i], old[i]) << "point " << i;
             }
         }
-        if (c.changed < 0) EXPECT_EQ(ui_harness::first_difference(before, ui_harness::snapshot()), "");
+        if (c.changed < 0) {
+            EXPECT_EQ(ui_harness::first_difference(before, ui_harness::snapshot()), "");
+        }
         if (c.changed >= 0) {
             EXPECT_NE(ui_harness::first_difference(before, ui_harness::snapshot()), "");
             EXPECT_EQ(ui_harness::first_difference(ui_harness::snapshot(), fresh_picture()), "");
@@ -327,6 +330,40 @@ TEST_F(ValueGraphTest, RedrawAfterAChangeFromOutside) {
     // Other keys are consumed but change nothing.
     EXPECT_EQ(charts::handle_value_graph(&graph, 'a'), -1);
     EXPECT_EQ(ui_harness::first_difference(redrawn, ui_harness::snapshot()), "");
+}
+
+TEST_F(ValueGraphTest, DamagedBlocksStayInsideTheGraph) {
+    struct Case {
+        const char* what;
+        float p2, min, max, low, high;
+    };
+    const float nan = std::nanf("");
+    const Case cases[] = {
+        {"point not a number", nan, 0, 1, 0, 1},
+        {"empty range", 0.5f, 5, 5, 0, 1},
+        {"range wider than a float", 0.5f, -3e38f, 3e38f, 0, 1},
+        {"value range upside down", 0.5f, 0, 1, 1, 0},
+        {"range not a number", 0.5f, nan, 1, 0, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        set_block(model::CurveSmoothY, 0, 0.25f, c.p2, 0.75f);
+        e->vf_param[model::VfMin] = c.min;
+        e->vf_param[model::VfMax] = c.max;
+        e->vf_param[model::VfLow] = c.low;
+        e->vf_param[model::VfHigh] = c.high;
+        open();
+        ui_harness::mouse_press(OX + PW / 2, OY - 40);
+        // Nothing outside the graph's own area (x .. x + W + 20, y .. y + H).
+        for (int y = WinY; y < WinY + 328; ++y)
+            for (int x = WinX; x < WinX + 615; ++x) {
+                const bool inside = x >= WinX + 70 && x <= WinX + 370 && y >= WinY + 70 &&
+                                    y <= WinY + 260;
+                if (!inside) {
+                    ASSERT_EQ(pixel(x, y), colours::role[1]) << x << "," << y;
+                }
+            }
+    }
 }
 
 }  // namespace
