@@ -12,12 +12,15 @@
 #include <regex>
 #include <string>
 
+#include "app/colours.h"
 #include "app/messages.h"
 #include "files/commands.h"
 #include "files/temp_dir.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "output/png_file.h"
 #include "output/report.h"
+#include "platform/gfx.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -219,6 +222,36 @@ TEST_F(ReportDialog, ScreensWithoutAReport) {
         }
         EXPECT_EQ(screen_state::depth(), depth);
     }
+}
+
+// KADRO_SHOT=dir writes the screen as dir/name.png, for looking at the layout.
+void shot(const char* name) {
+    const char* dir = std::getenv("KADRO_SHOT");
+    if (!dir) return;
+    FILE* f = std::fopen((std::string(dir) + "/" + name + ".png").c_str(), "wb");
+    if (!f) return;
+    print::Picture p{[](const void*, int x, int y) { return ui_harness::pixel(x, y); }, nullptr};
+    std::uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i);
+    {
+        print::Sink sink([](void* c, const std::uint8_t* d, std::size_t n) { std::fwrite(d, 1, n, static_cast<FILE*>(c)); }, f);
+        print::write_png(p, {0, 0, 640, 350}, rgb, 16, sink);
+    }
+    std::fclose(f);
+}
+
+TEST_F(ReportDialog, DialogLayout) {
+    report::report_command(m, {0, 0}, false);
+    shot("report_dialog");
+    // Window at (30, 30) 280x70; title bar (3, 3) 272x15 in the title colour.
+    const int bar = colours::role[7];
+    EXPECT_EQ(ui_harness::pixel(30 + 3, 30 + 3), bar);
+    EXPECT_EQ(ui_harness::pixel(30 + 3 + 271, 30 + 3 + 14), bar);
+    EXPECT_NE(ui_harness::pixel(30 + 3 + 273, 30 + 3 + 7), bar);
+    // "Write" and "Add" answer where they are drawn.
+    ui_harness::click(30 + 137 + 32, 30 + 50 + 5);
+    EXPECT_FALSE(dialog_open());
+    EXPECT_TRUE(fs::exists(dir.path / "kd.out"));
 }
 
 TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
