@@ -54,6 +54,16 @@ TEST(Print, HierarchyViewToPcxWithTheNameTypedInTheDialog) {
     EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%m %w %h", "view.pcx"}), "PCX 571 273");
 }
 
+TEST(Print, PrioritiesWindowInteriorThenTheWholeScreenOverTheResultBox) {
+    e2e::Sandbox box(config(2, 10, "win.pcx").c_str());
+    // The PRIORITIES window for the goal; Alt+F9 cancelled, then F9 prints the window's
+    // interior; over the result box only Alt+F9 prints, the whole screen.
+    e2e::Result r = run_keys(box, "<aP><aP><af9><es><f9><rt><af9><bs*7>all.pcx<rt><rt><es>");
+    EXPECT_FALSE(r.timed_out);
+    EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%w %h", "win.pcx"}), "609 322");
+    EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%w %h", "all.pcx"}), "638 346");
+}
+
 TEST(Print, WholeScreenToPngInTheColoursShown) {
     // Screen (1, 1) is the main window's background, colour role 1: white in scheme 2
     // ("3 black on white"), black in scheme 3 ("4 white on black").
