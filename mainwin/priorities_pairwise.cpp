@@ -38,7 +38,7 @@ const char* const HintTexts[3][3] = {
     {"Tips", "Mest inkonsekvent: %s / %s", "Konsekvent med de andra: %s %d"},
 };
 constexpr int HintTextSize = 64;
-constexpr int HintX = 20, HintY = 285;  // below the matrix and the chart
+constexpr int HintX = 20, HintY = 272;  // below the matrix and the chart, inside the window
 
 const char* const CmText = "CM =";
 const char* const EmptyText = "";
