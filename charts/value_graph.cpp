@@ -168,9 +168,13 @@ void draw_axes(const model::Element* f, const Geometry& p) {
     step = (vmax - vmin) / TickIntervals;
     scale = float(p.PH) / (vmax - vmin);
     gfx::set_text_justify(gfx::RightText, gfx::VCenterText);
+    gfx::set_fill_style(gfx::SolidFill, colours::role[1]);
     for (int i = 0; i <= 4; ++i) {
         const int py = p.Y - int(float(i) * step * scale);
         gfx::line(p.X - 2, py, p.X + 2, py);
+        // A long label reaches left of the cleared area; the one drawn before it at this
+        // height may have been longer still.
+        gfx::bar(p.X - 4 - 10 * ui::CharWidth, py - 4, p.X - 5, py + 3);
         axis_label(p.X - 4, py, float(i) * step + vmin);
     }
     gfx::set_text_justify(gfx::LeftText, gfx::TopText);

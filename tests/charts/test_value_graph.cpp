@@ -162,6 +162,15 @@ TEST_F(ValueGraphTest, AxesInFourParts) {
     }
 }
 
+TEST_F(ValueGraphTest, LongValueLabelsAreReplacedWhole) {
+    e->vf_param[model::VfHigh] = 1.33333f;  // labels "0.333333" reach left of the graph
+    open();
+    e->vf_param[model::VfHigh] = 2;
+    ui::draw(&group);
+    const auto redrawn = ui_harness::snapshot();
+    EXPECT_EQ(ui_harness::first_difference(redrawn, fresh_picture()), "");
+}
+
 TEST_F(ValueGraphTest, OnePointOrThreePoints) {
     struct Case {
         int curve, points;
