@@ -247,6 +247,19 @@ TEST_F(PrintDialog, ResultBoxes) {
     EXPECT_EQ(dir.file_count(), 1);  // ok.prn only
 }
 
+TEST_F(PrintDialog, AFullDiskIsNoSuccessAndKeepsTheOldFile) {
+    put_file(dir.path / "pic.pcx", "old picture");
+    open_top(screens::Composite);
+    {
+        FileSizeLimit limit(1000);  // the whole-screen picture is larger
+        print::print_screen_command();
+        ui_harness::key(KeyEnter);
+    }
+    EXPECT_EQ(box_text(), " No Success in Printing, printer does not respond ");
+    EXPECT_EQ(file("pic.pcx"), "old picture");
+    EXPECT_EQ(dir.file_count(), 1);
+}
+
 TEST_F(PrintDialog, PngForPictureFileTypes) {
     struct Case {
         int type;
