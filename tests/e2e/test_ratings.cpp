@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "files/model_file.h"
 #include "model/model.h"
@@ -50,6 +51,31 @@ TEST(Ratings, TypedRatingsAndDescriptionAreOfferedForSavingOnQuit) {
     ASSERT_NE(model::element_at(m, 0, 0), nullptr);
     EXPECT_STREQ(model::element_at(m, 0, 0)->description, "Cheapest first") << text;
     model::clear_model(m);
+}
+
+// F10 in the ratings window (and in the visible-elements dialog, which shares its screen
+// code) writes a report; Enter is "Add", which creates kd.out.
+TEST(Ratings, TextReportOfTheWindowOnTop) {
+    const struct {
+        const char* keys;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"<aP><ri><aR><bs>8<f0><rt><es>",
+         {"PERFORMANCE OF ALTERNATIVES", "    Alpha       8                                           ",
+          "    Beta                                                    "}},
+        {"<aP><ri><ri><aR><f0><rt><es>",
+         {"PERFORMANCE OF ALTERNATIVE\r\n", "    Price       5                                           "}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        e2e::Sandbox box;
+        box.write("PLAN.MOD", Plan);
+        box.write("go.kdm", std::string("<0>") + c.keys);
+        e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "PLAN"});
+        ASSERT_FALSE(r.timed_out);
+        const std::string out = box.read("kd.out");
+        for (const std::string& line : c.lines) EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+    }
 }
 
 }  // namespace
