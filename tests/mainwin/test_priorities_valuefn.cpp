@@ -241,6 +241,8 @@ TEST_F(ValuefnTest, RangeWarnings) {
         {"minimum 4 by Enter", true, AttributeMin, "4", KeyEnter, higher, AttributeMin},
         {"minimum 4 by Tab", true, AttributeMin, "4", KeyTab, higher, AttributeMin},
         {"minimum 4 by Up", true, AttributeMin, "4", KeyUp, higher, AttributeMin},
+        {"minimum 4 by a click into the unit", true, AttributeMin, "4", MouseLeftDown, higher,
+         AttributeMin},
         {"maximum 7 by Tab", true, AttributeMax, "7", KeyTab, lower, AttributeMax},
         {"maximum 9 by Tab", true, AttributeMax, "9", KeyTab, nullptr, Unit},
         {"minimum 2", true, AttributeMin, "2", KeyTab, nullptr, AttributeMax},
@@ -252,7 +254,8 @@ TEST_F(ValuefnTest, RangeWarnings) {
         SetUp();
         open_valuefn(c.ratings);
         type_into(AttributeMax, "10");
-        type_into(c.field, c.typed, c.key);
+        type_into(c.field, c.typed, c.key == MouseLeftDown ? 0 : c.key);
+        if (c.key == MouseLeftDown) focus_field(Unit);
         const float typed = float(std::atof(c.typed));
         EXPECT_FLOAT_EQ(e->vf_param[c.field == AttributeMin ? model::VfMin : model::VfMax], typed);
         EXPECT_EQ(focus(), c.focus_after);
