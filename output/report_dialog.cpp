@@ -94,9 +94,17 @@ void write_now() {
     const std::size_t n = std::strlen(state.name);
     if (n > 0 && state.name[n - 1] == ':') state.name[n - 1] = 0;
     close_dialog();
+    // Opened first: when the output cannot be opened, the report is not even made (making
+    // it may take over weights being edited).
+    bool preamble = false;
+    dosfs::File* f = open_output(state.name, state.append, preamble);
+    if (!f) {
+        show_box(MsgSavingFailed);
+        return;
+    }
     std::string text;
     if (state.writer && state.model) state.writer(screens::Context{*state.model, state.cursor}, text, state.tabs);
-    if (!write_report(state.name, state.append, text)) {
+    if (!finish_output(f, preamble, text)) {
         show_box(MsgSavingFailed);
         return;
     }
@@ -142,7 +150,7 @@ void add_report(int code, Writer writer) {
 
 }  // namespace
 
-std::string preamble(int weekday, int month, int day, int hour, int minute, int second, int year) {
+std::string preamble_text(int weekday, int month, int day, int hour, int minute, int second, int year) {
     static const char* const Days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -154,32 +162,40 @@ std::string preamble(int weekday, int month, int day, int hour, int minute, int 
     return line;
 }
 
-bool write_report(const char* name, bool append, const std::string& text) {
+dosfs::File* open_output(const char* name, bool append, bool& preamble) {
     bool existed = false;
     if (dosfs::File* probe = dosfs::open(name, "r")) {
         existed = true;
         dosfs::close(probe);
     }
-    dosfs::File* f = dosfs::open(name, append ? "a" : "w");
-    if (!f) return false;
-    if (!append || !existed) {
+    preamble = !append || !existed;
+    return dosfs::open(name, append ? "a" : "w");
+}
+
+bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
+    if (preamble) {
         const std::time_t now = std::time(nullptr);
         std::tm t{};
         localtime_r(&now, &t);
         const std::string head =
-            preamble(t.tm_wday, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+            preamble_text(t.tm_wday, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
         dosfs::put_string(head.c_str(), f);
     }
-    // Text mode: each "\n" becomes CR LF. The text may hold no NUL byte, so put_string
-    // writes it whole.
+    // Text mode: each "\n" becomes CR LF. The text holds no NUL byte, so put_string writes
+    // it whole.
     dosfs::put_string(text.c_str(), f);
     // A failed write leaves a replaced file as it was; say so rather than report success.
-    const bool written = !dosfs::failed(f);
-    if (!written) {
+    if (dosfs::failed(f)) {
         dosfs::abandon(f);
         return false;
     }
     return dosfs::close(f);
+}
+
+bool write_report(const char* name, bool append, const std::string& text) {
+    bool preamble = false;
+    dosfs::File* f = open_output(name, append, preamble);
+    return f && finish_output(f, preamble, text);
 }
 
 void report_command(model::Model& m, model::Cell cursor, bool tabs) {

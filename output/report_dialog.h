@@ -9,6 +9,10 @@
 
 struct Window;  // ui/widget.h
 
+namespace dosfs {
+struct File;
+}
+
 namespace report {
 
 // F10 (tabs false) and Alt+F10 (tabs true): open the dialog for the screen on top and push
@@ -19,13 +23,17 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs);
 // The report behaviour of the four menu screens and the element descriptions window.
 void register_screens();
 
-// Write the report text to `name` as "Write" (append false) or "Add" does: a preamble with
-// the local date and time when the file is replaced or new, CR LF line ends. False when
-// the output could not be opened or written (a replaced file then stays as it was).
+// Open the output as "Write" (append false) or "Add" does; `preamble` tells whether the
+// file is replaced or new, and so gets the preamble. nullptr when it cannot be opened.
+dosfs::File* open_output(const char* name, bool append, bool& preamble);
+// Write the preamble (when asked) with the local date and time, then the text, with CR LF
+// line ends, and close. False when anything failed (a replaced file then stays as it was).
+bool finish_output(dosfs::File* f, bool preamble, const std::string& text);
+// Both in one.
 bool write_report(const char* name, bool append, const std::string& text);
 
 // The preamble for a time given as the C library's broken-down local time fields.
-std::string preamble(int weekday, int month, int day, int hour, int minute, int second, int year);
+std::string preamble_text(int weekday, int month, int day, int hour, int minute, int second, int year);
 
 // Module state, for tests.
 const char* output_name();

@@ -178,7 +178,16 @@ TEST_F(ReportDialog, PrinterDeviceNamedWithAColonGetsTheReportAndTheEntryLosesTh
     EXPECT_FALSE(fs::exists(dir.path / "PRN"));
 }
 
+int reports_made = 0;
+
 TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNothing) {
+    // Making a report may change the model (weights being edited are taken over): it is
+    // not made at all when the output cannot be opened.
+    screens::define(screens::FileMenu, {nullptr, [](const screens::Context&, std::string& out, bool) {
+                                            ++reports_made;
+                                            out += "report\n";
+                                        }, nullptr});
+    reports_made = 0;
     for (const char* name : {"", "NODIR\\R.OUT"}) {
         SCOPED_TRACE(name);
         report::report_command(m, {0, 0}, false);
@@ -192,6 +201,7 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
         ui_harness::key(KeyEnter);  // OK
         EXPECT_EQ(screen_state::top(), screens::FileMenu);
     }
+    EXPECT_EQ(reports_made, 0);
 }
 
 // Screens without a report: quiet where a key press must not disturb what is going on,
@@ -263,8 +273,8 @@ TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
 }
 
 TEST(ReportPreamble, EnglishNamesZeroPaddedDayAndThreeLineEnds) {
-    EXPECT_EQ(report::preamble(4, 11, 5, 7, 8, 9, 2026), "KADRO 3+  Thu Dec 05 07:08:09 2026\n\n\n");
-    EXPECT_EQ(report::preamble(0, 0, 31, 23, 59, 0, 1999), "KADRO 3+  Sun Jan 31 23:59:00 1999\n\n\n");
+    EXPECT_EQ(report::preamble_text(4, 11, 5, 7, 8, 9, 2026), "KADRO 3+  Thu Dec 05 07:08:09 2026\n\n\n");
+    EXPECT_EQ(report::preamble_text(0, 0, 31, 23, 59, 0, 1999), "KADRO 3+  Sun Jan 31 23:59:00 1999\n\n\n");
 }
 
 }  // namespace
