@@ -24,6 +24,7 @@ namespace {
 constexpr int MsgNext = 34, MsgClear = 35, MsgFirstStep = 36, MsgX = 45, MsgY = 46, MsgIs = 47,
               MsgCr = 48, MsgClearQuestion = 49, MsgAllDone = 50, MsgFirstVerdict = 50,
               MsgCalcError = 150, MsgScale = 147, MsgTooMany = 113;
+constexpr int MsgTitle = 31;
 constexpr int FixedG = 24;
 constexpr int KeyAltG = 1034;
 constexpr int Steps = 9;
@@ -112,9 +113,12 @@ bool complete(const model::Element& e) {
 
 void convert(const char* utf8, char* out, int size) { messages::utf8_to_cp437(utf8, out, size); }
 
+// The language the message slots show (the window's title tells them apart).
 int language() {
-    const int l = messages::current_language();
-    return l >= 0 && l < 3 ? l : messages::English;
+    const char* shown = messages::text(MsgTitle);
+    for (int l = 0; l < messages::LanguageCount; ++l)
+        if (std::strcmp(shown, messages::table_text(MsgTitle, l)) == 0) return l;
+    return messages::English;
 }
 
 void refresh_hint_label() {
@@ -506,6 +510,11 @@ bool scale_column_shown() { return st.scale_column; }
 
 Widget* member(int index) {
     build();
+    if (index < 0) {
+        int count = 0;
+        while (st.members[count]) ++count;
+        return count + index >= 0 ? st.members[count + index] : nullptr;
+    }
     for (int k = 0; k <= index; ++k)
         if (!st.members[k]) return nullptr;
     return st.members[index];

@@ -42,7 +42,8 @@ int selected_side();   // 0 X, 1 Y
 const char* consistency_text();
 int verdict_index();
 bool scale_column_shown();
-Widget* member(int index);   // the members of the mode in drawing order (nullptr after the last)
+// The members of the mode in drawing order (nullptr after the last); -1 the last one.
+Widget* member(int index);
 
 // "Next", "Clear" (asks), "Hint", as their buttons do.
 void next();

@@ -75,6 +75,28 @@ TEST(Priorities, KeysEnterAFullMatrixThatIsSaved) {
     check_saved(box.read("FOUR.MOD"));
 }
 
+// Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
+// The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
+// digit alone stores it there, the side Y being already chosen.
+TEST(Priorities, HintThenItsDigitStoresTheSuggestedJudgement) {
+    e2e::Sandbox box;
+    std::string model = Four;
+    const std::string conn = "conn( @1,0 @1,1 @1,2 @1,3 )\r\n";
+    model.replace(model.find("use: undef"), 10, "use: pairwise");
+    model.insert(model.find(conn) + conn.size(), "  comp( 2 4 2 8 -4 2 )\r\n");
+    box.write("FOUR.MOD", model);
+    box.write("go.kdm",
+              "<0><aP><aP>\n"
+              "@ the hint, its box closed, its step\n"
+              "<aH><rt>1\n"
+              "<es><aX><rt><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string text = box.read("FOUR.MOD");
+    EXPECT_EQ(line_with(text, "  comp("), "  comp( 2 4 2 8 -1 2 )") << text;
+}
+
 // --- a real X window ----------------------------------------------------------------------
 
 bool have(const char* program) {
