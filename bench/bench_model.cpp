@@ -36,12 +36,16 @@ DenseModel& dense() {
     return model;
 }
 
+CompositeResults table;
+SensitivityResults sensitivity_table;
+
 void BM_CompositeTable(benchmark::State& state) {
     Model& m = dense().m;
     m.conversion_mode = NoConversion;
     for (auto _ : state) {
-        // alternatives against the criteria of level 1: a 50-wide sum at every element
-        int r = composite_table(m, 0, 0, MaxLevels - 1, 1);
+        // The alternatives (level 19) against the 50 criteria of level 1: a sum 50 wide
+        // carried over every link below level 1.
+        int r = composite_table(m, 0, 0, MaxLevels - 1, 1, table);
         benchmark::DoNotOptimize(r);
     }
 }
@@ -50,7 +54,7 @@ BENCHMARK(BM_CompositeTable)->Unit(benchmark::kMillisecond);
 void BM_CompositeTableDiagonal(benchmark::State& state) {
     Model& m = dense().m;
     m.conversion_mode = NoConversion;
-    for (auto _ : state) benchmark::DoNotOptimize(composite_table(m, 0, 0, MaxLevels - 1, MaxLevels - 1));
+    for (auto _ : state) benchmark::DoNotOptimize(composite_table(m, 0, 0, MaxLevels - 1, MaxLevels - 1, table));
 }
 BENCHMARK(BM_CompositeTableDiagonal)->Unit(benchmark::kMillisecond);
 
@@ -61,8 +65,8 @@ void BM_ComputeComposites(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeComposites)->Unit(benchmark::kMillisecond);
 
-// Five fully connected levels of 30: some 840 000 paths, about as many as are still
-// summed one path at a time.
+// A mid-size model: five fully connected levels of 30, some 840 000 paths (once the
+// largest number of paths still summed one path at a time).
 struct BushyModel {
     Model m;
     BushyModel() {
@@ -81,11 +85,16 @@ struct BushyModel {
     ~BushyModel() { clear_model(m); }
 };
 
-void BM_CompositeTablePathWalk(benchmark::State& state) {
-    static BushyModel bushy;
-    for (auto _ : state) benchmark::DoNotOptimize(composite_table(bushy.m, 0, 0, 4, 4));
+BushyModel& bushy() {
+    static BushyModel model;
+    return model;
 }
-BENCHMARK(BM_CompositeTablePathWalk)->Unit(benchmark::kMillisecond);
+
+void BM_CompositeTableMidSize(benchmark::State& state) {
+    BushyModel& bushy = ::bushy();
+    for (auto _ : state) benchmark::DoNotOptimize(composite_table(bushy.m, 0, 0, 4, 4, table));
+}
+BENCHMARK(BM_CompositeTableMidSize)->Unit(benchmark::kMillisecond);
 
 void BM_SensitivityConverted(benchmark::State& state) {
     Model& m = dense().m;
@@ -95,16 +104,44 @@ void BM_SensitivityConverted(benchmark::State& state) {
     const int level = MaxLevels - 2;
     Element* e = m.grid[level][0];
     validate_weights(*e);
-    for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 0.01f + 0.03f * static_cast<float>(i);
+    float saved[MaxLinks];
+    for (int i = 0; i < e->link_count; ++i) {
+        saved[i] = e->direct_weight[i];
+        e->direct_weight[i] = 0.01f + 0.03f * static_cast<float>(i);
+    }
     int points = 0;
     for (auto _ : state) {
-        int r = sensitivity(m, level, 0, 0);
+        int r = sensitivity(m, level, 0, 0, sensitivity_table);
         benchmark::DoNotOptimize(r);
-        points = sensitivity_results.point_count;
+        points = sensitivity_table.point_count;
     }
     state.counters["points"] = points;
+    // The other benchmarks share the model: leave it as it was.
+    for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = saved[i];
     m.conversion_mode = NoConversion;
 }
 BENCHMARK(BM_SensitivityConverted)->Unit(benchmark::kMillisecond);
+
+// The same on the mid-size model, where every point once meant a walk over 840 000 paths.
+void BM_SensitivityConvertedMidSize(benchmark::State& state) {
+    Model& m = bushy().m;
+    m.conversion_mode = AhpToValue;
+    Element* e = m.grid[3][0];   // a lowest criterion over the 30 alternatives
+    validate_weights(*e);
+    float saved[MaxLinks];
+    for (int i = 0; i < e->link_count; ++i) {
+        saved[i] = e->direct_weight[i];
+        e->direct_weight[i] = 0.01f + 0.03f * static_cast<float>(i);
+    }
+    int points = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(sensitivity(m, 3, 0, 0, sensitivity_table));
+        points = sensitivity_table.point_count;
+    }
+    state.counters["points"] = points;
+    for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = saved[i];
+    m.conversion_mode = NoConversion;
+}
+BENCHMARK(BM_SensitivityConvertedMidSize)->Unit(benchmark::kMillisecond);
 
 }  // namespace

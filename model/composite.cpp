@@ -3,31 +3,25 @@
 // queries of the priority plane.
 //
 // A composite priority is the sum over every path from the top element of the products
-// of the link weights. Walking the paths one by one costs time exponential in the
-// depth, so the table is built in two passes:
-//   1. a depth-first check in link order that remembers which elements it has already
-//      checked (per "through the source level or not" state), so it meets the same
-//      first error a walk over all paths would, and stores every link weight;
-//   2. the sums: while the paths are few enough (any model drawn by hand), a walk over
-//      every path that adds each product in path order, so the floats round exactly
-//      as they always did and reports keep their last digits; beyond that, sums carried
-//      level by level, which touch each element once (each element passes its
-//      accumulated products to its children, a vector over the source-level elements
-//      where the paths must be told apart) and differ only in rounding.
-// Links always lead down a level or more (the editor makes no other kind), which makes
-// the (level, position) order a topological order. A link that does not (possible only
-// in a hand-made file) is reported as "Cannot calculate" instead of looping forever.
+// of the link weights. Links always lead down a level or more (the editor makes no other
+// kind), so the (level, position) order of the cells is a topological order, and one
+// sweep over the cells in that order does what a walk over every path would:
+//   1. checks: every cell such a walk meets, in the states it meets it in ("through the
+//      source level yet or not"), has its weights validated and its link weights stored;
+//      only when that sweep meets a failure does a depth-first walk in link order, which
+//      remembers what it has checked, name the failure such a walk meets first;
+//   2. sums carried level by level: each element passes its accumulated products to its
+//      children, a vector over the source-level elements where the paths must be told
+//      apart. Each link is touched once per source element.
+// A link that does not lead down (possible only in a hand-made file) is reported as
+// "Cannot calculate" instead of looping forever.
 #include "model/model.h"
 #include "model/internal.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace model {
-
-CompositeResults composite;
-SensitivityResults sensitivity_results;
-PlaneResults plane;
-AttributeList attributes;
 
 void CompositeResults::reset() { std::memset(this, 0, sizeof *this); }
 void SensitivityResults::reset() { std::memset(this, 0, sizeof *this); }
@@ -40,11 +34,13 @@ constexpr int NoIndex = -1;
 constexpr std::uint8_t ModeFree = 1;     // reached by a path that has not met the source level
 constexpr std::uint8_t ModeThrough = 2;  // reached through an element of the source level
 
-// Per-call state of composite_table, valid for cells whose stamp equals `generation`.
+// Scratch space of the computations, valid for cells whose stamp equals `generation`.
+// Results go to the caller's structures.
 struct Aggregation {
     unsigned generation = 0;
     bool active = false;  // inside composite_table: the caches may be used
     const Model* model = nullptr;
+    CompositeResults* out = nullptr;
     int source_level = 0;  // where a path gets its index d: min(X, Y)
     int target_level = 0;  // where it adds its product: max(X, Y)
     int level_x = 0, level_y = 0;
@@ -58,28 +54,29 @@ struct Aggregation {
     unsigned sum_stamp[MaxLevels][MaxPositions];
     float value_sum[MaxLevels][MaxPositions];
 
-    // pass 1
-    unsigned visit_stamp[MaxLevels][MaxPositions];
-    std::uint8_t visited[MaxLevels][MaxPositions];
-    std::int8_t weights_known[MaxLevels][MaxPositions];  // link weights stored so far
+    // the sweep: the states each cell is reached in, and its stored link weights
+    unsigned reach_stamp[MaxLevels][MaxPositions];
+    std::uint8_t reach[MaxLevels][MaxPositions];
+    std::int8_t weights_known[MaxLevels][MaxPositions];
     float weight[MaxLevels][MaxPositions][MaxLinks];
 
-    // collection and index maps
-    unsigned reach_stamp[MaxLevels][MaxPositions];
+    // the depth-first walk that names a failure, and the collection of the table's elements
+    unsigned visit_stamp[MaxLevels][MaxPositions];
+    std::uint8_t visited[MaxLevels][MaxPositions];
+    unsigned collect_stamp[MaxLevels][MaxPositions];
     int x_index[MaxPositions];
     int y_index[MaxPositions];
 
-    // pass 2
-    bool walk_paths;  // the last table was summed path by path
-    double free_paths[MaxLevels][MaxPositions];
-    double through_paths[MaxLevels][MaxPositions];
+    // sums
     float free_mass[MaxLevels][MaxPositions];
     float through_mass[MaxLevels][MaxPositions][MaxPositions];
+
+    // tables the model computes for itself (composites, sensitivity, plane)
+    CompositeResults table;
+    float base[MaxPositions];                // sensitivity: priorities without the varied element
+    float reach_of_link[MaxPositions][MaxLinks];  // sensitivity: [alternative][link] path sums
 };
 
-// Calls of the path walk beyond which the sums are carried level by level instead
-// (a few milliseconds of walking).
-constexpr double MaxWalkCalls = 1.0e6;
 Aggregation agg;
 
 // Deepest level the sums visit: a level asked for may lie below the grid.
@@ -87,6 +84,18 @@ int last_level() { return agg.target_level < MaxLevels ? agg.target_level : MaxL
 
 bool stamped(const unsigned (&stamp)[MaxLevels][MaxPositions], int l, int p) {
     return stamp[l][p] == agg.generation;
+}
+
+void next_generation() {
+    ++agg.generation;
+    if (agg.generation == 0) {  // wrapped: old stamps could match again
+        std::memset(agg.range_stamp, 0, sizeof agg.range_stamp);
+        std::memset(agg.sum_stamp, 0, sizeof agg.sum_stamp);
+        std::memset(agg.reach_stamp, 0, sizeof agg.reach_stamp);
+        std::memset(agg.visit_stamp, 0, sizeof agg.visit_stamp);
+        std::memset(agg.collect_stamp, 0, sizeof agg.collect_stamp);
+        agg.generation = 1;
+    }
 }
 
 float current_weight(const Element& e, int i) {
@@ -117,13 +126,20 @@ bool children_value_sum(const Model& m, const Element& e, float& sum) {
 
 bool cacheable(const Element& e) { return agg.active && in_grid(e.level, e.position); }
 
-void set_missing(Element* alternative, Element* attribute, const char* name) {
-    composite.failed_element = alternative;
-    composite.failed_attribute = attribute;
-    std::memset(composite.failed_attribute_name, 0, NameSize);
+void clear_failure(Failure& f) {
+    f.failed_element = nullptr;
+    f.failed_attribute = nullptr;
+    f.failed_attribute_name[0] = '\0';
+}
+
+void set_missing(Failure* f, Element* alternative, Element* attribute, const char* name) {
+    if (!f) return;
+    f->failed_element = alternative;
+    f->failed_attribute = attribute;
+    std::memset(f->failed_attribute_name, 0, NameSize);
     int n = 0;
-    for (; n < NameChars && name[n]; ++n) composite.failed_attribute_name[n] = name[n];
-    while (n > 0 && composite.failed_attribute_name[n - 1] == ' ') composite.failed_attribute_name[--n] = '\0';
+    for (; n < NameChars && name[n]; ++n) f->failed_attribute_name[n] = name[n];
+    while (n > 0 && f->failed_attribute_name[n - 1] == ' ') f->failed_attribute_name[--n] = '\0';
 }
 
 // --- the collection walk -----------------------------------------------------------------
@@ -131,10 +147,10 @@ void set_missing(Element* alternative, Element* attribute, const char* name) {
 void collect(const Model& m, int level, int position) {
     if (level > agg.target_level) return;
     const Element* e = element_at(m, level, position);
-    if (!e || stamped(agg.reach_stamp, level, position)) return;
-    agg.reach_stamp[level][position] = agg.generation;
-    if (level == agg.level_x) composite.x_elements[position] = const_cast<Element*>(e);
-    if (level == agg.level_y) composite.y_elements[position] = const_cast<Element*>(e);
+    if (!e || stamped(agg.collect_stamp, level, position)) return;
+    agg.collect_stamp[level][position] = agg.generation;
+    if (level == agg.level_x) agg.out->x_elements[position] = const_cast<Element*>(e);
+    if (level == agg.level_y) agg.out->y_elements[position] = const_cast<Element*>(e);
     for (int i = 0; i < e->link_count; ++i)
         if (e->link_level[i] > level) collect(m, e->link_level[i], e->link_position[i]);
 }
@@ -153,9 +169,76 @@ int compact(Element* (&list)[MaxPositions + 1], int (&index)[MaxPositions]) {
     return n;
 }
 
-// --- pass 1: checks in the order of a walk over all paths ------------------------------
+// What an element's first meeting does before anything else: a single link is weighted 1
+// directly; the weights must be usable.
+int first_meeting(Element& e) {
+    if (e.link_count == 1 && e.weighting != WeightValueFunction) {
+        e.weighting = WeightDirect;
+        e.direct_weight[0] = 1.0f;
+    }
+    if (!validate_weights(e) && e.link_count > 0) return UndefinedWeights;
+    if (e.consistency < 0.0f) return WeightsNotComputable;
+    return CompositeOk;
+}
 
-int check(Model& m, int level, int position, bool through) {
+// --- pass 1: the checks, in level order ------------------------------------------------
+
+// The states the children of a cell are reached in, from the states the cell is reached
+// in: the source level turns every path "through"; at the target level a path that has
+// come through ends.
+std::uint8_t child_modes(int level, std::uint8_t modes) {
+    std::uint8_t out = 0;
+    for (std::uint8_t mode : {ModeFree, ModeThrough}) {
+        if (!(modes & mode)) continue;
+        const bool through = mode == ModeThrough || level == agg.source_level;
+        if (level == agg.target_level && through) continue;
+        out |= through ? ModeThrough : ModeFree;
+    }
+    return out;
+}
+
+// True when the walk over every path would meet no failure. Stores the link weights of
+// every element that passes paths on.
+bool sweep_checks(Model& m) {
+    const Cell top = agg.top;
+    agg.reach_stamp[top.level][top.position] = agg.generation;
+    agg.reach[top.level][top.position] = ModeFree;
+    for (int l = top.level; l <= last_level(); ++l)
+        for (int p = 0; p < MaxPositions; ++p) {
+            if (!stamped(agg.reach_stamp, l, p)) continue;
+            Element* e = m.grid[l][p];
+            agg.weights_known[l][p] = 0;
+            if (first_meeting(*e) != CompositeOk) return false;
+            const std::uint8_t modes = child_modes(l, agg.reach[l][p]);
+            if (!modes) continue;
+            // Plain weights pass as they are; only the conversions need link_weight.
+            const bool plain = (e->weighting == WeightPairwise || e->weighting == WeightDirect) &&
+                               m.conversion_mode != AhpToValue;
+            const float* plain_weights = e->weighting == WeightPairwise ? e->pairwise_weight : e->direct_weight;
+            float* stored = agg.weight[l][p];
+            for (int i = 0; i < e->link_count; ++i) {
+                if (plain) {
+                    stored[i] = plain_weights[i];
+                } else if (link_weight(m, *e, i, stored[i], nullptr) != CompositeOk) {
+                    return false;
+                }
+                agg.weights_known[l][p] = static_cast<std::int8_t>(i + 1);
+                const int cl = e->link_level[i], cp = e->link_position[i];
+                if (cl > agg.level_x && cl > agg.level_y) continue;
+                if (cl <= l || !in_grid(cl, cp) || !m.grid[cl][cp]) return false;
+                if (!stamped(agg.reach_stamp, cl, cp)) {
+                    agg.reach_stamp[cl][cp] = agg.generation;
+                    agg.reach[cl][cp] = 0;
+                }
+                agg.reach[cl][cp] |= modes;
+            }
+        }
+    return true;
+}
+
+// The depth-first walk in link order, remembering what it has checked per state: the
+// failure a walk over all paths meets first, with the element it names.
+int first_failure(Model& m, int level, int position, bool through) {
     if (level > agg.level_x && level > agg.level_y) return CompositeOk;
     Element* e = element_at(m, level, position);
     if (!e) return CannotCalculate;
@@ -163,41 +246,27 @@ int check(Model& m, int level, int position, bool through) {
     if (!stamped(agg.visit_stamp, level, position)) {
         agg.visit_stamp[level][position] = agg.generation;
         agg.visited[level][position] = 0;
-        agg.weights_known[level][position] = 0;
     }
     std::uint8_t& seen = agg.visited[level][position];
     if (seen & mode) return CompositeOk;  // everything below was checked from this state
     if (seen == 0) {
-        if (e->link_count == 1 && e->weighting != WeightValueFunction) {
-            e->weighting = WeightDirect;
-            e->direct_weight[0] = 1.0f;
-        }
-        if (!validate_weights(*e) && e->link_count > 0) {
-            composite.failed_element = e;
-            return UndefinedWeights;
-        }
-        if (e->consistency < 0.0f) {
-            composite.failed_element = e;
-            return WeightsNotComputable;
+        const int r = first_meeting(*e);
+        if (r != CompositeOk) {
+            agg.out->failed_element = e;
+            return r;
         }
     }
     seen |= mode;
     if (level == agg.source_level) through = true;
     if (level == agg.target_level && through) return CompositeOk;
-
-    std::int8_t& known = agg.weights_known[level][position];
     for (int i = 0; i < e->link_count; ++i) {
-        if (i >= known) {
-            float w;
-            int r = link_weight(m, *e, i, w);
-            if (r) return r;
-            agg.weight[level][position][i] = w;
-            known = static_cast<std::int8_t>(i + 1);
-        }
+        float w;
+        int r = link_weight(m, *e, i, w, agg.out);
+        if (r) return r;
         int cl = e->link_level[i], cp = e->link_position[i];
         if (cl > agg.level_x && cl > agg.level_y) continue;
         if (cl <= level || !in_grid(cl, cp)) return CannotCalculate;
-        int r = check(m, cl, cp, through);
+        r = first_failure(m, cl, cp, through);
         if (r) return r;
     }
     return CompositeOk;
@@ -205,8 +274,11 @@ int check(Model& m, int level, int position, bool through) {
 
 // --- pass 2: sums carried level by level ---------------------------------------------------
 
-void carry_sums() {
-    const int width = agg.source_level == agg.level_x ? composite.x_count : composite.y_count;
+// The table's contributions. `skip`: an element whose links pass nothing on (the
+// sensitivity analysis sums the rest of the model without the element it varies).
+void carry_sums(const Element* skip = nullptr) {
+    CompositeResults& out = *agg.out;
+    const int width = agg.source_level == agg.level_x ? out.x_count : out.y_count;
     const int* source_index = agg.source_level == agg.level_x ? agg.x_index : agg.y_index;
     const int* target_index = agg.target_level == agg.level_x ? agg.x_index : agg.y_index;
     const bool x_is_source = agg.level_x < agg.level_y;
@@ -214,118 +286,43 @@ void carry_sums() {
 
     for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p)
-            if (stamped(agg.visit_stamp, l, p)) {
+            if (stamped(agg.reach_stamp, l, p)) {
                 agg.free_mass[l][p] = 0.0f;
                 if (l >= agg.source_level) std::memset(agg.through_mass[l][p], 0, sizeof(float) * width);
             }
-    std::memset(composite.contribution, 0, sizeof composite.contribution);
+    std::memset(out.contribution, 0, sizeof out.contribution);
     agg.free_mass[agg.top.level][agg.top.position] = 1.0f;
 
     for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p) {
-            if (!stamped(agg.visit_stamp, l, p)) continue;
-            float* through = agg.through_mass[l][p];
+            if (!stamped(agg.reach_stamp, l, p)) continue;
+            float* __restrict through = agg.through_mass[l][p];
             if (l == agg.source_level) through[source_index[p]] += agg.free_mass[l][p];
             if (l == agg.target_level) {
                 int t = target_index[p];
                 for (int s = 0; s < width; ++s) {
-                    if (x_is_source) composite.contribution[s][t] += through[s];
-                    else composite.contribution[t][s] += through[s];
+                    if (x_is_source) out.contribution[s][t] += through[s];
+                    else out.contribution[t][s] += through[s];
                 }
                 continue;
             }
             const Element* e = m.grid[l][p];
+            if (e == skip) continue;
             const float* w = agg.weight[l][p];
             const int known = agg.weights_known[l][p];
+            const float free = agg.free_mass[l][p];
             for (int i = 0; i < known; ++i) {
                 int cl = e->link_level[i], cp = e->link_position[i];
                 if (cl > agg.target_level) continue;
                 if (l < agg.source_level) {
-                    agg.free_mass[cl][cp] += agg.free_mass[l][p] * w[i];
+                    agg.free_mass[cl][cp] += free * w[i];
                 } else {
-                    float* child = agg.through_mass[cl][cp];
-                    for (int s = 0; s < width; ++s) child[s] += through[s] * w[i];
+                    float* __restrict child = agg.through_mass[cl][cp];
+                    const float wi = w[i];
+                    for (int s = 0; s < width; ++s) child[s] += through[s] * wi;
                 }
             }
         }
-}
-
-// Calls the path walk would make: paths counted level by level, per element and per
-// "through the source level or not" state, as check() walks them.
-double walk_calls() {
-    const Model& m = *agg.model;
-    for (int l = agg.top.level; l <= last_level(); ++l)
-        for (int p = 0; p < MaxPositions; ++p) agg.free_paths[l][p] = agg.through_paths[l][p] = 0.0;
-    agg.free_paths[agg.top.level][agg.top.position] = 1.0;
-    double calls = 1.0;
-    for (int l = agg.top.level; l <= last_level(); ++l)
-        for (int p = 0; p < MaxPositions; ++p) {
-            if (!stamped(agg.visit_stamp, l, p)) continue;
-            double free = agg.free_paths[l][p], through = agg.through_paths[l][p];
-            if (l == agg.source_level) {
-                through += free;
-                free = 0.0;
-            }
-            if (l == agg.target_level) through = 0.0;  // these paths end here
-            const Element* e = m.grid[l][p];
-            for (int i = 0; i < agg.weights_known[l][p]; ++i) {
-                calls += free + through;
-                int cl = e->link_level[i], cp = e->link_position[i];
-                if (cl > agg.target_level) continue;
-                agg.free_paths[cl][cp] += free;
-                agg.through_paths[cl][cp] += through;
-            }
-            if (calls > MaxWalkCalls) return calls;
-        }
-    return calls;
-}
-
-// aggregate() over one path at a time, with the link weights check() stored.
-void walk(int level, int position, int d, float product) {
-    if (level > agg.level_x && level > agg.level_y) return;
-    if (agg.level_x < agg.level_y) {
-        if (level == agg.level_y && d != NoIndex) {
-            composite.contribution[d][agg.y_index[position]] += product;
-            return;
-        }
-        if (level == agg.level_x) d = agg.x_index[position];
-    } else {
-        if (level == agg.level_y) d = agg.y_index[position];
-        if (level == agg.level_x && d != NoIndex) {
-            composite.contribution[agg.x_index[position]][d] += product;
-            return;
-        }
-    }
-    const Element* e = agg.model->grid[level][position];
-    const float* w = agg.weight[level][position];
-    for (int i = 0; i < e->link_count; ++i) walk(e->link_level[i], e->link_position[i], d, product * w[i]);
-}
-
-void sum_paths() {
-    if (!agg.walk_paths) {
-        carry_sums();
-        return;
-    }
-    std::memset(composite.contribution, 0, sizeof composite.contribution);
-    walk(agg.top.level, agg.top.position, NoIndex, 1.0f);
-}
-
-// Recompute the stored link weights of one element and the sums, for a table whose
-// structure is unchanged since the last composite_table (sensitivity points).
-void refresh_sums(Model& m, const Element& changed) {
-    int l = changed.level, p = changed.position;
-    agg.active = true;
-    if (in_grid(l, p) && stamped(agg.visit_stamp, l, p)) {
-        agg.range_stamp[l][p] = 0;
-        agg.sum_stamp[l][p] = 0;
-        for (int i = 0; i < agg.weights_known[l][p]; ++i) {
-            float w = 0.0f;
-            link_weight(m, changed, i, w);
-            agg.weight[l][p][i] = w;
-        }
-    }
-    sum_paths();
-    agg.active = false;
 }
 
 // Elements with at least one parent, as a bitmap built from every link once.
@@ -355,18 +352,18 @@ int level_alternatives(const Model& m, int level, const bool (&has_parent)[MaxLe
 // list holds every element of the level with a parent, the table only those the top
 // reaches, and reading one list's index in the other would give an alternative the
 // priority of its neighbour.
-float diagonal_of(const Element* a) {
+float diagonal_of(const CompositeResults& table, const Element* a) {
     int p = a->position;
     if (!in_grid(a->level, p) || a->level != agg.level_x) return 0.0f;
     int i = agg.x_index[p];
-    return i == NoIndex ? 0.0f : composite.contribution[i][i];
+    return i == NoIndex ? 0.0f : table.contribution[i][i];
 }
 
 }  // namespace
 
 // --- link weights ----------------------------------------------------------------------------
 
-int link_weight(const Model& m, const Element& e, int i, float& w) {
+int link_weight(const Model& m, const Element& e, int i, float& w, Failure* failure) {
     w = 0.0f;
     if (i < 0 || i >= e.link_count) return CompositeOk;
     const int l = e.level, p = e.position;
@@ -398,7 +395,7 @@ int link_weight(const Model& m, const Element& e, int i, float& w) {
         if (!child) return CannotCalculate;
         float r;
         if (!find_rating(*child, e, r)) {
-            set_missing(child, const_cast<Element*>(&e), e.name);
+            set_missing(failure, child, const_cast<Element*>(&e), e.name);
             return MissingRating;
         }
         w = vf_value(e, r);
@@ -424,43 +421,49 @@ int link_weight(const Model& m, const Element& e, int i, float& w) {
     }
 }
 
+
 // --- composite table --------------------------------------------------------------------------
 
-int composite_table(Model& m, int top_level, int top_position, int level_x, int level_y) {
-    ++agg.generation;
-    if (agg.generation == 0) {  // wrapped: old stamps could match again
-        std::memset(agg.range_stamp, 0, sizeof agg.range_stamp);
-        std::memset(agg.sum_stamp, 0, sizeof agg.sum_stamp);
-        std::memset(agg.visit_stamp, 0, sizeof agg.visit_stamp);
-        std::memset(agg.reach_stamp, 0, sizeof agg.reach_stamp);
-        agg.generation = 1;
-    }
+int composite_table(Model& m, int top_level, int top_position, int level_x, int level_y,
+                    CompositeResults& out) {
+    next_generation();
     agg.model = &m;
+    agg.out = &out;
     agg.level_x = level_x;
     agg.level_y = level_y;
     agg.source_level = level_x < level_y ? level_x : level_y;
     agg.target_level = level_x < level_y ? level_y : level_x;
     agg.top = Cell{top_level, top_position};
-    composite.failed_element = nullptr;
-    composite.failed_attribute = nullptr;
-    composite.failed_attribute_name[0] = '\0';
-    for (int i = 0; i <= MaxPositions; ++i) composite.x_elements[i] = composite.y_elements[i] = nullptr;
-    composite.x_count = composite.y_count = 0;
+    clear_failure(out);
+    for (int i = 0; i <= MaxPositions; ++i) out.x_elements[i] = out.y_elements[i] = nullptr;
+    out.x_count = out.y_count = 0;
     for (int i = 0; i < MaxPositions; ++i) agg.x_index[i] = agg.y_index[i] = NoIndex;
 
     if (!element_at(m, top_level, top_position)) return NoElementChosen;
 
-    collect(m, top_level, top_position);
-    composite.x_count = compact(composite.x_elements, agg.x_index);
-    composite.y_count = compact(composite.y_elements, agg.y_index);
-    std::memset(composite.contribution, 0, sizeof composite.contribution);
-
+    std::memset(out.contribution, 0, sizeof out.contribution);
     agg.active = true;
-    int r = check(m, top_level, top_position, false);
-    agg.walk_paths = false;
-    if (r == CompositeOk && top_level <= agg.target_level) {
-        agg.walk_paths = walk_calls() <= MaxWalkCalls;
-        sum_paths();
+    const bool ok = sweep_checks(m);
+    // The table's elements: every element of the two levels the top reaches. A sweep that
+    // went through reached them all; one that stopped at a failure did not.
+    if (ok) {
+        for (int p = 0; p < MaxPositions; ++p) {
+            if (in_grid(level_x, p) && stamped(agg.reach_stamp, level_x, p)) out.x_elements[p] = m.grid[level_x][p];
+            if (in_grid(level_y, p) && stamped(agg.reach_stamp, level_y, p)) out.y_elements[p] = m.grid[level_y][p];
+        }
+    } else {
+        collect(m, top_level, top_position);
+    }
+    out.x_count = compact(out.x_elements, agg.x_index);
+    out.y_count = compact(out.y_elements, agg.y_index);
+
+    int r = CompositeOk;
+    if (!ok) {
+        r = first_failure(m, top_level, top_position, false);
+        // The sweep and the walk meet the same cells in the same states.
+        if (r == CompositeOk) r = CannotCalculate;
+    } else if (top_level <= agg.target_level) {
+        carry_sums();
     }
     agg.active = false;
     return r;
@@ -469,31 +472,86 @@ int composite_table(Model& m, int top_level, int top_position, int level_x, int 
 int compute_composites(Model& m) {
     Cell top;
     if (!find_top_element(m, top)) return 0;
-    for (int l = deepest_level(m); l >= top.level; --l) {
-        if (composite_table(m, top.level, top.position, l, top.level) != CompositeOk) return 0;
-        for (int i = 0; i < composite.x_count; ++i) composite.x_elements[i]->composite = composite.contribution[i][0];
-    }
+    // The table of the deepest level against the top checks everything the tables of the
+    // levels above check; its sums pass each element the products of every path to it.
+    CompositeResults& table = agg.table;
+    if (composite_table(m, top.level, top.position, deepest_level(m), top.level, table) != CompositeOk)
+        return 0;
+    for (int l = top.level; l <= last_level(); ++l)
+        for (int p = 0; p < MaxPositions; ++p)
+            if (stamped(agg.reach_stamp, l, p)) m.grid[l][p]->composite = agg.through_mass[l][p][0];
     return 1;
 }
 
 // --- sensitivity ---------------------------------------------------------------------------------
 
-int sensitivity(Model& m, int level, int position, int k) {
-    SensitivityResults& s = sensitivity_results;
+namespace {
+
+// For the stepped analysis: after a table of the alternatives (X = Y = their level) with
+// the varied element e's weights as at the first point, what every later point needs.
+// Only e's link weights move, and they do not change what reaches e (links lead down) nor
+// what its children pass on, so a priority is
+//     base(a) + mass(e) * sum over links i of w_i * reach(i, a),
+// with base the priorities of the model without e's links, mass(e) the products of the
+// paths to e, and reach(i, a) the products of the paths from e's child i to a.
+float prepare_stepped(const Element& e, int alternatives, Element* const* alternative) {
+    const int el = e.level, ep = e.position;
+    const bool reached = in_grid(el, ep) && stamped(agg.reach_stamp, el, ep) && el < agg.target_level;
+    const float mass = reached ? agg.free_mass[el][ep] : 0.0f;
+    CompositeResults& table = agg.table;
+    // base: the same sums with e passing nothing on
+    carry_sums(&e);
+    for (int a = 0; a < alternatives; ++a) agg.base[a] = diagonal_of(table, alternative[a]);
+    for (int a = 0; a < alternatives; ++a)
+        for (int i = 0; i < MaxLinks; ++i) agg.reach_of_link[a][i] = 0.0f;
+    if (!reached) return 0.0f;
+    // reach: vectors over e's links carried down from its children (through_mass as scratch)
+    const Model& m = *agg.model;
+    const int n = e.link_count;
+    for (int l = el + 1; l <= last_level(); ++l)
+        for (int p = 0; p < MaxPositions; ++p)
+            if (stamped(agg.reach_stamp, l, p)) std::memset(agg.through_mass[l][p], 0, sizeof(float) * n);
+    for (int i = 0; i < agg.weights_known[el][ep]; ++i) {
+        const int cl = e.link_level[i], cp = e.link_position[i];
+        if (cl <= agg.target_level) agg.through_mass[cl][cp][i] += 1.0f;
+    }
+    for (int l = el + 1; l <= last_level(); ++l)
+        for (int p = 0; p < MaxPositions; ++p) {
+            if (!stamped(agg.reach_stamp, l, p) || l == agg.target_level) continue;
+            const Element* c = m.grid[l][p];
+            const float* __restrict v = agg.through_mass[l][p];
+            for (int j = 0; j < agg.weights_known[l][p]; ++j) {
+                const int gl = c->link_level[j], gp = c->link_position[j];
+                if (gl > agg.target_level) continue;
+                float* __restrict child = agg.through_mass[gl][gp];
+                const float w = agg.weight[l][p][j];
+                for (int i = 0; i < n; ++i) child[i] += v[i] * w;
+            }
+        }
+    for (int a = 0; a < alternatives; ++a) {
+        const Element* alt = alternative[a];
+        if (alt->level != agg.target_level || !stamped(agg.reach_stamp, alt->level, alt->position)) continue;
+        for (int i = 0; i < n; ++i) agg.reach_of_link[a][i] = agg.through_mass[alt->level][alt->position][i];
+    }
+    return mass;
+}
+
+}  // namespace
+
+int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
     s.alternative_count = 0;
     s.point_count = 0;
     s.present_value = 0.0f;
-    composite.failed_element = nullptr;
-    composite.failed_attribute = nullptr;
+    clear_failure(s);
     Element* e = element_at(m, level, position);
     if (!e) return NoElementChosen;
     if (e->link_count < 2 || e->link_count > MaxLinks || k < 0 || k >= e->link_count) return CannotCalculate;
     if (!validate_weights(*e)) {
-        composite.failed_element = e;
+        s.failed_element = e;
         return UndefinedWeights;
     }
     if (e->consistency < 0.0f) {
-        composite.failed_element = e;
+        s.failed_element = e;
         return WeightsNotComputable;
     }
     const bool by_weight = e->weighting == WeightPairwise || e->weighting == WeightDirect;
@@ -508,7 +566,7 @@ int sensitivity(Model& m, int level, int position, int k) {
     } else {
         if (!child) return CannotCalculate;
         if (!find_rating(*child, *e, saved_rating)) {
-            set_missing(child, e, e->name);
+            set_missing(&s, child, e, e->name);
             return MissingRating;
         }
         s.present_value = saved_rating;
@@ -524,10 +582,17 @@ int sensitivity(Model& m, int level, int position, int k) {
     s.alternative_level = alt_level;
     if (alt_level < 0) return CannotCalculate;  // no element has a parent: nothing to vary
     const Cell root = climb_first_parents(m, Cell{level, position});
+    CompositeResults& table = agg.table;
 
+    auto table_failed = [&](int code) {
+        s.failed_element = table.failed_element;
+        s.failed_attribute = table.failed_attribute;
+        std::memcpy(s.failed_attribute_name, table.failed_attribute_name, NameSize);
+        return code;
+    };
     auto record = [&](float x) {
         s.x[s.point_count] = x;
-        for (int a = 0; a < s.alternative_count; ++a) s.priority[s.point_count][a] = diagonal_of(s.alternatives[a]);
+        for (int a = 0; a < s.alternative_count; ++a) s.priority[s.point_count][a] = diagonal_of(table, s.alternatives[a]);
         ++s.point_count;
     };
     auto restore = [&] {
@@ -546,18 +611,35 @@ int sensitivity(Model& m, int level, int position, int k) {
             if (first || saved[i] > hi) hi = saved[i];
             first = false;
         }
+        float mass = 0.0f;
         float x = 0.0f;
         int phase = 0;
         for (;;) {
             std::memcpy(weights, saved, sizeof saved);
             weights[k] = x;
             if (s.point_count == 0) {
-                result = composite_table(m, root.level, root.position, alt_level, alt_level);
-                if (result != CompositeOk) break;
+                result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
+                if (result != CompositeOk) {
+                    table_failed(result);
+                    break;
+                }
+                record(x);
+                mass = prepare_stepped(*e, s.alternative_count, s.alternatives);
             } else {
-                refresh_sums(m, *e);  // same structure, only this element's weights moved
+                // Only this element's converted weights move.
+                float w[MaxLinks] = {};
+                if (in_grid(e->level, e->position)) agg.range_stamp[e->level][e->position] = 0;
+                agg.active = true;
+                for (int i = 0; i < e->link_count; ++i) link_weight(m, *e, i, w[i]);
+                agg.active = false;
+                s.x[s.point_count] = x;
+                for (int a = 0; a < s.alternative_count; ++a) {
+                    float through_e = 0.0f;
+                    for (int i = 0; i < e->link_count; ++i) through_e += w[i] * agg.reach_of_link[a][i];
+                    s.priority[s.point_count][a] = agg.base[a] + mass * through_e;
+                }
+                ++s.point_count;
             }
-            record(x);
             if (phase == 3 || s.point_count == MaxSensitivityPoints) break;
             if (phase == 0) {
                 x += 0.05f;
@@ -601,8 +683,11 @@ int sensitivity(Model& m, int level, int position, int k) {
                 float lo = e->vf_param[VfMin], hi = e->vf_param[VfMax];
                 set_rating(*child, e->name, lo + t * (hi - lo));
             }
-            result = composite_table(m, root.level, root.position, alt_level, alt_level);
-            if (result != CompositeOk) break;
+            result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
+            if (result != CompositeOk) {
+                table_failed(result);
+                break;
+            }
             record(t);
         }
     }
@@ -645,8 +730,10 @@ Element* attribute_named(const Model& m, const Element& alternative, const char*
 
 }  // namespace
 
-int plane_values(Model& m, int level, int position, const char* attribute_a, const char* attribute_b) {
+int plane_values(Model& m, int level, int position, const char* attribute_a, const char* attribute_b,
+                 PlaneResults& plane) {
     plane.alternative_count = 0;
+    clear_failure(plane);
     if (!element_at(m, level, position)) return NoElementChosen;
     plane.alternative_count = plane_alternatives(m, level, position, plane.alternatives);
     if (plane.alternative_count == 0) return CannotCalculate;
@@ -657,16 +744,21 @@ int plane_values(Model& m, int level, int position, const char* attribute_a, con
     for (int axis = 0; axis < 2; ++axis) {
         if (!axes[axis]) {
             if (!table_ready) {
-                int r = composite_table(m, level, position, alt_level, alt_level);
-                if (r) return r;
+                int r = composite_table(m, level, position, alt_level, alt_level, agg.table);
+                if (r) {
+                    plane.failed_element = agg.table.failed_element;
+                    plane.failed_attribute = agg.table.failed_attribute;
+                    std::memcpy(plane.failed_attribute_name, agg.table.failed_attribute_name, NameSize);
+                    return r;
+                }
                 table_ready = true;
             }
-            for (int a = 0; a < plane.alternative_count; ++a) out[axis][a] = diagonal_of(plane.alternatives[a]);
+            for (int a = 0; a < plane.alternative_count; ++a) out[axis][a] = diagonal_of(agg.table, plane.alternatives[a]);
         } else {
             for (int a = 0; a < plane.alternative_count; ++a) {
                 Element* alt = plane.alternatives[a];
                 if (!find_rating_named(*alt, axes[axis], out[axis][a])) {
-                    set_missing(alt, attribute_named(m, *alt, axes[axis]), axes[axis]);
+                    set_missing(&plane, alt, attribute_named(m, *alt, axes[axis]), axes[axis]);
                     return MissingRating;
                 }
             }
@@ -675,7 +767,7 @@ int plane_values(Model& m, int level, int position, const char* attribute_a, con
     return CompositeOk;
 }
 
-int common_attributes(const Model& m, int level, int position) {
+int common_attributes(const Model& m, int level, int position, AttributeList& attributes) {
     attributes.reset();
     if (!element_at(m, level, position)) return 0;
     Element* alts[MaxPositions];
@@ -707,7 +799,7 @@ int common_attributes(const Model& m, int level, int position) {
     return attributes.count;
 }
 
-int attribute_direction(const char* name) {
+int attribute_direction(const AttributeList& attributes, const char* name) {
     if (!name || !name[0]) return 0;
     for (int i = 0; i < attributes.count; ++i)
         if (std::strncmp(attributes.name[i], name, NameChars) == 0) return attributes.direction[i];
@@ -715,14 +807,11 @@ int attribute_direction(const char* name) {
 }
 
 void reset_state() {
-    composite.reset();
-    sensitivity_results.reset();
-    plane.reset();
-    attributes.reset();
     comparison_scale.reset();
     reset_value_function_cache();
     agg.active = false;
     agg.model = nullptr;
+    agg.out = nullptr;
 }
 
 }  // namespace model

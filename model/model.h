@@ -210,30 +210,38 @@ float solve_midpoint(float m);  // the exponential's b that puts value 1/2 at le
 float exp_curve(float u, float b);  // E(u, b)
 
 // --- composite priorities --------------------------------------------------------------------
-// Weight of link i (0-based) of e during aggregation; 0 or MissingRating (with
-// failed_element/failed_attribute set). Uses the per-call caches of composite_table.
-int link_weight(const Model& m, const Element& e, int i, float& w);
+// What a failed computation names for its message: the element, and with MissingRating
+// the attribute whose rating is missing.
+struct Failure {
+    Element* failed_element;
+    Element* failed_attribute;              // may be nullptr when asked for by name only
+    char failed_attribute_name[NameSize];   // always set with code MissingRating
+};
 
-struct CompositeResults {
+// Weight of link i (0-based) of e during aggregation; 0 or MissingRating (with the
+// failure filled in when one is given). Uses the per-call caches of composite_table.
+int link_weight(const Model& m, const Element& e, int i, float& w, Failure* failure = nullptr);
+
+// Every result structure belongs to its caller; the computations keep only scratch space.
+struct CompositeResults : Failure {
     Element* y_elements[MaxPositions + 1];  // position order, nullptr after the last
     Element* x_elements[MaxPositions + 1];
     int y_count;
     int x_count;
     float contribution[MaxPositions][MaxPositions];  // [x index][y index]
-    Element* failed_element;
-    Element* failed_attribute;              // may be nullptr when asked for by name only
-    char failed_attribute_name[NameSize];   // always set with code MissingRating
     void reset();
 };
-extern CompositeResults composite;
 
-int composite_table(Model& m, int top_level, int top_position, int level_x, int level_y);
+int composite_table(Model& m, int top_level, int top_position, int level_x, int level_y,
+                    CompositeResults& out);
+// The composite priority of every element the top reaches, stored in the elements; one
+// pass over the links. 0 when the table down to the deepest level cannot be computed.
 int compute_composites(Model& m);
 
 // Phase 0 <= 19 points, 2 around lo, <= 29 other weights, 1 after hi, <= 20 in phase 2,
 // plus the start; rounded up.
 constexpr int MaxSensitivityPoints = 80;
-struct SensitivityResults {
+struct SensitivityResults : Failure {
     Element* alternatives[MaxPositions];
     int alternative_count;
     int alternative_level;
@@ -243,21 +251,18 @@ struct SensitivityResults {
     float priority[MaxSensitivityPoints][MaxPositions];  // [point][alternative]
     void reset();
 };
-extern SensitivityResults sensitivity_results;
+int sensitivity(Model& m, int level, int position, int k, SensitivityResults& out);
 
-int sensitivity(Model& m, int level, int position, int k);
-
-struct PlaneResults {
+struct PlaneResults : Failure {
     Element* alternatives[MaxPositions];
     int alternative_count;
     float a[MaxPositions];  // first axis
     float b[MaxPositions];  // second axis
     void reset();
 };
-extern PlaneResults plane;
-
 // attribute_a / attribute_b: an attribute name, or nullptr for the composite priority.
-int plane_values(Model& m, int level, int position, const char* attribute_a, const char* attribute_b);
+int plane_values(Model& m, int level, int position, const char* attribute_a, const char* attribute_b,
+                 PlaneResults& out);
 
 struct AttributeList {
     int count;
@@ -265,10 +270,9 @@ struct AttributeList {
     int direction[MaxRatings];
     void reset();
 };
-extern AttributeList attributes;
-
-int common_attributes(const Model& m, int level, int position);  // fills attributes; the count
-int attribute_direction(const char* name);                       // 0 for no name / unknown
+// Fills `out`; returns the count.
+int common_attributes(const Model& m, int level, int position, AttributeList& out);
+int attribute_direction(const AttributeList& list, const char* name);  // 0: no name / unknown
 
 // --- chart axes --------------------------------------------------------------------------
 struct NiceScale {

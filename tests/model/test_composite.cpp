@@ -1,14 +1,23 @@
 // Composite priorities, conversions, sensitivity and the priority-plane queries.
 #include "model/model.h"
+#include "files/model_file.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 using namespace model;
 
 namespace {
+
+// The results the computations fill, as a window owning them would hold them.
+CompositeResults composite;
+SensitivityResults sensitivity_results;
+PlaneResults plane;
+AttributeList attributes;
 
 struct CompositeTest : ::testing::Test {
     Model m;
@@ -126,19 +135,19 @@ struct PathWalk {
 
 TEST_F(CompositeTest, WorkedGoalGivesEqualPrioritiesAndItsContributions) {
     worked_model();
-    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
     ASSERT_EQ(composite.x_count, 2);
     EXPECT_NEAR(diagonal(0), 0.5f, 1e-6);
     EXPECT_NEAR(diagonal(1), 0.5f, 1e-6);
 
-    ASSERT_EQ(composite_table(m, 0, 0, 2, 1), CompositeOk);  // X alternatives, Y criteria
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 1, composite), CompositeOk);  // X alternatives, Y criteria
     const float by_criterion[2][2] = {{0.42f, 0.08f}, {0.18f, 0.32f}};
     for (int a = 0; a < 2; ++a)
         for (int c = 0; c < 2; ++c) EXPECT_NEAR(composite.contribution[a][c], by_criterion[a][c], 1e-6) << a << c;
     EXPECT_STREQ(composite.y_elements[1]->name, "C2");
     EXPECT_EQ(composite.y_elements[2], nullptr);
 
-    ASSERT_EQ(composite_table(m, 0, 0, 1, 2), CompositeOk);  // the other way round: [criterion][alternative]
+    ASSERT_EQ(composite_table(m, 0, 0, 1, 2, composite), CompositeOk);  // the other way round: [criterion][alternative]
     for (int a = 0; a < 2; ++a)
         for (int c = 0; c < 2; ++c) EXPECT_NEAR(composite.contribution[c][a], by_criterion[a][c], 1e-6);
 }
@@ -153,9 +162,6 @@ TEST_F(CompositeTest, ComputeCompositesStoresEveryLevel) {
     EXPECT_NEAR(m.grid[2][0]->composite, 0.5f, 1e-6);
     EXPECT_NEAR(m.grid[2][1]->composite, 0.5f, 1e-6);
     EXPECT_EQ(m.grid[2][5]->composite, 0.25f);
-    // The table left behind is the top's own.
-    EXPECT_EQ(composite.x_count, 1);
-    EXPECT_EQ(composite.contribution[0][0], 1.0f);
 
     Model empty;
     init_model(empty);
@@ -169,7 +175,7 @@ TEST_F(CompositeTest, SingleLinkTakesTheFullWeight) {
     connect_elements(m, 0, 0, 1, 0);
     connect_elements(m, 1, 0, 2, 0);
     ASSERT_EQ(m.grid[1][0]->weighting, WeightUndefined);
-    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
     EXPECT_EQ(diagonal(0), 1.0f);
     EXPECT_EQ(m.grid[1][0]->weighting, WeightDirect);
     EXPECT_EQ(m.grid[1][0]->direct_weight[0], 1.0f);
@@ -187,7 +193,7 @@ TEST_F(CompositeTest, AhpToValueRescalesTheLowestCriteria) {
         clear_model(m);
         single_criterion(c.w[0], c.w[1], c.w[2], WeightPairwise);
         m.conversion_mode = AhpToValue;
-        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(diagonal(i), c.passed[i], 1e-6) << i;
         float w = -1;
         EXPECT_EQ(link_weight(m, *m.grid[1][0], 1, w), CompositeOk);
@@ -215,13 +221,13 @@ TEST_F(CompositeTest, ValueToNormalisedDividesByTheSumOfValues) {
         clear_model(m);
         attribute_over(c.ratings);
         m.conversion_mode = ValueToNormalised;
-        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
         for (int i = 0; i < 3; ++i) EXPECT_NEAR(diagonal(i), c.passed[i], 1e-6) << i;
     }
     clear_model(m);
     attribute_over({0.1f, 0.2f, 0.2f});  // without the conversion the values themselves
     m.conversion_mode = NoConversion;
-    ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+    ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
     EXPECT_NEAR(diagonal(1), 0.2f, 1e-6);
 }
 
@@ -229,45 +235,45 @@ TEST_F(CompositeTest, ErrorCodesNameTheFailingElements) {
     // missing rating
     attribute_over({0.1f, 0.2f, 0.3f});
     remove_rating(*m.grid[2][1], "Size");
-    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), MissingRating);
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2, composite), MissingRating);
     EXPECT_EQ(composite.failed_element, m.grid[2][1]);
     EXPECT_EQ(composite.failed_attribute, m.grid[1][0]);
     EXPECT_STREQ(composite.failed_attribute_name, "Size");
 
     // empty top
-    EXPECT_EQ(composite_table(m, 5, 5, 2, 2), NoElementChosen);
+    EXPECT_EQ(composite_table(m, 5, 5, 2, 2, composite), NoElementChosen);
 
     clear_model(m);
     worked_model();
     // a level below the grid holds nothing
-    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels, MaxLevels), CompositeOk);
+    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels, MaxLevels, composite), CompositeOk);
     EXPECT_EQ(composite.x_count, 0);
-    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels + 5, 1), CompositeOk);
+    EXPECT_EQ(composite_table(m, 0, 0, MaxLevels + 5, 1, composite), CompositeOk);
     EXPECT_EQ(composite.y_count, 2);
 
     // undefined weights
     m.grid[1][1]->weighting = WeightUndefined;
-    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), UndefinedWeights);
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2, composite), UndefinedWeights);
     EXPECT_EQ(composite.failed_element, m.grid[1][1]);
     EXPECT_EQ(compute_composites(m), 0);
 
     // weights that could not be computed
     m.grid[1][1]->weighting = WeightDirect;
     m.grid[1][0]->consistency = -1.0f;
-    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), WeightsNotComputable);
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2, composite), WeightsNotComputable);
     EXPECT_EQ(composite.failed_element, m.grid[1][0]);
     m.grid[1][0]->consistency = 0.0f;
 
     // a link to an empty cell, and one that leads up (only a hand-made file has those)
     Element* a1 = m.grid[2][0];
     m.grid[2][0] = nullptr;
-    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), CannotCalculate);
-    EXPECT_EQ(composite_table(m, 0, 0, 1, 1), CompositeOk);  // not below the levels asked for
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2, composite), CannotCalculate);
+    EXPECT_EQ(composite_table(m, 0, 0, 1, 1, composite), CompositeOk);  // not below the levels asked for
     m.grid[2][0] = a1;
     Element* c2 = m.grid[1][1];
     c2->link_level[1] = 0;
     c2->link_position[1] = 0;
-    EXPECT_EQ(composite_table(m, 0, 0, 2, 2), CannotCalculate);
+    EXPECT_EQ(composite_table(m, 0, 0, 2, 2, composite), CannotCalculate);
 }
 
 TEST_F(CompositeTest, ManyPathsAgreeWithAWalkOverEveryPath) {
@@ -306,7 +312,7 @@ TEST_F(CompositeTest, ManyPathsAgreeWithAWalkOverEveryPath) {
                 SCOPED_TRACE(testing::Message() << "round " << round << " X " << x << " Y " << y);
                 PathWalk ref{m, x, y};
                 int expected = ref.run(0, 0);
-                int got = composite_table(m, 0, 0, x, y);
+                int got = composite_table(m, 0, 0, x, y, composite);
                 ASSERT_EQ(got, expected);
                 faults += got != CompositeOk;
                 if (got) {
@@ -315,10 +321,11 @@ TEST_F(CompositeTest, ManyPathsAgreeWithAWalkOverEveryPath) {
                     }
                     continue;
                 }
-                // Summed in path order, the floats round exactly as the walk's do.
+                // Summed level by level the floats may round otherwise in their last bits,
+                // far below the five decimals a report or a chart shows.
                 for (int i = 0; i < composite.x_count; ++i)
                     for (int j = 0; j < composite.y_count; ++j)
-                        ASSERT_EQ(composite.contribution[i][j], ref.table[i][j]) << i << "," << j;
+                        ASSERT_NEAR(composite.contribution[i][j], ref.table[i][j], 1e-6) << i << "," << j;
             }
     }
     EXPECT_GT(faults, 20);  // the faulty rounds did fail somewhere
@@ -340,7 +347,7 @@ TEST_F(CompositeTest, CountlessPathsAreSummedLevelByLevel) {
             e->weighting = WeightDirectStale;
         }
     const int last = MaxLevels - 1;
-    ASSERT_EQ(composite_table(m, 0, 0, last, 1), CompositeOk);
+    ASSERT_EQ(composite_table(m, 0, 0, last, 1, composite), CompositeOk);
     ASSERT_EQ(composite.x_count, MaxPositions);
     std::vector<float> through_criteria(MaxPositions);
     double total = 0;
@@ -350,7 +357,7 @@ TEST_F(CompositeTest, CountlessPathsAreSummedLevelByLevel) {
     }
     EXPECT_NEAR(total, 1.0, 1e-4);  // all of the goal's weight passes level 1 and ends on the last
 
-    ASSERT_EQ(composite_table(m, 0, 0, last, last), CompositeOk);
+    ASSERT_EQ(composite_table(m, 0, 0, last, last, composite), CompositeOk);
     for (int a = 0; a < composite.x_count; ++a) EXPECT_NEAR(diagonal(a), through_criteria[a], 1e-6) << a;
 
     ASSERT_EQ(compute_composites(m), 1);
@@ -360,7 +367,7 @@ TEST_F(CompositeTest, CountlessPathsAreSummedLevelByLevel) {
 
 TEST_F(CompositeTest, SensitivityPlainPathRestoresTheWeights) {
     Element* c = single_criterion(0.5f, 0.3f, 0.2f);
-    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    ASSERT_EQ(sensitivity(m, 1, 0, 0, sensitivity_results), CompositeOk);
     const SensitivityResults& s = sensitivity_results;
     ASSERT_EQ(s.point_count, 2);
     ASSERT_EQ(s.alternative_count, 3);
@@ -377,7 +384,7 @@ TEST_F(CompositeTest, SensitivityOnARatingRunsOverTheAttributeRange) {
     Element* a = attribute_over({0.1f, 0.2f, 0.4f});
     a->vf_param[VfMin] = 0.0f;
     a->vf_param[VfMax] = 0.5f;  // value = 2 * rating
-    ASSERT_EQ(sensitivity(m, 1, 0, 2), CompositeOk);
+    ASSERT_EQ(sensitivity(m, 1, 0, 2, sensitivity_results), CompositeOk);
     const SensitivityResults& s = sensitivity_results;
     EXPECT_EQ(s.present_value, 0.4f);
     EXPECT_NEAR(s.priority[0][2], 0.0f, 1e-3);
@@ -391,7 +398,7 @@ TEST_F(CompositeTest, SensitivityOnARatingRunsOverTheAttributeRange) {
 TEST_F(CompositeTest, SensitivityConvertedPathSamplesAroundTheOtherWeights) {
     Element* c = single_criterion(0.5f, 0.3f, 0.2f);
     m.conversion_mode = AhpToValue;
-    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    ASSERT_EQ(sensitivity(m, 1, 0, 0, sensitivity_results), CompositeOk);
     const SensitivityResults& s = sensitivity_results;
     // 0 .. 0.15 by 0.05, 0.19 and 0.2 around the smallest other weight, 0.3, then on to 1.
     const float head[] = {0, 0.05f, 0.1f, 0.15f, 0.19f, 0.2f, 0.3f, 0.35f};
@@ -403,24 +410,24 @@ TEST_F(CompositeTest, SensitivityConvertedPathSamplesAroundTheOtherWeights) {
     const SensitivityResults copy = s;
     for (int i = 0; i < copy.point_count; ++i) {
         c->direct_weight[0] = copy.x[i];
-        ASSERT_EQ(composite_table(m, 0, 0, 2, 2), CompositeOk);
+        ASSERT_EQ(composite_table(m, 0, 0, 2, 2, composite), CompositeOk);
         for (int a = 0; a < 3; ++a) EXPECT_NEAR(copy.priority[i][a], diagonal(a), 1e-6) << i << " " << a;
     }
     // At x = 0 the weights (0, 0.3, 0.2) convert to 0, 1, 2/3.
     EXPECT_NEAR(copy.priority[0][2], 2 / 3.0f, 1e-6);
     c->direct_weight[0] = 0.5f;
-    ASSERT_EQ(sensitivity(m, 1, 0, 0), CompositeOk);
+    ASSERT_EQ(sensitivity(m, 1, 0, 0, sensitivity_results), CompositeOk);
     EXPECT_EQ(c->direct_weight[0], 0.5f);
 }
 
 TEST_F(CompositeTest, SensitivityRefusalsAndRestoreAfterAnError) {
     Element* c = single_criterion(0.5f, 0.3f, 0.2f);
-    EXPECT_EQ(sensitivity(m, 9, 9, 0), NoElementChosen);
-    EXPECT_EQ(sensitivity(m, 1, 0, 3), CannotCalculate);
-    EXPECT_EQ(sensitivity(m, 0, 0, 0), CannotCalculate);  // one link only
+    EXPECT_EQ(sensitivity(m, 9, 9, 0, sensitivity_results), NoElementChosen);
+    EXPECT_EQ(sensitivity(m, 1, 0, 3, sensitivity_results), CannotCalculate);
+    EXPECT_EQ(sensitivity(m, 0, 0, 0, sensitivity_results), CannotCalculate);  // one link only
     c->weighting = WeightUndefined;
-    EXPECT_EQ(sensitivity(m, 1, 0, 0), UndefinedWeights);
-    EXPECT_EQ(composite.failed_element, c);
+    EXPECT_EQ(sensitivity(m, 1, 0, 0, sensitivity_results), UndefinedWeights);
+    EXPECT_EQ(sensitivity_results.failed_element, c);
     c->weighting = WeightDirect;
 
     // A second criterion whose weights are missing makes every point fail.
@@ -431,7 +438,7 @@ TEST_F(CompositeTest, SensitivityRefusalsAndRestoreAfterAnError) {
     m.grid[0][0]->weighting = WeightDirect;
     m.grid[0][0]->direct_weight[0] = 0.5f;
     m.grid[0][0]->direct_weight[1] = 0.5f;
-    EXPECT_EQ(sensitivity(m, 1, 0, 1), UndefinedWeights);
+    EXPECT_EQ(sensitivity(m, 1, 0, 1, sensitivity_results), UndefinedWeights);
     EXPECT_EQ(c->direct_weight[0], 0.5f);
     EXPECT_EQ(c->direct_weight[1], 0.3f);
     EXPECT_EQ(c->direct_weight[2], 0.2f);
@@ -445,12 +452,12 @@ TEST_F(CompositeTest, AlternativesOutOfReachOfTheTopGetNoPriority) {
     weigh(0, 0, {{{1, 1}, 0.7f}, {{1, 2}, 0.3f}});
     weigh(0, 1, {{{1, 0}, 0.5f}, {{1, 1}, 0.5f}});
 
-    ASSERT_EQ(plane_values(m, 0, 0, nullptr, nullptr), CompositeOk);
+    ASSERT_EQ(plane_values(m, 0, 0, nullptr, nullptr, plane), CompositeOk);
     ASSERT_EQ(plane.alternative_count, 3);
     const float plane_a[3] = {0, 0.7f, 0.3f};
     for (int a = 0; a < 3; ++a) EXPECT_FLOAT_EQ(plane.a[a], plane_a[a]) << a;
 
-    ASSERT_EQ(sensitivity(m, 0, 0, 0), CompositeOk);
+    ASSERT_EQ(sensitivity(m, 0, 0, 0, sensitivity_results), CompositeOk);
     const SensitivityResults& s = sensitivity_results;
     ASSERT_EQ(s.alternative_count, 3);
     const float at[2][3] = {{0, 0, 1}, {0, 1, 0}};
@@ -478,22 +485,125 @@ TEST_F(CompositeTest, PlaneValuesAndCommonAttributes) {
     set_rating(*m.grid[2][1], "Cost", 0.8f);
     set_rating(*m.grid[2][1], "Size", 0.6f);
 
-    ASSERT_EQ(common_attributes(m, 0, 0), 2);
+    ASSERT_EQ(common_attributes(m, 0, 0, attributes), 2);
     EXPECT_STREQ(attributes.name[0], "Size");
     EXPECT_STREQ(attributes.name[1], "Cost");
-    EXPECT_EQ(attribute_direction("Cost"), ShapeDecreasing);
-    EXPECT_EQ(attribute_direction("Size"), ShapeIncreasing);
-    EXPECT_EQ(attribute_direction(""), 0);
+    EXPECT_EQ(attribute_direction(attributes, "Cost"), ShapeDecreasing);
+    EXPECT_EQ(attribute_direction(attributes, "Size"), ShapeIncreasing);
+    EXPECT_EQ(attribute_direction(attributes, ""), 0);
 
-    ASSERT_EQ(plane_values(m, 0, 0, nullptr, "Cost"), CompositeOk);
+    ASSERT_EQ(plane_values(m, 0, 0, nullptr, "Cost", plane), CompositeOk);
     ASSERT_EQ(plane.alternative_count, 2);
     // A: 0.5 * (1 - 0.4) + 0.5 * 0.2 = 0.4; B: 0.5 * 0.2 + 0.5 * 0.6 = 0.4
     EXPECT_NEAR(plane.a[0], 0.4f, 1e-6);
     EXPECT_NEAR(plane.a[1], 0.4f, 1e-6);
     EXPECT_EQ(plane.b[1], 0.8f);
 
-    EXPECT_EQ(plane_values(m, 0, 0, "Colour", nullptr), MissingRating);
-    EXPECT_EQ(composite.failed_element, m.grid[2][1]);
-    EXPECT_STREQ(composite.failed_attribute_name, "Colour");
-    EXPECT_EQ(plane_values(m, 3, 3, nullptr, nullptr), NoElementChosen);
+    EXPECT_EQ(plane_values(m, 0, 0, "Colour", nullptr, plane), MissingRating);
+    EXPECT_EQ(plane.failed_element, m.grid[2][1]);
+    EXPECT_STREQ(plane.failed_attribute_name, "Colour");
+    EXPECT_EQ(plane_values(m, 3, 3, nullptr, nullptr, plane), NoElementChosen);
+}
+
+// The example models: every table a report or a chart can show has the digits of a walk
+// over every path (link weights with their conversions, products added in path order).
+TEST_F(CompositeTest, ExampleTablesShowTheDigitsOfAWalkOverEveryPath) {
+    struct Walk {
+        Model& m;
+        int x, y;
+        int index[MaxLevels][MaxPositions];
+        float sum[MaxPositions][MaxPositions] = {};
+        void go(int l, int p, int d, float prod) {
+            if (l > x && l > y) return;
+            const Element* e = m.grid[l][p];
+            const int here = index[l][p];
+            if (x < y) {
+                if (l == y && d >= 0) return void(sum[d][here] += prod);
+                if (l == x) d = here;
+            } else {
+                if (l == y) d = here;
+                if (l == x && d >= 0) return void(sum[here][d] += prod);
+            }
+            for (int i = 0; i < e->link_count; ++i) {
+                float w = 0;
+                link_weight(m, *e, i, w);
+                go(e->link_level[i], e->link_position[i], d, prod * w);
+            }
+        }
+    };
+    auto digits = [](float v) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%10.5f %5.3f %-8.3f", v, v, v);
+        return std::string(text);
+    };
+    int compared = 0;
+    for (const char* name : {"BUYCAR", "JOB", "PLANT"}) {
+        clear_model(m);
+        init_model(m);
+        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        ASSERT_TRUE(f) << path;
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+        ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0) << name;
+        Cell top;
+        ASSERT_TRUE(find_top_element(m, top)) << name;
+        const int deepest = deepest_level(m);
+        for (int x = top.level; x <= deepest; ++x)
+            for (int y = top.level; y <= deepest; ++y) {
+                if (composite_table(m, top.level, top.position, x, y, composite) != CompositeOk) continue;
+                Walk walk{m, x, y, {}};
+                for (auto& row : walk.index)
+                    for (int& i : row) i = -1;
+                for (int i = 0; i < composite.x_count; ++i) walk.index[x][composite.x_elements[i]->position] = i;
+                for (int j = 0; j < composite.y_count; ++j) walk.index[y][composite.y_elements[j]->position] = j;
+                walk.go(top.level, top.position, -1, 1.0f);
+                for (int i = 0; i < composite.x_count; ++i)
+                    for (int j = 0; j < composite.y_count; ++j, ++compared)
+                        EXPECT_EQ(digits(composite.contribution[i][j]), digits(walk.sum[i][j]))
+                            << name << " X " << x << " Y " << y << " [" << i << "][" << j << "]";
+            }
+    }
+    EXPECT_GT(compared, 50);
+}
+
+// The stepped analysis only recomputes what the varied element passes on: on models where
+// other criteria share its alternatives and several paths lead to it, every point still
+// agrees with a table computed from scratch with that weight.
+TEST_F(CompositeTest, SteppedSensitivityAgreesWithFreshTablesOnSharedHierarchies) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        clear_model(m);
+        init_model(m);
+        const int widths[4] = {1, 3, 4, 6};
+        for (int l = 0; l < 4; ++l)
+            for (int p = 0; p < widths[l]; ++p) add(l, p);
+        for (int l = 0; l < 3; ++l)
+            for (int p = 0; p < widths[l]; ++p) {
+                Element* e = m.grid[l][p];
+                for (int q = 0; q < widths[l + 1]; ++q)
+                    if (q == p % widths[l + 1] || rng() % 3 != 0) connect_elements(m, l, p, l + 1, q);
+                for (int i = 0; i < e->link_count; ++i)
+                    e->direct_weight[i] = 0.05f + 0.1f * static_cast<float>(rng() % 9);
+                e->weighting = WeightDirectStale;
+            }
+        m.conversion_mode = AhpToValue;
+        const int p = static_cast<int>(rng() % 4);
+        Element* e = m.grid[2][p];
+        ASSERT_EQ(validate_weights(*e), 1);
+        if (e->link_count < 2) continue;
+        const int k = static_cast<int>(rng() % static_cast<unsigned>(e->link_count));
+        ASSERT_EQ(sensitivity(m, 2, p, k, sensitivity_results), CompositeOk) << round;
+        const SensitivityResults s = sensitivity_results;
+        const float saved = e->direct_weight[k];
+        for (int i = 0; i < s.point_count; ++i) {
+            e->direct_weight[k] = s.x[i];
+            ASSERT_EQ(composite_table(m, 0, 0, 3, 3, composite), CompositeOk);
+            for (int a = 0; a < s.alternative_count; ++a)
+                EXPECT_NEAR(s.priority[i][a], diagonal(a), 1e-6) << round << " point " << i << " alt " << a;
+        }
+        e->direct_weight[k] = saved;
+    }
 }
