@@ -148,7 +148,7 @@ void init() {
 
 void open(model::Model& m, model::Cell cell) {
     build();
-    if (frame.open) return;
+    if (is_open()) return;
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
     pairwise::register_classes();
@@ -177,18 +177,18 @@ void open(model::Model& m, model::Cell cell) {
 }
 
 void switch_mode(int mode) {
-    if (!frame.open || mode < 0 || mode >= ModeCount) return;
+    if (!is_open() || mode < 0 || mode >= ModeCount) return;
     if (ModeOps& o = frame.ops[frame.shared.mode]; o.leave) o.leave(frame.shared);
     if (!enter(mode)) return;
     show_window();
 }
 
 void redraw() {
-    if (frame.open) show_window();
+    if (is_open()) show_window();
 }
 
 void close() {
-    if (!frame.open) return;
+    if (!is_open()) return;
     Shared& s = frame.shared;
     ui::caret(false);
     if (ModeOps& o = frame.ops[s.mode]; o.leave) o.leave(s);
@@ -200,7 +200,9 @@ void close() {
     screen_state::pop();
 }
 
-bool is_open() { return frame.open; }
+// A screen rebuild (after a load) empties the window stack without closing the window;
+// the window then counts as closed, so that the rebuild can open it again.
+bool is_open() { return frame.open && ui::is_open(&frame.window); }
 
 Window* window() {
     build();
@@ -211,7 +213,7 @@ Window* window() {
 // are taken over and normalised first, as "Norm." does, so the report and the bars agree.
 static void write_report(const screens::Context&, std::string& out, bool tabs) {
     Shared& s = shared();
-    if (!frame.open || !s.element) return;
+    if (!is_open() || !s.element) return;
     if (s.mode == DirectMode) {
         ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
         ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);

@@ -3,6 +3,8 @@
 // consistency line, closing, and what a redraw touches.
 #include <cstring>
 
+#include "input/registry.h"
+
 #include "mainwin/comparison_matrix.h"
 #include "priorities_fixture.h"
 
@@ -423,6 +425,24 @@ TEST_F(PrioritiesTest, LoadRebuildReopensTheWindow) {
     // No element with lower elements there: the rebuild shows the menu only.
     row.behaviour.reopen({m, {2, 0}});
     EXPECT_FALSE(window_open());
+
+    // A load while the window is open: the rebuild empties the screen and the stacks
+    // without closing the window, the model gets new elements, and the window is opened
+    // again for them.
+    row.behaviour.reopen({m, {0, 0}});
+    ASSERT_TRUE(window_open());
+    ui::reset_window_stack();
+    registry::reset();
+    screen_state::clear();
+    screen_state::push(screens::PrioritiesMenu);
+    model::clear_model(m);
+    build(3);
+    row.behaviour.reopen({m, {0, 0}});
+    EXPECT_TRUE(window_open());
+    EXPECT_EQ(screen_state::top(), screens::Priorities);
+    EXPECT_EQ(priorities::shared().element, goal);
+    ui_harness::key('4');
+    EXPECT_EQ(code(goal, 1, 2), 4);
     screens::reset();
 }
 
