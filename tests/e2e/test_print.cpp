@@ -100,6 +100,23 @@ TEST(Print, BlackAndWhitePictureFilesShowInkBlackOnWhite) {
     }
 }
 
+TEST(Print, TwoColourStreamsAreTheSameOnColourAndMonochromeScreens) {
+    // The ink values of colour operation are the roles a monochrome screen shows lit.
+    std::string streams[3];
+    const char* adapters[3] = {"-ADAPTER:VGA", "-ADAPTER:EGAMONO", "-ADAPTER:HERC"};
+    for (int i = 0; i < 3; ++i) {
+        e2e::Sandbox box(config(2, 2, "LJ.PRN").c_str());
+        box.write("PLAN.MOD", Plan);
+        box.write("go.kdm", "<0><af9><rt><es>");
+        e2e::Result r = e2e::run(box, {adapters[i], "-RUNgo.kdm", "PLAN"});
+        EXPECT_FALSE(r.timed_out);
+        streams[i] = box.read("LJ.PRN");
+    }
+    ASSERT_GT(streams[0].size(), 346u * 80u);
+    EXPECT_TRUE(streams[1] == streams[0]) << "EGAMONO";
+    EXPECT_TRUE(streams[2] == streams[0]) << "HERC";
+}
+
 TEST(Print, PostScriptRunsInGhostscript) {
     struct Case {
         const char* keys;
