@@ -8,8 +8,6 @@
 #include "app/messages.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
-#include "input/keys.h"
-#include "input/registry.h"
 #include "output/report.h"
 #include "platform/gfx.h"
 #include "input/mouse.h"
@@ -132,7 +130,7 @@ struct CompositeWindow {
 
     const char* title_text;
     const char* name_text;
-    const char* conversion_text;
+    const char* blanks;  // the conversion label when no conversion is in use
 
     model::Model* model;
     model::Cell top;
@@ -145,7 +143,7 @@ struct CompositeWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed);
         title_text = name_text = "";
-        conversion_text = "";
+        blanks = "                 ";
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));
         title = make_label(268, 7, &title_text);
         model_label = make_label(10, 38, messages::slot(MsgModel));
@@ -153,7 +151,7 @@ struct CompositeWindow {
         map.kind = WidgetKind::OverviewMap;
         element_label = make_label(0, 38, messages::slot(MsgElement));
         name_label = make_label(0, 38, &name_text);
-        conversion = make_label(480, 30, &conversion_text);
+        conversion = make_label(480, 30, &blanks);
         bars_label = make_label(10, 70, messages::slot(MsgBars));
         segments_label = make_label(10, 80, messages::slot(MsgSegments));
         bar_selector.reset(BarSelectorY, BarKeys);
@@ -199,6 +197,10 @@ void build() {
 // Chart geometry -------------------------------------------------------------------------
 
 int plot_width(const CompositeChart* c) { return c->width - 19 * CharWidth; }
+
+// A pixel offset from a value: kept in range, so that a value no model should hold (an
+// infinity from a damaged file) cannot overflow the conversion.
+int to_pixels(float v) { return !(v > -1e6f) ? -1000000 : v > 1e6f ? 1000000 : int(v); }
 
 int bar_left(const CompositeChart* c, int i) {
     return c->axis_x + c->unit * (i + 1) + c->bar_width * i;
@@ -288,6 +290,7 @@ void draw_bars_and_legend(const CompositeChart* c) {
     const model::CompositeResults& t = *c->table;
     clear_plot(c);
     const int base = c->axis_bottom - 1;
+    const int highest = base - c->plot_height;  // a bar exactly at the scale top
     for (int b = 0, i = 0; b < t.x_count; ++b) {
         if (!drawn(c, t.x_elements[b])) continue;
         const int left = bar_left(c, i), right = left + c->bar_width;
@@ -299,8 +302,10 @@ void draw_bars_and_legend(const CompositeChart* c) {
             const float v = t.contribution[b][s];
             if (v > SmallestSegment) {
                 sum += v;
-                int y1 = base - int(float(c->plot_height) * sum / c->scale_top);
+                int y1 = base - to_pixels(float(c->plot_height) * sum / c->scale_top);
                 if (sum == 1.0f) ++y1;
+                // Only a damaged value (an infinity) reaches above the axis top.
+                if (y1 < highest) y1 = highest;
                 set_style(k);
                 gfx::bar(left, y0, right, y1);
                 y0 = y1;
@@ -464,10 +469,11 @@ void level_chosen(Group* group, int id, int key) {
     redraw_chart_area();
 }
 
-const char* conversion_text(int mode) {
-    if (mode == model::AhpToValue) return messages::text(MsgAhpToValue);
-    if (mode == model::ValueToNormalised) return messages::text(MsgValueToNormalised);
-    return "                 ";
+// A message slot, so that the label follows a change of language.
+messages::Slot* conversion_slot(int mode) {
+    if (mode == model::AhpToValue) return messages::slot(MsgAhpToValue);
+    if (mode == model::ValueToNormalised) return messages::slot(MsgValueToNormalised);
+    return &cw.blanks;
 }
 
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
@@ -504,7 +510,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     cw.segment_level = segment;
     cw.levels_known = true;
 
-    cw.conversion_text = conversion_text(m.conversion_mode);
+    cw.conversion.text = conversion_slot(m.conversion_mode);
     cw.title_text = m.title;
     cw.name_text = top->name;
     const int levels = deepest - first + 1;
@@ -543,9 +549,7 @@ void write_report(const screens::Context& c, std::string& out, bool tabs) {
 
 int compute_table(model::Model& m, model::Cell top, int bar_level, int segment_level,
                   model::CompositeResults& table) {
-    const int code = model::composite_table(m, top.level, top.position, bar_level, segment_level);
-    table = model::composite;
-    return code;
+    return model::composite_table(m, top.level, top.position, bar_level, segment_level, table);
 }
 
 void number_text(float value, bool narrow, char out[6]) {
@@ -568,6 +572,10 @@ void draw_chart(Widget* w) {
     gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
     gfx::set_text_style(gfx::DefaultFont, gfx::HorizDir, 1);
     gfx::set_text_justify(gfx::LeftText, gfx::TopText);
+    // A repair draws the chart at a position relative to the piece it restores; the
+    // buttons and the scroll bar are placed for the draw and put back afterwards, so that
+    // their hit tests keep using the window's coordinates.
+    const int home[6] = {cs.g.x, cs.g.y, cs.f.x, cs.f.y, cs.bar.x, cs.bar.y};
     place_controls(c);
 
     c->show_all = editor::show_all() ? 1 : 0;
@@ -604,6 +612,8 @@ void draw_chart(Widget* w) {
     mouse::show();
     ui::draw(&cs.g);
     ui::draw(&cs.f);
+    cs.g.x = home[0], cs.g.y = home[1], cs.f.x = home[2], cs.f.y = home[3];
+    cs.bar.x = home[4], cs.bar.y = home[5];
 }
 
 void install_chart(Widget* w) {

@@ -28,9 +28,9 @@ struct CompositeChart : Widget {
 
 namespace composite_chart {
 
-// The composite table of (top, bar level, segment level) into `table`, copied out of the
-// computation so that the window keeps it while other windows compute their own. 0 on
-// success, otherwise the computation's error code (the failing names are in `table`).
+// The composite table of (top, bar level, segment level) into `table`, which the window
+// keeps while other windows compute their own. 0 on success, otherwise the computation's
+// error code (the failing names are in `table`).
 int compute_table(model::Model& m, model::Cell top, int bar_level, int segment_level,
                   model::CompositeResults& table);
 

@@ -16,10 +16,12 @@
 #include "editor/visible.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "output/report.h"
 #include "platform/font8x8.h"
 #include "platform/gfx.h"
 #include "support/fixture_model.h"
 #include "support/ui_harness.h"
+#include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
 #include "ui/window_stack.h"
@@ -166,6 +168,12 @@ TEST_F(CompositeChartTest, OpensWithTheDefaultLevelsAndPushesItsState) {
     // The model's name and the top element's name beside the overview (3 levels wide).
     EXPECT_TRUE(text_at(88 + 60 + 118, 38, "Goal"));
     EXPECT_TRUE(text_at(10, 38, "Model:"));
+    // The overview map: the top element's row is the eleventh (y 25 + 2 * 10), marked.
+    EXPECT_EQ(pixel(87, 44), role(3));
+    EXPECT_EQ(pixel(88, 45), role(2));       // the goal
+    EXPECT_EQ(pixel(108, 45), role(2));      // C1, level 2 of the map
+    EXPECT_EQ(pixel(128 + 5, 47), role(2));  // A2, one row further down
+    EXPECT_EQ(pixel(128 + 5, 49), role(1));
 
     ui_harness::key(KeyEsc);
     EXPECT_EQ(ui::top_window(), nullptr);
@@ -292,6 +300,16 @@ TEST_F(CompositeChartTest, FrozenScaleKeepsTheTallerAxisUntilReleased) {
     ui_harness::key(1033);
     EXPECT_FALSE(cc::frozen());
     EXPECT_EQ(cc::chart()->scale_top, low);
+}
+
+TEST_F(CompositeChartTest, AnInfiniteWeightFromADamagedFileStillDrawsAFiniteAxis) {
+    hierarchy({0.5f, 0.5f}, {{INFINITY, 0.5f}, {0.5f, 0.5f}});
+    ASSERT_TRUE(open_at({0, 0}));
+    EXPECT_TRUE(std::isfinite(cc::chart()->scale_top));
+    // The infinite bar fills the plot up to its top and no further.
+    const int left = bar_left(30, 0);
+    EXPECT_GT(count(left, Bottom - PlotHeight, left + 90, Bottom - PlotHeight + 5, role(9)), 0);
+    EXPECT_EQ(count(left, 60, left + 90, 88, role(9)), 0);
 }
 
 // --- bars and legend ---------------------------------------------------------------------
@@ -450,6 +468,18 @@ TEST_F(CompositeChartTest, NumbersScrollFromTheRowsOnTheAxisToTheFirst) {
     EXPECT_EQ(bar->position, 0);
     EXPECT_TRUE(text_at(name_x, 100, "A1"));
     EXPECT_TRUE(text_at(name_x, 240, "A15"));
+
+    // A box over the chart: closing it repaints the chart exactly, and the scroll bar still
+    // answers at its place (its lower arrow box, 10 pixels above its bottom end at y 250).
+    const std::vector<std::uint8_t> before = ui_harness::snapshot();
+    ui::message_box("A box over the chart", 300, 150);
+    screen_state::push(screens::Box);
+    ui_harness::key(KeyEnter);
+    ASSERT_EQ(ui::top_window(), cc::window());
+    EXPECT_EQ(ui_harness::first_difference(before, ui_harness::snapshot()), "");
+    ui_harness::click(Wx + bar->x + 7, Wy + 245);
+    EXPECT_EQ(bar->position, 1);
+    EXPECT_TRUE(text_at(name_x, 100, "A2"));
 }
 
 TEST_F(CompositeChartTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {
@@ -465,6 +495,41 @@ TEST_F(CompositeChartTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForc
     EXPECT_GT(cc::s_button()->id, 0);
     // The hidden bar A1 (0.5) still counts for the scale; A2 (0.34) alone would give 0.6.
     EXPECT_EQ(cc::chart()->scale_top, 1.0f);
+}
+
+TEST_F(CompositeChartTest, SButtonOpensTheVisibleElementsDialogAndTheChartFollowsIt) {
+    hierarchy({0.6f, 0.4f}, {{0.7f, 0.3f, 0.0f}, {0.2f, 0.4f, 0.4f}});
+    m.grid[2][0]->hidden = 1;  // the dialog starts with A1's mark blank
+    ASSERT_TRUE(open_at({0, 0}));
+    EXPECT_EQ(cc::s_button()->id, 0);
+    ui_harness::key(1031);  // Alt+S: the chart's "S"
+    EXPECT_EQ(screen_state::top(), screens::Ratings);
+    ui_harness::click(100 + 96 + 10, 30 + 25 + 5);  // the dialog's "Selected"
+    EXPECT_EQ(editor::visible_choice(), editor::ShowSelected);
+    ui_harness::key(KeyEsc);
+    ASSERT_EQ(ui::top_window(), cc::window());
+    EXPECT_EQ(screen_state::top(), screens::Composite);
+    EXPECT_GT(cc::s_button()->id, 0);
+    EXPECT_EQ(cc::chart()->visible_bars, 2);
+    // A2 (0.34 of the 1.0 axis) is now the first bar drawn, 53 pixels high, not A1 (0.5).
+    const int left = bar_left(30, 0), top = Bottom - 1 - int(157 * 0.34f);
+    EXPECT_EQ(count(left, Bottom - PlotHeight, left + 90, top - 1, role(1)), 91 * (top - 95));
+    EXPECT_GT(count(left, top, left + 90, Bottom - 1, role(9)), 0);
+}
+
+TEST_F(CompositeChartTest, ReportOfTheScreenIsTheTableTheChartShows) {
+    hierarchy({0.6f, 0.4f}, {{0.7f, 0.3f}, {0.2f, 0.8f}});
+    const screens::Row& row = screens::row(screens::Composite);
+    ASSERT_NE(row.behaviour.report, nullptr);
+    ASSERT_TRUE(open_at({0, 0}));
+    ui_harness::key('B');
+    std::string chart_report, expected;
+    row.behaviour.report(screens::Context{m, Cell{0, 0}}, chart_report, false);
+    model::CompositeResults table;
+    ASSERT_EQ(cc::compute_table(m, {0, 0}, 2, 1, table), 0);
+    report::composite_report(m, {0, 0}, 2, 1, table, false, false, expected);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(chart_report, expected);
 }
 
 }  // namespace
