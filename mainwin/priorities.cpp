@@ -218,7 +218,10 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
         ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
         ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
     }
-    report::weights_report(*s.model, s.cell, s.mode, tabs, out);
+    // The value function as its fields show it, typed text included.
+    report::ValueFunctionTexts texts;
+    const bool fields = s.mode == ValuefnMode && valuefn_field_texts(texts);
+    report::weights_report(*s.model, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
 void register_screens() {

@@ -9,6 +9,10 @@
 #include "ui/weight_bars.h"
 #include "ui/widget.h"
 
+namespace report {
+struct ValueFunctionTexts;
+}
+
 namespace priorities {
 
 // Index of the mode radio group.
@@ -57,6 +61,9 @@ void define_mode(int mode, const ModeOps& ops);
 // that mode's state.
 ModeOps direct_mode_ops();
 ModeOps valuefn_mode_ops();
+// What the Valuefn mode's fields show, for the weights report; false when the window is
+// not showing that mode.
+bool valuefn_field_texts(report::ValueFunctionTexts& texts);
 
 // Class rows of the window's widget kinds (element diagram, comparison matrix) and the
 // pairwise row of the mode table. Call once at start-up, after ui::init_toolkit.

@@ -10,6 +10,7 @@
 #include "input/keys.h"
 #include "mainwin/priorities.h"
 #include "model/model.h"
+#include "output/report.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/field.h"
@@ -548,6 +549,18 @@ void leave(Shared& s) {
 }
 
 }  // namespace
+
+bool valuefn_field_texts(report::ValueFunctionTexts& t) {
+    if (!shown()) return false;
+    t = report::ValueFunctionTexts{};
+    copy_text(t.value_min, sizeof t.value_min, vf.zero_text);
+    copy_text(t.value_max, sizeof t.value_max, vf.buffers[ValueMax]);
+    copy_text(t.attribute_min, sizeof t.attribute_min, vf.buffers[AttributeMin]);
+    copy_text(t.attribute_max, sizeof t.attribute_max, vf.buffers[AttributeMax]);
+    copy_text(t.unit, sizeof t.unit, vf.buffers[Unit]);
+    for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], vf.buffers[Quarter + k]);
+    return true;
+}
 
 ModeOps valuefn_mode_ops() {
     vf.reset();

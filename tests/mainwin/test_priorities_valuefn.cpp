@@ -454,6 +454,21 @@ TEST_F(ValuefnTest, LeavingAndClosingTakeTheTypedFieldOver) {
     }
 }
 
+TEST_F(ValuefnTest, ReportShowsTheFieldsAsTyped) {
+    open_valuefn();
+    priorities::register_screens();
+    type_into(Unit, "km");
+    type_into(AttributeMax, "7", 0);  // shown, not yet taken over
+    std::string out;
+    const screens::Behaviour& b = screens::row(screens::Priorities).behaviour;
+    ASSERT_NE(b.report, nullptr);
+    b.report({m, {1, 0}}, out, false);
+    EXPECT_NE(out.find("PRIORITIES - Value function"), std::string::npos) << out;
+    EXPECT_NE(out.find("Range of attribute  0           7           km"), std::string::npos) << out;
+    EXPECT_NE(out.find("1/2 : 0.5"), std::string::npos) << out;
+    EXPECT_FLOAT_EQ(e->vf_param[model::VfMax], 1.0f);
+}
+
 TEST_F(ValuefnTest, Layout) {
     open_valuefn(true);
     set_block(model::CurveLinearX, 1, 0.2f, 0.45f, 0.8f, 0);
