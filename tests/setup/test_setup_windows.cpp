@@ -17,6 +17,7 @@
 #include "files/temp_dir.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "platform/gfx.h"
 #include "setup/config.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
@@ -171,6 +172,10 @@ TEST_F(SetupWindows, SelectMakesTheListEntryThePrinterType) {
         alt('P');
         for (int k : c.keys) ui_harness::key(k);
         EXPECT_EQ(config::settings.printer_type, c.type) << c.start;
+        // The label in the bar beside "Printer  :" names it (after the four dialog parts,
+        // the two labels, the field and the bar).
+        const Label* name = static_cast<const Label*>(setup::printer_window()->members[8]);
+        EXPECT_STREQ(*name->text, config::printer_name(c.type)) << c.start;
         ui_harness::key(KeyEsc);
     }
 }
@@ -293,9 +298,16 @@ TEST_F(SetupWindows, SchemeAndLanguageRedrawEveryOpenWindowAtOnce) {
     const std::vector<std::uint8_t> before = ui_harness::snapshot();
     ui_harness::key('4');
     EXPECT_EQ(colours::current_scheme(), 3);
+    EXPECT_EQ(gfx::palette_entry(1), 0);   // "4 white on black": black window background
     EXPECT_EQ(ui::top_window(), setup::colour_window());
-    // Same indices on the screen (the palette changed); the chosen button now highlighted.
     EXPECT_NE(ui_harness::first_difference(before, ui_harness::snapshot()), "");
+    ui_harness::key('2');
+    EXPECT_EQ(gfx::palette_entry(1), 1);   // "2 white on blue"
+    // Only the highlight moved: the window shows as when opened on that scheme.
+    const std::vector<std::uint8_t> chosen = ui_harness::snapshot();
+    ui_harness::key(KeyEsc);
+    alt('C');
+    EXPECT_EQ(ui_harness::first_difference(chosen, ui_harness::snapshot()), "");
     ui_harness::key(KeyEsc);
 
     const std::vector<std::uint8_t> english = ui_harness::snapshot();
