@@ -47,6 +47,7 @@ void by_values();
 void linearize_action();
 void graph_notify(Group* g, int id, int key);
 void field_notify(Group* g, int id, int key);
+void format_range_label(Group* g);
 
 struct ValuefnState {
     Label attribute_label, attribute_name;
@@ -61,6 +62,8 @@ struct ValuefnState {
     Label range_of_attribute, attribute_min_label, attribute_max_label;
     char range_of_text[64];
     messages::Slot range_of_slot;
+    Group range_group;  // formats the label again on each install, e.g. in a new language
+    Widget* range_members[2];
     Label unit_label;
     FormField fields[FieldCount];
     char buffers[FieldCount][FieldChars + 1];
@@ -115,6 +118,10 @@ struct ValuefnState {
         range_of_text[0] = '\0';
         range_of_slot = range_of_text;
         range_of_attribute = Label{{WidgetKind::Label, 408, 192, 0, 0}, &range_of_slot};
+        range_group = group(range_members);
+        range_group.install_hook = format_range_label;
+        range_members[0] = &range_of_attribute;
+        range_members[1] = nullptr;
         attribute_min_label =
             Label{{WidgetKind::Label, 428, 207, 0, 0}, messages::fixed_slot(FixedMin)};
         attribute_max_label =
@@ -161,7 +168,7 @@ struct ValuefnState {
         Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
                                 &name_title, &points_label, &quarter_label, &half_label,
                                 &three_quarters_label, &range_of_value, &value_min_label,
-                                &value_zero, &value_max_label, &range_of_attribute,
+                                &value_zero, &value_max_label, &range_group,
                                 &attribute_min_label, &attribute_max_label, &unit_label,
                                 &field_group, &shape_group, &points_group, &method_group,
                                 &linearize, nullptr};
@@ -181,6 +188,13 @@ bool shown() {
 
 bool levels_are_points(const model::Element& e) {
     return e.vf_curve == model::CurveSmoothX || e.vf_curve == model::CurveLinearX;
+}
+
+// "Range of %s:" with E's name, in the language of the moment.
+void format_range_label(Group*) {
+    const model::Element* e = block();
+    std::snprintf(vf.range_of_text, sizeof vf.range_of_text, messages::text(MsgRangeOf),
+                  e ? e->name : "");
 }
 
 // --- texts of the fields ------------------------------------------------------------------
@@ -525,7 +539,7 @@ bool enter(Shared& s) {
     select_radios();
     vf.name_text = e.name;
     write_point_fields();
-    std::snprintf(vf.range_of_text, sizeof vf.range_of_text, messages::text(MsgRangeOf), e.name);
+    format_range_label(nullptr);
     write_number(AttributeMin, e.vf_param[model::VfMin]);
     write_number(AttributeMax, e.vf_param[model::VfMax]);
     write_number(ValueMax, e.vf_param[model::VfHigh]);

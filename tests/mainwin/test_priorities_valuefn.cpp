@@ -1,7 +1,9 @@
 // The Valuefn mode of the PRIORITIES window: what entering shows, the commit rules of the
 // seven fields, the range warnings, the radio groups that convert the curve, "Linearize",
 // the graph writing the point fields, and the commit on leaving.
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <cstring>
 
 #include "charts/value_graph.h"
@@ -467,6 +469,26 @@ TEST_F(ValuefnTest, ReportShowsTheFieldsAsTyped) {
     EXPECT_NE(out.find("Range of attribute  0           7           km"), std::string::npos) << out;
     EXPECT_NE(out.find("1/2 : 0.5"), std::string::npos) << out;
     EXPECT_FLOAT_EQ(e->vf_param[model::VfMax], 1.0f);
+}
+
+TEST_F(ValuefnTest, TextsFollowTheLanguage) {
+    open_valuefn();
+    messages::select_language(messages::Finnish);
+    ui::redraw_all();
+    std::vector<std::string> labels;
+    std::function<void(Widget* const*)> walk = [&](Widget* const* list) {
+        for (; list && *list; ++list) {
+            if ((*list)->kind == WidgetKind::Label)
+                if (const char* t = ui::slot_text(static_cast<Label*>(*list)->text)) labels.push_back(t);
+            if ((*list)->kind == WidgetKind::Group) walk(static_cast<Group*>(*list)->members);
+        }
+    };
+    walk(priorities::window()->members);
+    char expected[64];
+    messages::utf8_to_cp437("C1'n vaihteluväli:", expected, sizeof expected);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), expected), labels.end());
+    messages::utf8_to_cp437("Atribuutti:", expected, sizeof expected);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), expected), labels.end());
 }
 
 TEST_F(ValuefnTest, Layout) {
