@@ -61,13 +61,25 @@ void eigenvector(Element& e) {
     for (;;) {
         float previous = lambda;
         lambda = 1.0e30f;
+        bool finite = true;
         for (int i = 0; i < n; ++i) {
             float s = 0.0f;
             for (int j = 0; j < n; ++j) s += a[i][j] * w[j];
             y[i] = s;
+            finite = finite && std::isfinite(s);
             if (s < lambda) lambda = s;
         }
-        for (int i = 0; i < n; ++i) w[i] = y[i] / lambda;
+        for (int i = 0; i < n; ++i) {
+            w[i] = y[i] / lambda;
+            finite = finite && std::isfinite(w[i]);
+        }
+        // A scale value of 0 makes entries infinite; no comparison with NaN would ever end
+        // the passes as failed, so such a pass is the failure.
+        if (!finite) {
+            for (int i = 0; i < n; ++i) e.pairwise_weight[i] = 0.0f;
+            e.consistency = -1.0f;
+            return;
+        }
         float r = std::fabs((lambda - previous) / lambda);
         if (r <= Converged) break;
         bool more = passes < MaxPasses;

@@ -252,6 +252,9 @@ float vf_inverse(const Element& block, float y) {
     for (int guard = 0; hi - lo > Tiny && guard < 64; ++guard) {
         float mid = (lo + hi) / 2.0f;
         float f_mid = vf_curve_value(block, mid) - y;
+        // An exact hit: taking it as the new low end would lose the sign of f there, and
+        // the low end would then creep up to the high one.
+        if (f_mid == 0.0f) return clamp_unit(mid);
         if (f_mid * f_lo < 0.0f) {
             hi = mid;
         } else {

@@ -111,12 +111,28 @@ TEST(ValueFunction, MidpointSearchAndInverse) {
         EXPECT_EQ(solve_midpoint(m), b);  // cached
     }
     Element standard = block(Up, CurveSmoothX, OnePoint, 0, 0.5f, 0);
-    EXPECT_NEAR(vf_inverse(standard, 0.5f), 0.5f, 1e-6);
+    EXPECT_NEAR(vf_inverse(standard, 0.5f), 0.5f, 2e-6);   // an exact hit just below 0.5
     Element l3x = block(Up, CurveLinearX, ThreePoints, 0.2f, 0.5f, 0.9f);
     EXPECT_NEAR(vf_inverse(l3x, 0.75f), 0.9f, 2e-6);
     Element down = block(Down, CurveLinearY, OnePoint, 0, 0.8f, 0);
     EXPECT_NEAR(vf_inverse(down, 0.9f), 0.25f, 2e-6);
     EXPECT_NEAR(vf_inverse(standard, 2.0f), 0.999999f, 2e-6);  // out of reach: the end
+}
+
+// Values whose bisection meets the curve exactly at a midpoint (in 32-bit floats) are
+// found there, not walked up towards the end of the range.
+TEST(ValueFunction, InverseStopsAtAnExactHit) {
+    reset_state();
+    for (int curve : {CurveSmoothY, CurveSmoothX, CurveLinearY, CurveLinearX})
+        for (int points : {OnePoint, ThreePoints}) {
+            if (points == ThreePoints && (curve == CurveSmoothY || curve == CurveSmoothX)) continue;
+            Element b = block(Up, curve, points, 0.25f, 0.5f, 0.75f);
+            for (int k = 1; k < 1024; ++k) {
+                const float y = static_cast<float>(k) / 1024.0f;
+                const float x = vf_inverse(b, y);
+                ASSERT_NEAR(vf_curve_value(b, x), y, 2e-6) << "curve " << curve << " points " << points << " y " << y;
+            }
+        }
 }
 
 TEST(ValueFunction, SanitiseClampsAndOrdersBisectionPoints) {

@@ -1,6 +1,7 @@
 // Pairwise weights and consistency, the comparison scale, direct weights and ratings.
 #include "model/model.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -73,6 +74,17 @@ TEST_F(WeightsTest, NoConvergenceGivesMinusOne) {
     EXPECT_EQ(compute_pairwise(*e), 1);  // weights stored, but not usable
     EXPECT_EQ(e->consistency, -1.0f);
     EXPECT_EQ(e->weighting, WeightPairwise);
+}
+
+// A scale holding 0 (the scale rules allow it, a file may carry it) makes entries of the
+// matrix infinite: a failed computation, not NaN weights taken for converged ones.
+TEST_F(WeightsTest, InfiniteEntriesFailTheComputation) {
+    const float values[9] = {9, 8, 7, 6, 5, 4, 3, 2, 0};
+    set_scale_values(values);
+    pairwise(3, {1, 2, -1});
+    EXPECT_EQ(compute_pairwise(*e), 1);
+    EXPECT_EQ(e->consistency, -1.0f);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(std::isfinite(e->pairwise_weight[i])) << i;
 }
 
 TEST_F(WeightsTest, ComputeRefusesMissingCodesAndMoreThanTenLinks) {
