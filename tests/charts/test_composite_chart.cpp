@@ -445,6 +445,35 @@ TEST_F(CompositeChartTest, NarrowNumbersWriteZeroAsDotZero) {
     EXPECT_GT(count(bar_left(unit, 0), Bottom - 30, bar_left(unit, 0) + 33, Bottom - 1, role(9)), 0);
 }
 
+TEST_F(CompositeChartTest, CrowdedColumnsStaggerTheirNumbersOverTwoOrThreeLines) {
+    struct Case {
+        int alternatives;
+        int unit, lines;
+        const char* text;
+    } cases[] = {
+        {20, 458 / 81, 2, ".05"},
+        {24, 458 / 97, 3, ".041"},  // 1/24 = 0.0417, cut to five characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.alternatives);
+        model::clear_model(m);
+        fan(c.alternatives, 1.0f / float(c.alternatives));
+        ASSERT_TRUE(open_at({0, 0}));
+        if (!cc::chart()->numbers) ui_harness::key(1034);
+        ASSERT_EQ(cc::chart()->unit, c.unit);
+        // One row (the goal); column k drops (k mod lines) lines from the lowest.
+        for (int k = 0; k < c.lines + 1; ++k)
+            EXPECT_TRUE(text_at(bar_left(c.unit, k), 240 - 10 * (k % c.lines), c.text)) << k;
+        // The row's name on the top line, a dotted line from the axis just above it.
+        const int name_x = AxisX + (4 * c.alternatives + 1) * c.unit + 16 - 2;
+        const int y = Bottom - 10 * c.lines - 2;
+        EXPECT_TRUE(text_at(name_x + 8, y, "Goal"));
+        EXPECT_EQ(pixel(AxisX + 1, y - 2), role(2));
+        EXPECT_GT(count(AxisX, y - 2, name_x, y - 2, role(1)), 0);  // dotted, not solid
+        ui_harness::key(KeyEsc);
+    }
+}
+
 TEST_F(CompositeChartTest, NumbersScrollFromTheRowsOnTheAxisToTheFirst) {
     // The goal's bar split into its 20 alternatives: 15 rows fit.
     fan(20, 0.05f);
