@@ -497,6 +497,11 @@ std::string link_beside(int fd, const std::string& target) {
     return std::string();
 }
 
+bool is_link(const std::string& host) {
+    struct stat st;
+    return lstat(host.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 // The kernel's protected-symlinks rule: in a sticky directory that everyone may write to
 // (/tmp), a link owned neither by us nor by the directory's owner is not followed; someone
 // may have put it there to turn our write onto a file of theirs choosing.
@@ -508,26 +513,63 @@ bool protected_link(const std::string& link, const struct stat& st) {
     return dir.st_uid != st.st_uid;
 }
 
-// The file a write to `host` goes to: through a link to the file it names, so that the
-// link stays (a link whose file does not exist is replaced itself). False (Error::Denied)
-// when a link on the way may not be followed, or for a loop of links.
+// The file a write to `host` goes to, with every link on the way resolved here, as the
+// kernel would, and the rule above applied to each (our own resolving must not get round
+// it): a write through a link goes to the file it names, so that the link stays; a link
+// whose file does not exist is replaced itself. False (Error::Denied) when a link may not
+// be followed, or for a loop of links.
 bool write_target(const std::string& host, std::string& target) {
-    target = host;
-    std::string at = host;
-    for (int depth = 0;; ++depth) {
+    std::vector<std::string> pending;  // components still to walk, the next one last
+    auto push_components = [&pending](const std::string& path) {
+        std::vector<std::string> parts;
+        for (std::size_t i = 0; i <= path.size();) {
+            std::size_t j = path.find('/', i);
+            if (j == std::string::npos) j = path.size();
+            if (j > i) parts.push_back(path.substr(i, j - i));
+            i = j + 1;
+        }
+        pending.insert(pending.end(), parts.rbegin(), parts.rend());
+    };
+    std::string at = !host.empty() && host[0] == '/' ? std::string("/") : host_cwd();
+    push_components(host);
+    int links = 0;
+    bool followed = false;
+    while (!pending.empty()) {
+        const std::string part = pending.back();
+        pending.pop_back();
+        if (part == ".") continue;
+        if (part == "..") {
+            at = parent(at);
+            continue;
+        }
+        const std::string next = join(at, part);
         struct stat st;
-        if (lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-        if (depth >= 40 || protected_link(at, st)) return fail(Error::Denied);
+        if (lstat(next.c_str(), &st) != 0) {
+            // Not there (yet): the rest is taken as written.
+            at = next;
+            while (!pending.empty()) {
+                at = join(at, pending.back());
+                pending.pop_back();
+            }
+            break;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            at = next;
+            continue;
+        }
+        if (++links > 40 || protected_link(next, st)) return fail(Error::Denied);
         std::vector<char> buffer(std::size_t(st.st_size > 0 ? st.st_size : 255) + 2);
-        ssize_t n = readlink(at.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || std::size_t(n) >= buffer.size()) return fail(Error::Denied);
-        std::string to(buffer.data(), std::size_t(n));
-        at = !to.empty() && to[0] == '/' ? to : join(parent(at), to);
+        const ssize_t n = readlink(next.c_str(), buffer.data(), buffer.size());
+        if (n <= 0 || std::size_t(n) >= buffer.size()) return fail(Error::Denied);
+        const std::string to(buffer.data(), std::size_t(n));
+        if (to[0] == '/') at = "/";
+        push_components(to);
+        followed = true;
     }
-    if (at != host) {
-        std::error_code ec;
-        std::filesystem::path real = std::filesystem::canonical(host, ec);
-        if (!ec) target = real.string();
+    target = host;
+    if (followed) {
+        struct stat st;
+        if (stat(at.c_str(), &st) == 0 || !is_link(host)) target = at;
     }
     return true;
 }

@@ -311,6 +311,36 @@ TEST_F(DosFs, ExclusiveCreationNeverReplacesAFile) {
     EXPECT_EQ(entries(dir), (std::set<std::string>{"Taken.mod", "fresh.mod", "late.mod"}));
 }
 
+TEST_F(DosFs, WritingThroughALinkWritesTheFileItNames) {
+    fs::create_directory(dir / "real");
+    fs::create_directory_symlink("real", dir / "via");
+    spit(dir / "real" / "plan.mod", "old");
+    fs::create_symlink("real/plan.mod", dir / "one.mod");
+    fs::create_symlink("one.mod", dir / "two.mod");        // a chain
+    fs::create_symlink("real/gone.mod", dir / "dangling.mod");
+    fs::create_symlink("loop2.mod", dir / "loop1.mod");
+    fs::create_symlink("loop1.mod", dir / "loop2.mod");
+    struct Case {
+        const char* name;
+        fs::path written;  // empty: refused
+    };
+    for (Case c : {Case{"one.mod", dir / "real" / "plan.mod"}, Case{"TWO.MOD", dir / "real" / "plan.mod"},
+                   Case{"via\\plan.mod", dir / "real" / "plan.mod"},
+                   Case{"dangling.mod", dir / "dangling.mod"},  // the link itself is replaced
+                   Case{"loop1.mod", {}}}) {
+        dosfs::File* f = dosfs::open(c.name, "w");
+        ASSERT_EQ(f != nullptr, !c.written.empty()) << c.name;
+        if (!f) continue;
+        dosfs::put_string(c.name, f);
+        ASSERT_TRUE(dosfs::close(f)) << c.name;
+        EXPECT_FALSE(fs::is_symlink(c.written)) << c.name;
+        EXPECT_EQ(slurp(c.written), c.name) << c.name;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "one.mod"));
+    EXPECT_TRUE(fs::is_symlink(dir / "two.mod"));
+    EXPECT_FALSE(fs::exists(dir / "real" / "gone.mod"));
+}
+
 TEST_F(DosFs, LinksAreFollowedUnlessPlantedInASharedStickyDirectory) {
     if (geteuid() != 0) GTEST_SKIP() << "needs root to create a link owned by another user";
     const uid_t other = 65534;  // nobody
@@ -346,7 +376,20 @@ TEST_F(DosFs, LinksAreFollowedUnlessPlantedInASharedStickyDirectory) {
         if (a) dosfs::abandon(a);
         EXPECT_EQ(slurp(dir / "victim"), c.followed ? "saved" : "precious") << c.what;
         EXPECT_TRUE(fs::is_symlink(dir / "shared" / "T.MOD")) << c.what;  // the link stays
+
+        // The same for a link to a directory on the way.
+        fs::create_directory(dir / "elsewhere");
+        ASSERT_EQ(symlink((dir / "elsewhere").c_str(), (dir / "shared" / "D").c_str()), 0);
+        ASSERT_EQ(lchown((dir / "shared" / "D").c_str(), c.link_owner, c.link_owner), 0);
+        EXPECT_EQ(dosfs::can_write("shared\\d\\new.mod"), c.followed) << c.what;
+        f = dosfs::open("shared\\d\\new.mod", "w");
+        EXPECT_EQ(f != nullptr, c.followed) << c.what;
+        if (f) {
+            EXPECT_TRUE(dosfs::close(f)) << c.what;
+        }
+        EXPECT_EQ(fs::exists(dir / "elsewhere" / "new.mod"), c.followed) << c.what;
         fs::remove_all(dir / "shared");
+        fs::remove_all(dir / "elsewhere");
     }
 }
 
