@@ -35,6 +35,7 @@ struct Golden {
 // and Beta by direct weights 0.8 / 0.2, Comfort 0.4 / 0.6; Memo stands alone.
 struct ReportTest : ::testing::Test {
     model::Model m;
+    model::CompositeResults table;
     Element *goal, *price, *comfort, *alpha, *beta, *memo;
 
     void SetUp() override {
@@ -1476,9 +1477,9 @@ TEST_F(ReportTest, WeightsReportInEachModeOfThePrioritiesWindow) {
 }
 
 TEST_F(ReportTest, CompositeReportShowsTheLevelsAndTheTableOfTheChart) {
-    ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1), model::CompositeOk);
+    ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1, table), model::CompositeOk);
     check(CASES(CompositeReports), [&](bool tabs, std::string& out) {
-        report::composite_report(m, {0, 0}, 2, 1, model::composite, false, tabs, out);
+        report::composite_report(m, {0, 0}, 2, 1, table, false, tabs, out);
     });
 }
 
@@ -1668,9 +1669,9 @@ TEST_F(ReportTest, ThirteenBarsAreWrittenInGroupsOfSixSixAndOne) {
     }
     top->weighting = model::WeightDirectStale;
     messages::select_language(messages::English);
-    ASSERT_EQ(model::composite_table(wide, 0, 0, 1, 0), model::CompositeOk);
+    ASSERT_EQ(model::composite_table(wide, 0, 0, 1, 0, table), model::CompositeOk);
     std::string out;
-    report::composite_report(wide, {0, 0}, 1, 0, model::composite, false, false, out);
+    report::composite_report(wide, {0, 0}, 1, 0, table, false, false, out);
     model::clear_model(wide);
     EXPECT_EQ(out.substr(out.find("Priorities")),
               "Priorities\n"
@@ -1691,13 +1692,13 @@ TEST_F(ReportTest, ThirteenBarsAreWrittenInGroupsOfSixSixAndOne) {
 }
 
 TEST_F(ReportTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {
-    ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1), model::CompositeOk);
+    ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1, table), model::CompositeOk);
     alpha->hidden = 1;
     comfort->hidden = 1;
     messages::select_language(messages::English);
     std::string selected, all;
-    report::composite_report(m, {0, 0}, 2, 1, model::composite, true, true, selected);
-    report::composite_report(m, {0, 0}, 2, 1, model::composite, false, true, all);
+    report::composite_report(m, {0, 0}, 2, 1, table, true, true, selected);
+    report::composite_report(m, {0, 0}, 2, 1, table, false, true, all);
     EXPECT_EQ(selected.substr(selected.find("Priorities")),
               "Priorities\n\n              \tBeta      \n    Price     \t0.15000   \n\n\n");
     EXPECT_NE(all.find("\tAlpha     \tBeta      \n"), std::string::npos);
