@@ -128,7 +128,7 @@ void start_waiting_run(Child& child, const e2e::Sandbox& box, const std::string&
     box.write("go.kdm", "<0>x<aM><f6><bs*4>MARK<rt>" + change + "<300>x<aX><rt><aN>");
     ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "plan"}));
     ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000)) << "the macro did not get to its save";
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // the change after it
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the change after it
 }
 
 TEST(Signals, AChangedModelIsKeptInARecoveryFileOfItsOwn) {
