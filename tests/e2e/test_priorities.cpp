@@ -115,6 +115,11 @@ pid_t spawn(const std::vector<std::string>& args, const std::string& dir, const 
             dup2(null_fd, 2);
         }
         setenv("DISPLAY", display.c_str(), 1);
+        // The X and D-Bus client libraries keep allocations until the process ends; under a
+        // sanitizer build they would count as leaks of the program.
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
+        setenv("ASAN_OPTIONS", options.c_str(), 1);
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("WAYLAND_DISPLAY");
         std::vector<char*> argv;
