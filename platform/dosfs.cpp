@@ -1006,7 +1006,8 @@ bool close(File* f) {
         if (ok && fsync(fileno(f->stream)) != 0) ok = false;
         // The name comes last: until then the old file stands as it was.
         const bool placed = ok && place(f);
-        if (std::fclose(f->stream) != 0) ok = false;
+        // Once placed, the file is complete on disk (flushed and synced before).
+        if (std::fclose(f->stream) != 0 && !placed) ok = false;
         if (!f->temporary.empty()) unlink(f->temporary.c_str());
         if (ok && !placed) {
             delete f;
