@@ -66,7 +66,8 @@ ModeOps valuefn_mode_ops();
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);
 
 // Class rows of the window's widget kinds (element diagram, comparison matrix) and the
-// pairwise row of the mode table. Call once at start-up, after ui::init_toolkit.
+// rows of the mode table. open() registers the class rows itself (a test or a restart may
+// have reset the class table), so calling this first is optional.
 void init();
 
 // "Priorities" of the PRIORITIES menu: the window for the element at `cell`. Nothing
