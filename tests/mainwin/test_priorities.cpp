@@ -88,6 +88,31 @@ TEST_F(PrioritiesTest, ElevenLowerElementsRefusePairwise) {
     EXPECT_EQ(px(80 + 1, 30 + 1), colours::colour_pair(colours::Normal).background);
 }
 
+TEST_F(PrioritiesTest, PairwiseTakesOverTheDirectWeightsBeingEdited) {
+    build(3);
+    goal->weighting = model::WeightDirect;
+    goal->direct_weight[0] = 0.5f;
+    goal->direct_weight[1] = 0.3f;
+    goal->direct_weight[2] = 0.2f;
+    set_codes({2, 4, 2});
+    open();
+    ASSERT_EQ(priorities::shared().mode, priorities::DirectMode);
+    // What the editor holds now, as if typed: 2, 1, 1.
+    WeightBars& editor = priorities::shared().direct_editor;
+    editor.values[0] = 2;
+    editor.values[1] = 1;
+    editor.values[2] = 1;
+    click(80 + 10, 30 + 4);  // "Pairwise"
+    EXPECT_EQ(priorities::shared().mode, priorities::PairwiseMode);
+    EXPECT_NEAR(goal->direct_weight[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(goal->direct_weight[1], 0.25f, 1e-6f);
+    EXPECT_NEAR(goal->direct_weight[2], 0.25f, 1e-6f);
+    // The element is weighted pairwise from now on: its complete matrix gives the weights.
+    EXPECT_EQ(goal->weighting, model::WeightPairwise);
+    EXPECT_NEAR(goal->pairwise_weight[0], 4.0f / 7.0f, 1e-4f);
+    EXPECT_EQ(px(80 + 1, 30 + 1), colours::colour_pair(colours::Selected).background);
+}
+
 TEST_F(PrioritiesTest, StepThenSideStoresTheJudgementAndShowsItInTheMatrix) {
     build(4);
     open();
