@@ -269,9 +269,12 @@ void draw_axes(const CompositeChart* c, const model::NiceScale& s) {
     gfx::set_text_justify(gfx::LeftText, gfx::TopText);
 }
 
+// The plot is cleared up to x = W of the window (the chart stands at ChartX in it); a
+// repair moves the chart, and the edge moves with it.
 void clear_plot(const CompositeChart* c) {
     gfx::set_fill_style(gfx::SolidFill, colours::role[1]);
-    gfx::bar(c->axis_x + 1, c->axis_bottom - c->plot_height, c->width, c->axis_bottom - 1);
+    gfx::bar(c->axis_x + 1, c->axis_bottom - c->plot_height, c->x - ChartX + c->width,
+             c->axis_bottom - 1);
 }
 
 void draw_bar_names(const CompositeChart* c) {

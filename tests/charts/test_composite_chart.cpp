@@ -506,6 +506,11 @@ TEST_F(CompositeChartTest, NumbersScrollFromTheRowsOnTheAxisToTheFirst) {
     ui_harness::key(KeyEnter);
     ASSERT_EQ(ui::top_window(), cc::window());
     EXPECT_EQ(ui_harness::first_difference(before, ui_harness::snapshot()), "");
+    // One over the window's right edge: the plot cleared in the repair leaves the frame.
+    ui::message_box("A box reaching over the right edge of the window", 400, 150);
+    screen_state::push(screens::Box);
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(ui_harness::first_difference(before, ui_harness::snapshot()), "");
     ui_harness::click(Wx + bar->x + 7, Wy + 245);
     EXPECT_EQ(bar->position, 1);
     EXPECT_TRUE(text_at(name_x, 100, "A2"));
