@@ -6,6 +6,7 @@
 
 #include "editor/descriptions.h"
 #include "charts/composite_chart.h"
+#include "charts/sensitivity.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "files/commands.h"
@@ -60,6 +61,7 @@ void wire_commands() {
     c.quit = [] { files::quit_command(the_model()); };
     c.setup = [] { setup::open_settings(the_model()); };
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
+    c.sensitivity = [] { sensitivity_chart::open(the_model(), editor::cursor()); };
     c.priorities = [] { priorities::open(the_model(), editor::cursor()); };
     c.rating = [] { ratings::open(the_model(), editor::cursor()); };
     c.all_elements_visible = editor::all_elements_visible;
@@ -81,6 +83,8 @@ void wire_commands() {
 void define_screens() {
     composite_chart::register_screens();
     composite_chart::set_error_box(mainwin::analysis_error);
+    sensitivity_chart::register_screens();
+    sensitivity_chart::set_error_box(mainwin::analysis_error);
     ratings::register_screens();
     priorities::register_screens();
     print::register_screens();
