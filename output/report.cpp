@@ -216,6 +216,11 @@ void head(const model::Model& m, const char* title, const model::Element* elemen
 
 void model_rows(model::Model& m, const ElementRow* rows, int row_count, int element_count, bool tabs,
                 std::string& out) {
+    // The computation stores priorities only in the elements the top element reaches; the
+    // others would keep whatever an earlier computation left there.
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p)
+            if (model::Element* e = m.grid[l][p]) e->composite = 0.0f;
     const bool computed = model::compute_composites(m) != 0;
     head(m, tr(ModelReportTitle), nullptr, tabs, out);
     put(out, tr(ElementCount), element_count);

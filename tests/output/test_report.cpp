@@ -1730,3 +1730,14 @@ TEST_F(ReportTest, VisibleElementsReportListsTheDialogsRowsWithTheirMarks) {
         EXPECT_EQ(out, cp437(g.expected)) << language_name(g.language) << (g.tabs ? ", tabs" : ", columns");
     }
 }
+
+TEST_F(ReportTest, ElementsTheTopDoesNotReachShowNoOldPriority) {
+    Element* orphan = add(1, 2, "Orphan");
+    direct(orphan, 0.5f, 0.5f);
+    orphan->composite = 0.9f;  // left by an earlier computation, before it was cut off
+    messages::select_language(messages::English);
+    std::string out;
+    report::model_report(m, false, out);
+    EXPECT_NE(out.find("    2     Orphan     Di     0.000    "), std::string::npos) << out;
+    EXPECT_NE(out.find("    3     Alpha      Al     0.700    "), std::string::npos) << out;
+}
