@@ -75,6 +75,23 @@ TEST(Priorities, KeysEnterAFullMatrixThatIsSaved) {
     check_saved(box.read("FOUR.MOD"));
 }
 
+// A load while the window is open rebuilds the screen: the window opens again for the
+// element at the cursor of the loaded model and takes judgements there.
+TEST(Priorities, LoadWhileOpenReopensTheWindow) {
+    e2e::Sandbox box;
+    box.write("FOUR.MOD", Four);
+    box.write("go.kdm",
+              "<0><aP><aP>3\n"
+              "@ load the file again (the 3 is not kept); then a judgement in the new window\n"
+              "<f5><rt><rt>5\n"
+              "<es><aX><rt><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string text = box.read("FOUR.MOD");
+    EXPECT_EQ(line_with(text, "  comp("), "  comp( 5 0 0 0 0 0 )") << text;
+}
+
 // Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
 // The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
 // digit alone stores it there, the side Y being already chosen.
