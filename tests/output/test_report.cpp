@@ -1741,3 +1741,17 @@ TEST_F(ReportTest, ElementsTheTopDoesNotReachShowNoOldPriority) {
     EXPECT_NE(out.find("    2     Orphan     Di     0.000    "), std::string::npos) << out;
     EXPECT_NE(out.find("    3     Alpha      Al     0.700    "), std::string::npos) << out;
 }
+
+// The descriptions window lists at most 100 rows; the report from the menus lists them all.
+TEST_F(ReportTest, ModelReportFromTheMenusListsEveryElement) {
+    for (int l = 3; l < 6; ++l)
+        for (int p = 0; p < 40; ++p) add(l, p, "Extra");
+    messages::select_language(messages::English);
+    std::string out;
+    report::model_report(m, false, out);
+    EXPECT_NE(out.find("    Number of elements    = 126\n"), std::string::npos);
+    int rows = 0;
+    for (std::size_t at = 0; (at = out.find("Extra", at)) != std::string::npos; ++at) ++rows;
+    EXPECT_EQ(rows, 120);
+    EXPECT_NE(out.find("    6     Extra      --"), std::string::npos);
+}
