@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -251,6 +252,13 @@ TEST_F(DosFs, StreamsLeftOpenAreCompletedAtExit) {
 }
 
 TEST_F(DosFs, AKilledSaveLeavesNothingBehind) {
+#ifdef O_TMPFILE
+    const int probe = ::open(dir.c_str(), O_TMPFILE | O_WRONLY, 0600);
+    if (probe < 0) GTEST_SKIP() << "this file system has no unnamed files; a named temporary is used";
+    ::close(probe);
+#else
+    GTEST_SKIP() << "no unnamed files on this system; a named temporary is used";
+#endif
     spit(dir / "plan.mod", "old");
     pid_t pid = fork();
     if (pid == 0) {
