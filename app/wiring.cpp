@@ -15,6 +15,7 @@
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
+#include "mainwin/plane.h"
 #include "mainwin/priorities.h"
 #include "mainwin/ratings.h"
 #include "model/model.h"
@@ -62,6 +63,7 @@ void wire_commands() {
     c.setup = [] { setup::open_settings(the_model()); };
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.sensitivity = [] { sensitivity_chart::open(the_model(), editor::cursor()); };
+    c.plane = [] { plane::open(the_model(), editor::cursor()); };
     c.priorities = [] { priorities::open(the_model(), editor::cursor()); };
     c.rating = [] { ratings::open(the_model(), editor::cursor()); };
     c.all_elements_visible = editor::all_elements_visible;
@@ -85,6 +87,7 @@ void define_screens() {
     composite_chart::set_error_box(mainwin::analysis_error);
     sensitivity_chart::register_screens();
     sensitivity_chart::set_error_box(mainwin::analysis_error);
+    plane::register_screens();
     ratings::register_screens();
     priorities::register_screens();
     print::register_screens();
