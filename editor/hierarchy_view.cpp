@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "app/colours.h"
@@ -324,6 +325,40 @@ void draw_element_connections(int level, int position, bool draw) {
     redraw_recorded(rec);
 }
 
+// Parents of every cell down to a level, as parents_of lists them (upper cells in grid
+// order), built from one pass over the links instead of a search of the grid per cell.
+struct ParentIndex {
+    int first[model::MaxLevels][model::MaxPositions];
+    int count[model::MaxLevels][model::MaxPositions];
+    model::Cell cell[model::MaxLevels * model::MaxPositions * model::MaxLinks];
+
+    void build(const model::Model& m, int last_level) {
+        std::memset(count, 0, sizeof count);
+        for (int l = 0; l < last_level; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p)
+                if (const model::Element* e = m.grid[l][p])
+                    for (int i = 0; i < e->link_count; ++i) {
+                        const int cl = e->link_level[i], cp = e->link_position[i];
+                        if (cl > l && cl <= last_level && model::in_grid(cl, cp)) ++count[cl][cp];
+                    }
+        int next = 0;
+        for (int l = 0; l <= last_level; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p) {
+                first[l][p] = next;
+                next += count[l][p];
+                count[l][p] = 0;
+            }
+        for (int l = 0; l < last_level; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p)
+                if (const model::Element* e = m.grid[l][p])
+                    for (int i = 0; i < e->link_count; ++i) {
+                        const int cl = e->link_level[i], cp = e->link_position[i];
+                        if (cl > l && cl <= last_level && model::in_grid(cl, cp))
+                            cell[first[cl][cp] + count[cl][cp]++] = model::Cell{l, p};
+                    }
+    }
+};
+
 void redraw_whole() {
     if (!state.can_draw) return;
     const HierarchyView& v = state.view;
@@ -341,21 +376,31 @@ void redraw_whole() {
     const int l2 = std::min(model::MaxLevels - 1, v.first_level + lp.visible_levels - 1 + 2);
     const int p1 = std::max(0, v.first_position - 2);
     const int p2 = std::min(model::MaxPositions - 1, v.first_position + lp.visible_positions - 1 + 2);
+    // The parents of every cell in reach, from every link once, in the order parents_of
+    // gives them.
+    static ParentIndex parents;
+    parents.build(m, l2);
+    const auto in_range = [&](int l, int p) { return l >= l1 && l <= l2 && p >= p1 && p <= p2; };
     CellRecord rec{};
     for (int l = l1; l <= l2; ++l)
         for (int p = p1; p <= p2; ++p) {
-            if (!m.grid[l][p]) continue;
+            const model::Element* e = m.grid[l][p];
+            if (!e) continue;
             draw_cell(l, p, StyleNormal);
             // The element being moved shows no lines until the move ends.
             if (moving_cell(l, p)) continue;
-            model::CellList list = model::children_of(m, l, p);
-            for (int i = 0; i < list.count; ++i)
-                if (!moving_cell(list.cell[i].level, list.cell[i].position))
-                    draw_connection({l, p}, list.cell[i], true, rec);
-            list = model::parents_of(m, l, p);
-            for (int i = 0; i < list.count; ++i)
-                if (!moving_cell(list.cell[i].level, list.cell[i].position))
-                    draw_connection(list.cell[i], {l, p}, true, rec);
+            // A line is drawn once, when the later of its two cells is drawn: a lower cell
+            // in range draws it from its side, after both boxes.
+            for (int i = 0; i < e->link_count; ++i) {
+                const model::Cell child{e->link_level[i], e->link_position[i]};
+                const bool drawn_below = child.level > l && in_range(child.level, child.position);
+                if (drawn_below || moving_cell(child.level, child.position)) continue;
+                draw_connection({l, p}, child, true, rec);
+            }
+            for (int i = parents.first[l][p]; i < parents.first[l][p] + parents.count[l][p]; ++i) {
+                const model::Cell parent = parents.cell[i];
+                if (!moving_cell(parent.level, parent.position)) draw_connection(parent, {l, p}, true, rec);
+            }
         }
     redraw_recorded(rec);
     show_mode();

@@ -139,6 +139,26 @@ void stroke(int sx, int sy, int ex, int ey) {
     long long num = 2 * k0 * dmin + dmaj;
     long long off = num / (2 * dmaj), rem = num % (2 * dmaj);
     const bool solid = state.pattern == 0xFFFF;
+    if (solid && state.write_mode == CopyPut) {
+        // The same pixels as below, written straight into the rows (the busy hierarchy view
+        // is mostly such lines).
+        const std::uint8_t colour = static_cast<std::uint8_t>(state.colour);
+        const long long two_dmin = 2 * dmin, two_dmaj = 2 * dmaj;
+        const int width = state.width;
+        const int minor = min0 + smin * static_cast<int>(off), major = maj0 + static_cast<int>(k0);
+        std::uint8_t* at = steep ? row(major) + minor : row(minor) + major;
+        const int major_step = steep ? width : 1, minor_step = steep ? smin : smin * width;
+        for (long long k = k0; k <= k1; ++k) {
+            *at = colour;
+            at += major_step;
+            rem += two_dmin;
+            if (rem >= two_dmaj) {
+                rem -= two_dmaj;
+                at += minor_step;
+            }
+        }
+        return;
+    }
     for (long long k = k0; k <= k1; ++k) {
         const int kk = static_cast<int>(reversed ? dmaj - k : k);
         if (solid || pattern_bit(kk)) {

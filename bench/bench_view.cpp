@@ -1,0 +1,75 @@
+// The busiest hierarchy view: the main window on the densest model the limits allow
+// (20 levels of 50 elements, 30 links each), redrawn whole at the top left and in the
+// middle of the grid, where lines come in from every side.
+#include "app/colours.h"
+#include "app/messages.h"
+#include "editor/hierarchy_view.h"
+#include "input/keys.h"
+#include "input/mouse.h"
+#include "input/registry.h"
+#include "mainwin/main_window.h"
+#include "model/model.h"
+#include "platform/display.h"
+#include "platform/gfx.h"
+#include "platform/scripted.h"
+#include "ui/caret.h"
+#include "ui/screen_state.h"
+#include "ui/widget.h"
+#include "ui/window_stack.h"
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+struct BusyView {
+    model::Model m;
+    BusyView() {
+        display::open(display::Backend::Scripted, 640, 350);
+        gfx::init_screen(640, 350);
+        gfx::reset_state();
+        colours::reset();
+        colours::setup_roles(15);
+        colours::set_scheme_palette(colours::InitialScheme);
+        messages::reset();
+        messages::select_language(messages::English);
+        mouse::reset();
+        registry::clear();
+        registry::set_count(1);
+        ui::init_toolkit();
+        model::init_model(m);
+        mainwin::init(m);
+        char name[9];
+        for (int l = 0; l < model::MaxLevels; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p) {
+                std::snprintf(name, sizeof name, "E%d.%d", l, p);
+                m.grid[l][p] = model::create_element(l, p, name);
+            }
+        for (int l = 0; l + 1 < model::MaxLevels; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p)
+                for (int k = 0; k < model::MaxLinks; ++k) {
+                    const int tl = (k < 25 || l + 2 >= model::MaxLevels) ? l + 1 : l + 2;
+                    model::connect_elements(m, l, p, tl, (p + 7 * k) % model::MaxPositions);
+                }
+        mainwin::open_main_window();
+        editor::set_mode(editor::Browse);
+    }
+};
+
+BusyView& busy() {
+    static BusyView view;
+    return view;
+}
+
+void redraw_at(benchmark::State& state, int level, int position) {
+    busy();
+    editor::set_cursor(level, position);
+    for (auto _ : state) editor::redraw_view();
+}
+
+void BM_HierarchyViewRedraw(benchmark::State& state) { redraw_at(state, 0, 0); }
+BENCHMARK(BM_HierarchyViewRedraw)->Unit(benchmark::kMicrosecond);
+
+void BM_HierarchyViewRedrawMiddle(benchmark::State& state) { redraw_at(state, 10, 25); }
+BENCHMARK(BM_HierarchyViewRedrawMiddle)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

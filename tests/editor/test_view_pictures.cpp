@@ -1,0 +1,63 @@
+// The whole view of a large, densely linked model at several scroll positions and modes,
+// against the pictures the view has always drawn (hashes of the framebuffer, recorded from
+// a drawing that drew every connection from both of its ends).
+#include "view_fixture.h"
+
+#include <cstdint>
+#include <cstdio>
+
+namespace {
+
+std::uint64_t picture_hash() {
+    std::uint64_t h = 1469598103934665603ull;
+    for (std::uint8_t b : ui_harness::snapshot()) h = (h ^ b) * 1099511628211ull;
+    return h;
+}
+
+class ViewPictures : public ViewFixture {
+protected:
+    // Every cell of the first 12 levels filled; each element linked to up to 30 cells of
+    // the next levels, some skipping a level, some lower elements missing.
+    void dense_model() {
+        char name[9];
+        for (int l = 0; l < 12; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p) {
+                if ((l * 7 + p * 3) % 11 == 0 && l > 0) continue;   // gaps
+                std::snprintf(name, sizeof name, "E%d_%d", l, p);
+                add(l, p, name);
+            }
+        for (int l = 0; l + 1 < 12; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p) {
+                if (!m().grid[l][p]) continue;
+                for (int k = 0; k < model::MaxLinks; ++k) {
+                    const int tl = (k % 6 == 5 && l + 2 < 12) ? l + 2 : l + 1;
+                    const int tp = (p + 7 * k + l) % model::MaxPositions;
+                    if (m().grid[tl][tp]) model::connect_elements(m(), l, p, tl, tp);
+                }
+            }
+    }
+};
+
+TEST_F(ViewPictures, RedrawsAsItAlwaysHas) {
+    dense_model();
+    struct Case {
+        int mode, level, position;
+        std::uint64_t hash;
+    } cases[] = {
+        {editor::Browse, 0, 0, 0x1fbaa578e90bb35bull},
+        {editor::Browse, 8, 30, 0xf11166595a1ef1b7ull},
+        {editor::Select, 11, 49, 0x43d67815ce9a59e7ull},
+        {editor::ShowMissing, 5, 20, 0x2db22c4301d01061ull},
+        {editor::Idle, 3, 44, 0xaa093d8eb48ddf63ull},
+    };
+    for (const Case& c : cases) {
+        editor::set_mode(editor::Browse);
+        editor::set_cursor(c.level, c.position);
+        editor::set_mode(c.mode);
+        editor::redraw_view();
+        const std::uint64_t h = picture_hash();
+        EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
+    }
+}
+
+}  // namespace
