@@ -315,43 +315,66 @@ TEST_F(CompositeChartTest, AnInfiniteWeightFromADamagedFileStillDrawsAFiniteAxis
 // --- bars and legend ---------------------------------------------------------------------
 
 TEST_F(CompositeChartTest, SegmentsStackFromTheLastWithThePlatformPatterns) {
-    // One alternative reached through eight criteria of 0.125: eight segments in one bar.
-    add(0, 0, "Goal");
-    add(2, 0, "Only");
-    for (int c = 0; c < 8; ++c) {
-        add(1, c, ("C" + std::to_string(c + 1)).c_str());
-        link({0, 0}, {1, c}, 0.125f);
-        link({1, c}, {2, 0}, 1.0f);
-    }
-    ASSERT_TRUE(open_at({0, 0}));
-    ui_harness::key('B');
-    ASSERT_EQ(cc::chart()->visible_segments, 8);
-    const int left = bar_left(30, 0), right = left + 90;
-    std::vector<std::uint8_t> shown = ui_harness::snapshot();
-
-    // The same rectangles filled by the platform with the pattern list, on a clear screen.
-    const int patterns[8] = {gfx::SlashFill, gfx::CloseDotFill, gfx::LtBkSlashFill, gfx::HatchFill,
-                             gfx::BkSlashFill, gfx::XHatchFill, gfx::InterleaveFill, gfx::LineFill};
-    gfx::set_viewport(Wx, Wy, 639, 349, false);
-    int y0 = Bottom - 1;
-    float sum = 0.0f;
-    for (int k = 7; k >= 0; --k) {
-        sum += 0.125f;
-        int y1 = Bottom - 1 - int(float(PlotHeight) * sum / 1.0f);
-        if (sum == 1.0f) ++y1;
-        gfx::set_fill_style(gfx::SolidFill, role(1));
-        gfx::bar(left, y1, right, y0);
-        gfx::set_fill_style(patterns[k], role(9 + k % 7));
-        gfx::bar(left, y1, right, y0);
-        for (int y = y1 + 1; y <= y0; ++y)
-            for (int x = left; x <= right; ++x) {
-                const int at = (Wy + y) * 640 + Wx + x;
-                ASSERT_EQ(shown[at], ui_harness::pixel(Wx + x, Wy + y))
-                    << "segment " << k << " at " << x << "," << y;
+    // Segment k of the legend: pattern number k mod 20 of this list, colour role 9 + k mod 7.
+    const int patterns[20] = {4, 11, 6, 7, 5, 8, 9, 2, 4, 11, 6, 7, 5, 8, 9, 2, 4, 11, 6, 7};
+    struct Case {
+        int segments;
+        float value;
+    } cases[] = {
+        {8, 0.125f},     // one alternative through eight criteria: a full bar
+        {24, 0.03125f},  // the goal's bar split into 24 alternatives: styles after the 20th
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.segments);
+        model::clear_model(m);
+        if (c.segments == 8) {
+            add(0, 0, "Goal");
+            add(2, 0, "Only");
+            for (int i = 0; i < 8; ++i) {
+                add(1, i, ("C" + std::to_string(i + 1)).c_str());
+                link({0, 0}, {1, i}, c.value);
+                link({1, i}, {2, 0}, 1.0f);
             }
-        y0 = y1;
+            ASSERT_TRUE(open_at({0, 0}));
+            ui_harness::key('B');
+        } else {
+            fan(c.segments, c.value);
+            ASSERT_TRUE(open_at({0, 0}));
+            ui_harness::key('1');
+            ui_harness::key('C');
+        }
+        ASSERT_EQ(cc::chart()->visible_segments, c.segments);
+        ASSERT_EQ(cc::chart()->scale_top, 1.0f);
+        const int left = bar_left(30, 0), right = left + 90;
+        const std::vector<std::uint8_t> shown = ui_harness::snapshot();
+
+        // The same rectangles filled by the platform, over the cleared plot.
+        gfx::set_viewport(Wx, Wy, 639, 349, false);
+        int y0 = Bottom - 1;
+        float sum = 0.0f;
+        for (int k = c.segments - 1; k >= 0; --k) {
+            sum += c.value;
+            int y1 = Bottom - 1 - int(float(PlotHeight) * sum / 1.0f);
+            if (sum == 1.0f) ++y1;
+            gfx::set_fill_style(gfx::SolidFill, role(1));
+            gfx::bar(left, y1, right, y0);
+            gfx::set_fill_style(patterns[k % 20], role(9 + k % 7));
+            gfx::bar(left, y1, right, y0);
+            for (int y = y1 + 1; y <= y0; ++y) {
+                for (int x = left; x <= right; ++x) {
+                    const int at = (Wy + y) * 640 + Wx + x;
+                    ASSERT_EQ(shown[at], ui_harness::pixel(Wx + x, Wy + y))
+                        << "segment " << k << " at " << x << "," << y;
+                }
+            }
+            y0 = y1;
+        }
+        // A full bar ends one pixel lower than 1.0 computes.
+        if (sum == 1.0f) {
+            EXPECT_EQ(y0, Bottom - PlotHeight);
+        }
+        ui_harness::key(KeyEsc);
     }
-    EXPECT_EQ(y0, Bottom - PlotHeight);  // a full bar ends one pixel lower than 1.0 computes
 }
 
 TEST_F(CompositeChartTest, EqualLevelsGiveOneSegmentPerBar) {
