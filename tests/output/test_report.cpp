@@ -51,7 +51,8 @@ struct ReportTest : ::testing::Test {
         alpha = add(2, 0, "Alpha");
         beta = add(2, 1, "Beta");
         memo = add(2, 2, "Memo");
-        std::snprintf(alpha->description, sizeof alpha->description, "Fast and cheap, but the boot is tiny and loud");
+        // All 40 characters a description holds.
+        std::snprintf(alpha->description, sizeof alpha->description, "Fast and cheap, but the boot is tiny and");
         link(0, 0, 1, 0);
         link(0, 0, 1, 1);
         model::set_comparison(*goal, 1, 2, 3);
