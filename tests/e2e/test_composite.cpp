@@ -80,6 +80,25 @@ std::string read_text(const Picture& p, int x, int y, int colour) {
     return text;
 }
 
+// Whether `text` stands anywhere in the picture in the 8x8 font, in any one colour.
+bool shows_text(const Picture& p, const std::string& text) {
+    const auto at = [&](int x, int y, int colour) {
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const std::uint8_t* g = font8x8::glyph(static_cast<unsigned char>(text[i]));
+            for (int r = 0; r < 8; ++r)
+                for (int b = 0; b < 8; ++b)
+                    if ((((g[r] >> (7 - b)) & 1) != 0) != (p.at(x + 8 * int(i) + b, y + r) == colour))
+                        return false;
+        }
+        return true;
+    };
+    for (int y = 0; y + 8 <= p.height; ++y)
+        for (int x = 0; x + 8 * int(text.size()) <= p.width; ++x)
+            for (int colour = 0; colour < 16; ++colour)
+                if (at(x, y, colour)) return true;
+    return false;
+}
+
 // Principal eigenvector of the element's comparison matrix on the default 1-9 scale.
 std::vector<double> eigenvector(const model::Element& e) {
     const int n = e.link_count;
@@ -133,11 +152,13 @@ struct Shown {
     std::string err;
 };
 
-// Runs the program on BUYCAR with `keys` typed in the open chart, then F9 into a PCX file.
-Shown run_chart(const std::string& keys) {
+// Runs the program on BUYCAR (or the model text given) with `keys` typed after the chart
+// was asked for, then `print` (F9, or Alt+F9 for the whole screen) into a PCX file.
+Shown run_chart(const std::string& keys, const std::string& model = example_model(),
+                const std::string& print = "<f9><rt>") {
     e2e::Sandbox box("KADRO 3+ config file\n2,1\n10,'chart.pcx'\n");
-    box.write("BUYCAR.MOD", example_model());
-    box.write("show.kdm", "<0><aA><aC>" + keys + "<f9><rt>\n");
+    box.write("BUYCAR.MOD", model);
+    box.write("show.kdm", "<0><aA><aC>" + keys + print + "\n");
     Shown s;
     const e2e::Result r = e2e::run(box, {"-RUNshow.kdm", "BUYCAR"});
     s.err = r.out + r.err;
@@ -215,6 +236,19 @@ TEST_F(CompositeRun, LoadingAModelOverTheChartKeepsItsLevels) {
             ASSERT_FALSE(text.empty());
             EXPECT_NEAR(std::atof(text.c_str()), a == c ? part[a][a] : 0.0, 0.0015);
         }
+}
+
+TEST_F(CompositeRun, AnElementWithoutWeightsShowsTheAnalysisErrorInsteadOfTheChart) {
+    std::string text = example_model();
+    const std::string price = "[ \"Price\" @1,0 \"Purchase price\"\r\n  use: pairwise";
+    const std::size_t at = text.find(price);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at + price.size() - 8, 8, "undef");
+
+    const Shown s = run_chart("", text, "<af9><rt>");
+    ASSERT_GT(s.picture.width, 0) << s.err;
+    EXPECT_TRUE(shows_text(s.picture, "Undefined weights in element Price"));
+    EXPECT_FALSE(shows_text(s.picture, "COMPOSITE PRIORITIES"));
 }
 
 }  // namespace
