@@ -1,6 +1,7 @@
 // The busiest hierarchy view: the main window on the densest model the limits allow
 // (20 levels of 50 elements, 30 links each), redrawn whole at the top left and in the
-// middle of the grid, where lines come in from every side.
+// middle of the grid, where lines come in from every side. A redraw with nothing changed
+// (a repair after a box closes) copies the kept picture; a scroll draws every line anew.
 #include "app/colours.h"
 #include "app/messages.h"
 #include "editor/hierarchy_view.h"
@@ -71,5 +72,17 @@ BENCHMARK(BM_HierarchyViewRedraw)->Unit(benchmark::kMicrosecond);
 
 void BM_HierarchyViewRedrawMiddle(benchmark::State& state) { redraw_at(state, 10, 25); }
 BENCHMARK(BM_HierarchyViewRedrawMiddle)->Unit(benchmark::kMicrosecond);
+
+// Scrolling a page right and back in the middle of the grid: every picture is new.
+void BM_HierarchyViewScroll(benchmark::State& state) {
+    busy();
+    editor::set_cursor(10, 25);
+    bool right = false;
+    for (auto _ : state) {
+        right = !right;
+        editor::set_cursor(right ? 16 : 10, 25);
+    }
+}
+BENCHMARK(BM_HierarchyViewScroll)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -359,8 +360,93 @@ struct ParentIndex {
     }
 };
 
+// The last whole view drawn in a quiet mode, kept with a key of everything it shows: a
+// repair of the main window (a box closing over it) or a redraw with nothing changed copies
+// it back instead of drawing every line again.
+struct ViewPicture {
+    bool valid = false;
+    std::uint64_t key = 0;
+    int width = 0, height = 0;
+    std::uint8_t pixels[640 * 350];
+};
+ViewPicture picture;
+
+struct KeyHash {
+    std::uint64_t h = 1469598103934665603ull;
+    void word(std::uint64_t w) {
+        h = (h ^ w) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    void add(const void* data, std::size_t n) {
+        const auto* b = static_cast<const std::uint8_t*>(data);
+        for (; n >= 8; b += 8, n -= 8) {
+            std::uint64_t w;
+            std::memcpy(&w, b, 8);
+            word(w);
+        }
+        std::uint64_t w = n;
+        std::memcpy(&w, b, n);
+        word(w);
+    }
+    void add(int v) { word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) | 0x100000000ull); }
+};
+
+// Everything the drawing of the whole view depends on: where it stands on the screen, its
+// geometry, scroll, mode and cursor, the colours, and every element's name and links.
+std::uint64_t picture_key(const gfx::ViewPort& vp) {
+    const HierarchyView& v = state.view;
+    const LayoutParams& lp = layout();
+    KeyHash k;
+    for (int x : {vp.left + gfx::origin_x(), vp.top + gfx::origin_y(), v.x, v.y, v.width, v.height,
+                  v.left_offset, v.top_offset, v.mode, v.first_level, v.first_position, v.cursor_level,
+                  v.cursor_position, lp.box_width, lp.visible_levels, lp.visible_positions,
+                  lp.column_gap, lp.row_gap, gfx::screen_width(), gfx::screen_height()})
+        k.add(x);
+    k.add(colours::role, sizeof colours::role);
+    const model::Model& m = the_model();
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            const model::Element* e = m.grid[l][p];
+            if (!e) continue;
+            k.add(l * model::MaxPositions + p);
+            k.add(e->name, sizeof e->name);
+            k.add(e->link_count);
+            k.add(e->link_level, sizeof e->link_level);
+            k.add(e->link_position, sizeof e->link_position);
+        }
+    return k.h;
+}
+
+void draw_whole_view();
+
 void redraw_whole() {
     if (!state.can_draw) return;
+    const HierarchyView& v = state.view;
+    // The editing modes change the picture at every key; the marks of ShowMissing follow
+    // weights and ratings, which the key does not see.
+    const int mode = v.mode;
+    if (mode != Idle && mode != Select && mode != Browse) return draw_whole_view();
+    const gfx::ViewPort vp = gfx::viewport();
+    const std::uint64_t key = picture_key(vp);
+    if (picture.valid && picture.key == key && picture.width == v.width && picture.height == v.height) {
+        gfx::put_image(v.x, v.y, v.width, v.height, picture.pixels);
+        return;
+    }
+    draw_whole_view();
+    // Kept only when the whole view was drawn, not a piece of it under a repair's clip.
+    const int ax = vp.left + gfx::origin_x() + v.x, ay = vp.top + gfx::origin_y() + v.y;
+    const bool whole = !vp.clip || (ax >= vp.left && ay >= vp.top && ax + v.width - 1 <= vp.right &&
+                                    ay + v.height - 1 <= vp.bottom);
+    picture.valid = whole && ax >= 0 && ay >= 0 && ax + v.width <= gfx::screen_width() &&
+                    ay + v.height <= gfx::screen_height() && v.width * v.height <= int(sizeof picture.pixels);
+    if (!picture.valid) return;
+    picture.key = key;
+    picture.width = v.width;
+    picture.height = v.height;
+    gfx::get_image(v.x, v.y, v.width, v.height, picture.pixels);
+}
+
+void draw_whole_view() {
     const HierarchyView& v = state.view;
     const LayoutParams& lp = layout();
     // The caret comes back with the name buffer, where the cell is still in sight.

@@ -419,6 +419,24 @@ void put_pixel(int x, int y, int colour) {
     row(y)[x] = static_cast<std::uint8_t>(colour & 15);
 }
 
+void get_image(int x, int y, int width, int height, std::uint8_t* out) {
+    const int ax = abs_x(x), ay = abs_y(y);
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c) {
+            const int px = ax + c, py = ay + r;
+            out[r * width + c] = px >= 0 && py >= 0 && px < state.width && py < state.height ? row(py)[px] : 0;
+        }
+}
+
+void put_image(int x, int y, int width, int height, const std::uint8_t* in) {
+    const int ax = abs_x(x), ay = abs_y(y);
+    const Clip& c = state.clip;
+    const int x0 = std::max(ax, c.x0), x1 = std::min(ax + width - 1, c.x1);
+    const int y0 = std::max(ay, c.y0), y1 = std::min(ay + height - 1, c.y1);
+    if (x0 > x1) return;
+    for (int py = y0; py <= y1; ++py) std::memcpy(row(py) + x0, in + (py - ay) * width + (x0 - ax), x1 - x0 + 1);
+}
+
 int get_pixel(int x, int y) {
     x = abs_x(x);
     y = abs_y(y);

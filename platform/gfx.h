@@ -106,6 +106,10 @@ void rectangle(int left, int top, int right, int bottom);  // outline, edges inc
 void bar(int left, int top, int right, int bottom);        // fill only, edges included
 void put_pixel(int x, int y, int colour);
 int get_pixel(int x, int y);  // palette index, viewport-relative
+// A block of pixels, viewport-relative, row after row (width * height bytes). get_image
+// reads the screen (outside it: 0); put_image writes in copy mode, clipped like a bar.
+void get_image(int x, int y, int width, int height, std::uint8_t* out);
+void put_image(int x, int y, int width, int height, const std::uint8_t* in);
 
 // --- text --------------------------------------------------------------------------
 enum Font { DefaultFont = 0, TriplexFont = 1, SmallFont = 2, SansSerifFont = 3, GothicFont = 4 };

@@ -3,8 +3,11 @@
 // a drawing that drew every connection from both of its ends).
 #include "view_fixture.h"
 
+#include "app/colours.h"
+
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -58,6 +61,43 @@ TEST_F(ViewPictures, RedrawsAsItAlwaysHas) {
         const std::uint64_t h = picture_hash();
         EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A redraw with nothing changed copies the last picture back; any change of what it shows
+// (a name, a link, the scroll, the colours) draws anew.
+TEST_F(ViewPictures, KeptPictureFollowsEveryChange) {
+    dense_model();
+    editor::set_mode(editor::Browse);
+    editor::set_cursor(2, 3);
+    editor::redraw_view();
+    const std::uint64_t before = picture_hash();
+    editor::redraw_view();
+    EXPECT_EQ(picture_hash(), before);
+
+    model::Element* e = m().grid[2][4];
+    char saved[model::NameSize];
+    std::memcpy(saved, e->name, sizeof saved);
+    std::snprintf(e->name, sizeof e->name, "Renamed");
+    editor::redraw_view();
+    EXPECT_NE(picture_hash(), before) << "a new name shows";
+    std::memcpy(e->name, saved, sizeof saved);
+    editor::redraw_view();
+    EXPECT_EQ(picture_hash(), before);
+
+    ASSERT_EQ(model::disconnect_elements(m(), 1, 0, 2, 0), 1);
+    editor::redraw_view();
+    EXPECT_NE(picture_hash(), before) << "a removed link shows";
+    ASSERT_EQ(model::connect_elements(m(), 1, 0, 2, 0), 1);
+
+    const int line_role = colours::role[3];
+    colours::role[3] = colours::role[2] == 9 ? 10 : 9;
+    editor::redraw_view();
+    EXPECT_NE(picture_hash(), before) << "a new line colour shows";
+    colours::role[3] = line_role;
 }
 
 }  // namespace
