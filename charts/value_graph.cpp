@@ -116,8 +116,9 @@ void xor_curve(const DrawnCurve& d, const Geometry& p) {
     for (int i = 1; i < d.point_count; ++i) {
         const int x0 = p.X + d.dx[i - 1], y0 = p.Y + d.dy[i - 1];
         gfx::line(x0, y0, x0 + (d.dx[i] - d.dx[i - 1]), y0 + (d.dy[i] - d.dy[i - 1]));
-        // Both segments at a joint cover it; one pixel more keeps it visible.
-        if (i > 1) gfx::line(x0, y0, x0, y0);
+        // Then the segment's first point once more: at a joint, where two segments cover
+        // it, it stays visible; the start, on the frame, keeps the frame's colour.
+        gfx::line(x0, y0, x0, y0);
     }
 }
 

@@ -194,6 +194,10 @@ TEST_F(ValueGraphTest, OnePointOrThreePoints) {
         // The straight line ends at the top of the plot; v(1) is just below 1, and the
         // four-segment offsets truncate -(v * PH) toward zero.
         EXPECT_EQ(d.dy[d.point_count - 1], c.segments == 20 ? -PH : -(PH - 1)) << "end height";
+        // The start lies on the left edge of the frame; its segment and the single pixel
+        // drawn after it cover it twice, so the frame shows there unchanged.
+        EXPECT_EQ(d.dx[0], 0);
+        EXPECT_EQ(pixel(OX, OY + d.dy[0]), colours::role[2]) << "start on the frame";
         // Guide lines: only the 1/2 line with one point.
         const bool bis = c.vertical_hair;
         auto dotted_at = [&](int k) {  // k quarters along the guide axis
