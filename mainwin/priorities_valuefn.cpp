@@ -261,6 +261,8 @@ float read_number(const char* text) {
     for (const char* p = text; *p && n < FieldChars; ++p)
         if (*p != ' ') compact[n++] = *p;
     compact[n] = '\0';
+    // Decimal only: strtod would also read hexadecimal, "inf" and "nan".
+    compact[std::strspn(compact, "0123456789+-.eE")] = '\0';
     const double v = std::strtod(compact, nullptr);
     if (std::isnan(v)) return 0.0f;
     if (v > NumberLimit) return NumberLimit;
