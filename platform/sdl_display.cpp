@@ -1,6 +1,10 @@
-// The SDL2 window: the framebuffer goes to a texture that is scaled (nearest neighbour)
-// into the largest 4:3 rectangle of the window, black bars around it. Input events are
-// turned into console key bytes and mouse states for the display layer's queues.
+// The SDL2 window: the framebuffer is scaled (nearest neighbour) into the largest 4:3
+// rectangle of the window, black bars around it. Where the window system offers one, the
+// picture goes straight into the window's own surface, and only the rectangle that changed
+// since the last frame is converted and shown: a 640x350 picture needs no GPU, and a
+// blinking caret then costs a few hundred pixels instead of a whole frame. Elsewhere
+// (Wayland) a texture and renderer do it. Input events are turned into console key bytes
+// and mouse states for the display layer's queues.
 #include <SDL2/SDL.h>
 
 #include <cstdlib>
@@ -21,16 +25,31 @@ namespace {
 constexpr int InitialWidth = 800;  // 4:3
 constexpr int InitialHeight = 600;
 
+// The window's own surface and how the framebuffer maps into it.
+struct SurfacePath {
+    bool usable = false;
+    SDL_Surface* surface = nullptr;  // as last seen; a resize replaces it
+    int w = 0, h = 0;                // its size then
+    int fw = 0, fh = 0;              // the framebuffer size it was laid out for
+    SDL_Rect picture{};
+    // Source column of each picture column, source row of each picture row: the same
+    // floor mapping as the pointer's, so a click lands on the pixel seen under it.
+    std::vector<int> column_of, row_of;
+    bool whole = true;  // everything is to be drawn again (new surface, bars)
+};
+
 struct SdlDisplay {
     SDL_Window* window = nullptr;
+    SurfacePath direct;
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int texture_w = 0, texture_h = 0;
     std::vector<Uint32> rgb;
-    // What was shown last, so that an unchanged frame is not uploaded again: the
-    // program presents between polls to show the caret blinking.
+    // What was shown last, so that only what changed is drawn again: the program
+    // presents between polls to show the caret blinking.
     std::vector<std::uint8_t> shown;
-    Uint32 shown_colours[16] = {};
+    int shown_w = 0;
+    std::uint32_t shown_colours[16] = {};
     bool headless = false;
     // A key press that made a code may also come back as text; that text is dropped.
     bool swallow_text = false;
@@ -144,7 +163,13 @@ bool sdl_open(int width, int height) {
         return false;
     }
     SDL_SetWindowMinimumSize(sdl.window, 320, 240);
-    if (!sdl.headless) {
+    // Left to itself SDL would back the window surface with an OpenGL texture: tens of
+    // megabytes and a slow start for a picture this small. The window system's own
+    // surface (shared memory under X11) is enough; a driver without one (Wayland) gets
+    // a renderer instead, headless runs need none.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    sdl.direct.usable = SDL_GetWindowSurface(sdl.window) != nullptr;
+    if (!sdl.direct.usable && !sdl.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
         if (!sdl.renderer) {
@@ -167,11 +192,129 @@ void sdl_close() {
     sdl = SdlDisplay{};
 }
 
-void present_frame(bool force) {
-    if (!sdl.renderer) return;
-    int fw = gfx::screen_width(), fh = gfx::screen_height();
-    const std::uint8_t* px = gfx::pixels();
-    if (fw <= 0 || fh <= 0 || !px) return;
+// The smallest rectangle of the framebuffer that differs from what was shown; w = 0 when
+// nothing does. Rows are compared whole first, so an unchanged frame costs one memcmp.
+SDL_Rect changed_area(const std::uint8_t* px, const std::uint8_t* was, int fw, int fh) {
+    int x0 = fw, x1 = -1, y0 = -1, y1 = -1;
+    for (int y = 0; y < fh; ++y) {
+        const std::uint8_t* a = px + static_cast<size_t>(y) * fw;
+        const std::uint8_t* b = was + static_cast<size_t>(y) * fw;
+        if (std::memcmp(a, b, fw) == 0) continue;
+        if (y0 < 0) y0 = y;
+        y1 = y;
+        int l = 0;
+        while (a[l] == b[l]) ++l;
+        int r = fw - 1;
+        while (a[r] == b[r]) --r;
+        if (l < x0) x0 = l;
+        if (r > x1) x1 = r;
+    }
+    if (y0 < 0) return SDL_Rect{0, 0, 0, 0};
+    return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+// Lays the picture out again when the surface is new (first frame, resize) or the
+// framebuffer changed size. False when the window has no surface now.
+SDL_Surface* surface_for(int fw, int fh) {
+    SurfacePath& d = sdl.direct;
+    SDL_Surface* s = SDL_GetWindowSurface(sdl.window);
+    if (!s) return nullptr;
+    if (s != d.surface || s->w != d.w || s->h != d.h || fw != d.fw || fh != d.fh) d.whole = true;
+    if (d.whole) {
+        d.surface = s;
+        d.w = s->w;
+        d.h = s->h;
+        d.fw = fw;
+        d.fh = fh;
+        d.picture = picture_rect(s->w, s->h);
+        d.column_of.resize(d.picture.w > 0 ? d.picture.w : 0);
+        d.row_of.resize(d.picture.h > 0 ? d.picture.h : 0);
+        for (int x = 0; x < d.picture.w; ++x) d.column_of[x] = x * fw / d.picture.w;
+        for (int y = 0; y < d.picture.h; ++y) d.row_of[y] = y * fh / d.picture.h;
+    }
+    return s;
+}
+
+template <typename Pixel>
+void convert_row(const std::uint8_t* src, const int* column_of, int n, const Uint32* colours,
+                 std::uint8_t* out) {
+    Pixel* o = reinterpret_cast<Pixel*>(out);
+    for (int i = 0; i < n; ++i) o[i] = static_cast<Pixel>(colours[src[column_of[i]] & 15]);
+}
+
+void convert_row_3(const std::uint8_t* src, const int* column_of, int n, const Uint32* colours,
+                   std::uint8_t* out) {
+    for (int i = 0; i < n; ++i, out += 3) {
+        const Uint32 c = colours[src[column_of[i]] & 15];
+        if (SDL_BYTEORDER == SDL_LIL_ENDIAN) {
+            out[0] = Uint8(c), out[1] = Uint8(c >> 8), out[2] = Uint8(c >> 16);
+        } else {
+            out[0] = Uint8(c >> 16), out[1] = Uint8(c >> 8), out[2] = Uint8(c);
+        }
+    }
+}
+
+// Draws the framebuffer area `src` into the surface; returns the window rectangle it
+// covers (w = 0: none).
+SDL_Rect draw_into_surface(SDL_Surface* s, const std::uint8_t* px, int fw, int fh,
+                           const std::uint32_t rgb[16], SDL_Rect src) {
+    const SurfacePath& d = sdl.direct;
+    const SDL_Rect& p = d.picture;
+    if (p.w <= 0 || p.h <= 0 || src.w <= 0 || src.h <= 0) return SDL_Rect{0, 0, 0, 0};
+    // The picture columns whose source column lies in the area: first x with
+    // x * fw / p.w >= src.x, up to the first one past it; the same for rows.
+    auto first_at = [](long long a, int picture, int source) {
+        return static_cast<int>((a * picture + source - 1) / source);
+    };
+    const int x0 = first_at(src.x, p.w, fw), x1 = first_at(src.x + src.w, p.w, fw);
+    const int y0 = first_at(src.y, p.h, fh), y1 = first_at(src.y + src.h, p.h, fh);
+    if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
+    Uint32 colours[16];
+    for (int i = 0; i < 16; ++i)
+        colours[i] = SDL_MapRGB(s->format, Uint8(rgb[i] >> 16), Uint8(rgb[i] >> 8), Uint8(rgb[i]));
+    const int bpp = s->format->BytesPerPixel;
+    if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return SDL_Rect{0, 0, 0, 0};
+    auto* base = static_cast<std::uint8_t*>(s->pixels);
+    const size_t bytes = static_cast<size_t>(x1 - x0) * bpp;
+    for (int y = y0; y < y1; ++y) {
+        std::uint8_t* out = base + static_cast<size_t>(p.y + y) * s->pitch +
+                            static_cast<size_t>(p.x + x0) * bpp;
+        if (y > y0 && d.row_of[y] == d.row_of[y - 1]) {
+            std::memcpy(out, out - s->pitch, bytes);  // the same source row again
+            continue;
+        }
+        const std::uint8_t* row = px + static_cast<size_t>(d.row_of[y]) * fw;
+        const int* cols = d.column_of.data() + x0;
+        switch (bpp) {
+        case 4: convert_row<Uint32>(row, cols, x1 - x0, colours, out); break;
+        case 3: convert_row_3(row, cols, x1 - x0, colours, out); break;
+        case 2: convert_row<Uint16>(row, cols, x1 - x0, colours, out); break;
+        default: convert_row<Uint8>(row, cols, x1 - x0, colours, out); break;
+        }
+    }
+    if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    return SDL_Rect{p.x + x0, p.y + y0, x1 - x0, y1 - y0};
+}
+
+void present_surface(bool force, const std::uint8_t* px, int fw, int fh,
+                     const std::uint32_t rgb[16], SDL_Rect area) {
+    SDL_Surface* s = surface_for(fw, fh);
+    if (!s) return;
+    SurfacePath& d = sdl.direct;
+    if (d.whole) {
+        SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
+        area = SDL_Rect{0, 0, fw, fh};
+    }
+    SDL_Rect shown = draw_into_surface(s, px, fw, fh, rgb, area);
+    if (force || d.whole)
+        SDL_UpdateWindowSurface(sdl.window);
+    else if (shown.w > 0)
+        SDL_UpdateWindowSurfaceRects(sdl.window, &shown, 1);
+    d.whole = false;
+}
+
+void present_renderer(const std::uint8_t* px, int fw, int fh, const std::uint32_t rgb[16],
+                      SDL_Rect area) {
     if (!sdl.texture || sdl.texture_w != fw || sdl.texture_h != fh) {
         if (sdl.texture) SDL_DestroyTexture(sdl.texture);
         sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_ARGB8888,
@@ -181,18 +324,17 @@ void present_frame(bool force) {
         sdl.texture_w = fw;
         sdl.texture_h = fh;
         sdl.rgb.assign(static_cast<size_t>(fw) * fh, 0);
+        area = SDL_Rect{0, 0, fw, fh};
     }
-    Uint32 colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = 0xFF000000u | gfx::palette_rgb(i);
-    const size_t n = static_cast<size_t>(fw) * fh;
-    if (!force && sdl.shown.size() == n && std::memcmp(sdl.shown.data(), px, n) == 0 &&
-        std::memcmp(sdl.shown_colours, colours, sizeof colours) == 0)
-        return;
-    sdl.shown.assign(px, px + n);
-    std::memcpy(sdl.shown_colours, colours, sizeof colours);
-    for (size_t i = 0; i < n; ++i) sdl.rgb[i] = colours[px[i] & 15];
-    SDL_UpdateTexture(sdl.texture, nullptr, sdl.rgb.data(), fw * 4);
-
+    if (area.w > 0) {
+        for (int y = area.y; y < area.y + area.h; ++y)
+            for (int x = area.x; x < area.x + area.w; ++x) {
+                const size_t i = static_cast<size_t>(y) * fw + x;
+                sdl.rgb[i] = 0xFF000000u | rgb[px[i] & 15];
+            }
+        SDL_UpdateTexture(sdl.texture, &area, sdl.rgb.data() + static_cast<size_t>(area.y) * fw + area.x,
+                          fw * 4);
+    }
     int ow = 0, oh = 0;
     SDL_GetRendererOutputSize(sdl.renderer, &ow, &oh);
     SDL_Rect dst = picture_rect(ow, oh);
@@ -200,6 +342,35 @@ void present_frame(bool force) {
     SDL_RenderClear(sdl.renderer);
     SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &dst);
     SDL_RenderPresent(sdl.renderer);
+}
+
+// force: the window needs its picture again (exposed, resized) even if nothing changed.
+void present_frame(bool force) {
+    if (!sdl.direct.usable && !sdl.renderer) return;
+    const int fw = gfx::screen_width(), fh = gfx::screen_height();
+    const std::uint8_t* px = gfx::pixels();
+    if (fw <= 0 || fh <= 0 || !px) return;
+    std::uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i) & 0xFFFFFFu;
+    const size_t n = static_cast<size_t>(fw) * fh;
+    SDL_Rect area{0, 0, fw, fh};
+    if (sdl.shown.size() == n && sdl.shown_w == fw &&
+        std::memcmp(sdl.shown_colours, rgb, sizeof rgb) == 0)
+        area = changed_area(px, sdl.shown.data(), fw, fh);
+    if (area.w == 0 && !force && !sdl.direct.whole) return;
+    if (area.w > 0) {
+        sdl.shown.resize(n);
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            const size_t at = static_cast<size_t>(y) * fw + area.x;
+            std::memcpy(sdl.shown.data() + at, px + at, area.w);
+        }
+        sdl.shown_w = fw;
+        std::memcpy(sdl.shown_colours, rgb, sizeof rgb);
+    }
+    if (sdl.direct.usable)
+        present_surface(force, px, fw, fh, rgb, area);
+    else
+        present_renderer(px, fw, fh, rgb, area);
 }
 
 void sdl_present() { present_frame(false); }
@@ -213,9 +384,12 @@ void handle(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_CLOSE)
             in.quit = true;
-        else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                 e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sdl.direct.whole = true;  // new surface, new bars
             present_frame(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
+            present_frame(true);
+        }
         break;
     case SDL_KEYDOWN: {
         int code = map_key_down(e.key.keysym.sym, e.key.keysym.mod);

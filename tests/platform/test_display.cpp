@@ -3,7 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -232,6 +234,112 @@ TEST_F(SdlEvents, CloseButtonIsAQuitRequest) {
     SDL_PushEvent(&e);
     EXPECT_TRUE(display::quit_requested());
     EXPECT_FALSE(display::quit_requested());
+}
+
+// The picture in the window itself (the dummy driver gives the window a surface in
+// memory): nearest-neighbour scaling into the 4:3 rectangle, black bars, and the pixel
+// seen under the pointer being the one a click reports.
+struct SdlPicture : SdlEvents {
+    static SDL_Window* window() {
+        for (Uint32 id = 1; id < 100; ++id)
+            if (SDL_Window* w = SDL_GetWindowFromID(id)) return w;
+        return nullptr;
+    }
+    static std::uint32_t shown(int x, int y) {
+        SDL_Surface* s = SDL_GetWindowSurface(window());
+        const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+        Uint32 v = 0;
+        std::memcpy(&v, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+        Uint8 r, g, b;
+        SDL_GetRGB(v, s->format, &r, &g, &b);
+        return std::uint32_t(r) << 16 | std::uint32_t(g) << 8 | b;
+    }
+    // Neighbours differ and the pattern does not repeat within a few pixels, so a
+    // mapping off by a pixel or more shows.
+    static void draw_pattern(int salt) {
+        std::vector<std::uint8_t> img(640 * 350);
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) img[y * 640 + x] = std::uint8_t((x * 5 + y * 11 + x / 3 + salt) % 16);
+        gfx::set_viewport(0, 0, 639, 349, true);
+        gfx::put_image(0, 0, 640, 350, img.data());
+    }
+    static std::uint32_t framebuffer_rgb(int x, int y) {
+        return gfx::palette_rgb(gfx::pixels()[y * 640 + x]) & 0xFFFFFF;
+    }
+    static void resize(int w, int h) {
+        SDL_SetWindowSize(window(), w, h);
+        display::key_waiting();  // takes the resize in
+        display::present();
+    }
+    // Every window pixel against the framebuffer pixel it scales from (inside the 4:3
+    // rectangle) or black (outside); returns the first mismatch as text.
+    static std::string mismatch(int w, int h) {
+        const int pw = w * 3 > h * 4 ? h * 4 / 3 : w, ph = w * 3 > h * 4 ? h : w * 3 / 4;
+        const int px = (w - pw) / 2, py = (h - ph) / 2;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= px && x < px + pw && y >= py && y < py + ph;
+                const std::uint32_t want =
+                    inside ? framebuffer_rgb((x - px) * 640 / pw, (y - py) * 350 / ph) : 0;
+                if (shown(x, y) != want)
+                    return std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x) +
+                           "," + std::to_string(y);
+            }
+        return "";
+    }
+};
+
+TEST_F(SdlPicture, ScaledExactlyIntoTheFourByThreeRectangleAtEverySize) {
+    draw_pattern(0);
+    display::present();
+    const int sizes[][2] = {{800, 600}, {1000, 600}, {640, 700}, {333, 251}, {1280, 960}};
+    for (const auto& size : sizes) {
+        resize(size[0], size[1]);
+        EXPECT_EQ(mismatch(size[0], size[1]), "");
+    }
+}
+
+TEST_F(SdlPicture, PointerReportsThePixelShownUnderIt) {
+    draw_pattern(3);
+    resize(1000, 640);  // bars at the sides: the picture is 853 wide from x = 73
+    for (int wy = 0; wy < 640; wy += 3)
+        for (int wx = 73; wx < 73 + 853; wx += 2) {
+            SDL_Event e{};
+            e.type = SDL_MOUSEMOTION;
+            e.motion.x = wx;
+            e.motion.y = wy;
+            SDL_PushEvent(&e);
+            int x, y;
+            bool l, r;
+            display::mouse_state(x, y, l, r);
+            ASSERT_EQ(shown(wx, wy), framebuffer_rgb(x, y)) << wx << "," << wy;
+        }
+}
+
+TEST_F(SdlPicture, OnlyWhatChangedIsDrawnAgainAndAPaletteChangeRedrawsAll) {
+    draw_pattern(5);
+    resize(800, 600);
+    ASSERT_EQ(mismatch(800, 600), "");
+    // A mark in the window far from the change below stays: that part is not drawn again.
+    SDL_Surface* s = SDL_GetWindowSurface(window());
+    const Uint32 mark = SDL_MapRGB(s->format, 1, 2, 3);
+    std::memcpy(static_cast<std::uint8_t*>(s->pixels) + 500 * s->pitch + 700 * 4, &mark, 4);
+    gfx::set_colour(15);
+    gfx::set_fill_style(1, 15);
+    gfx::bar(10, 10, 17, 17);  // a caret-sized change
+    display::present();
+    EXPECT_EQ(shown(700, 500), 0x010203u);
+    for (int y = 10 * 600 / 350; y < 18 * 600 / 350; ++y)
+        for (int x = 13; x < 22; ++x) ASSERT_EQ(shown(x, y), framebuffer_rgb(x * 640 / 800, y * 350 / 600));
+    // Nothing changed: nothing is drawn.
+    display::present();
+    EXPECT_EQ(shown(700, 500), 0x010203u);
+    // The same indices in other colours: everything is drawn again.
+    const int old = gfx::palette_entry(3);
+    gfx::set_palette(3, old == 63 ? 0 : 63);
+    display::present();
+    EXPECT_EQ(mismatch(800, 600), "");
+    gfx::set_palette(3, old);
 }
 
 }  // namespace
