@@ -1,6 +1,7 @@
 #include "app/startup_signals.h"
 
 #include <csignal>
+#include <initializer_list>
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,8 +25,13 @@ void install_signal_handlers() {
     note.sa_handler = on_signal;
     sigemptyset(&note.sa_mask);
     note.sa_flags = SA_RESTART;  // blocking calls go on; the wait for input sees the note
-    sigaction(SIGTERM, &note, nullptr);
-    sigaction(SIGHUP, &note, nullptr);
+    for (int signal : {SIGTERM, SIGHUP}) {
+        // Started under nohup (or with the signal ignored otherwise), the run is meant to
+        // outlive the terminal: the ignore stays.
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &note, nullptr);
+    }
 }
 
 void end_after_signal(int exit_code) {

@@ -6,7 +6,7 @@
 namespace startup {
 
 // SIGXFSZ ignored (the write then fails with EFBIG and the save reports it); SIGTERM and
-// SIGHUP noted for keys::get_key. Installed before the graphics start, so that the display
+// SIGHUP noted for keys::get_key, unless the run was started with them ignored (nohup). Installed before the graphics start, so that the display
 // library leaves these handlers in place instead of turning SIGTERM into a close request.
 void install_signal_handlers();
 

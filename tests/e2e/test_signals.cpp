@@ -17,6 +17,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "files/model_file.h"
@@ -37,7 +38,7 @@ struct Child {
     std::string err;
 
     bool start(const e2e::Sandbox& box, const std::vector<std::string>& args,
-               rlim_t file_limit = RLIM_INFINITY) {
+               rlim_t file_limit = RLIM_INFINITY, const std::vector<int>& ignored = {}) {
         int pipe_fds[2];
         if (pipe(pipe_fds) != 0) return false;
         std::vector<char*> argv{const_cast<char*>(KADRO_BINARY)};
@@ -55,6 +56,7 @@ struct Child {
             // The test runner may ignore some of these; a program started from a desktop
             // or a shell gets the defaults.
             for (int s : {SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
+            for (int s : ignored) signal(s, SIG_IGN);  // as nohup starts a program
             if (file_limit != RLIM_INFINITY) {
                 rlimit limit{file_limit, file_limit};
                 setrlimit(RLIMIT_FSIZE, &limit);
@@ -123,10 +125,11 @@ int elements_in(const std::string& text) {
 
 // The macro saves the loaded model as MARK (so the test knows the program is up), then
 // `change` (possibly nothing), then waits 30 s for a key: the signal comes in that wait.
-void start_waiting_run(Child& child, const e2e::Sandbox& box, const std::string& change) {
+void start_waiting_run(Child& child, const e2e::Sandbox& box, const std::string& change,
+                       const std::vector<int>& ignored = {}) {
     box.write("plan.MOD", Plan);
     box.write("go.kdm", "<0>x<aM><f6><bs*4>MARK<rt>" + change + "<300>x<aX><rt><aN>");
-    ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "plan"}));
+    ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "plan"}, RLIM_INFINITY, ignored));
     ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000)) << "the macro did not get to its save";
     std::this_thread::sleep_for(std::chrono::milliseconds(1000));  // the change after it
 }
@@ -163,6 +166,23 @@ TEST(Signals, AnUnchangedModelEndsAtOnceLeavingNothing) {
         EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
         EXPECT_EQ(child.err, "");
         EXPECT_EQ(files_in(box), (std::set<std::string>{"go.kdm", "plan.MOD", "MARK.MOD"}));
+    }
+}
+
+// Started with the signal ignored (nohup), the run is meant to outlive the terminal; the
+// other signal still ends it.
+TEST(Signals, ASignalIgnoredAtStartStaysIgnored) {
+    for (auto [ignored, other] : {std::pair{SIGHUP, SIGTERM}, std::pair{SIGTERM, SIGHUP}}) {
+        SCOPED_TRACE(strsignal(ignored));
+        e2e::Sandbox box;
+        Child child;
+        start_waiting_run(child, box, "", {ignored});
+        ASSERT_EQ(kill(child.pid, ignored), 0);
+        EXPECT_FALSE(child.wait(1500)) << "ended by an ignored signal: " << child.status;
+        if (child.pid < 0) continue;
+        ASSERT_EQ(kill(child.pid, other), 0);
+        ASSERT_TRUE(child.wait(10000)) << "still waiting after the signal";
+        EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
     }
 }
 
