@@ -346,10 +346,16 @@ void close_printer() {
 void write_scale_texts() {
     TextsWindow& t = windows().texts;
     for (int r = 0; r < Codes; ++r) {
-        // A value from kd.cnf may need more than the cell holds; the cell keeps its start.
-        char full[32];
-        std::snprintf(full, sizeof full, "%g", double(model::comparison_scale.scale_value[r]));
-        std::snprintf(t.scale_text[r], sizeof t.scale_text[r], "%.*s", ScaleChars, full);
+        // A value from kd.cnf or a model may need more than the cell holds: fewer digits
+        // then, never a cut text ("1.23457e+06" cut is 1.23457, which ESC would take over).
+        const double v = model::comparison_scale.scale_value[r];
+        t.scale_text[r][0] = '\0';
+        for (int digits = 6; digits >= 1; --digits) {
+            char text[32];
+            if (std::snprintf(text, sizeof text, "%.*g", digits, v) > ScaleChars) continue;
+            std::snprintf(t.scale_text[r], sizeof t.scale_text[r], "%s", text);
+            break;
+        }
     }
 }
 

@@ -21,6 +21,7 @@
 #include "setup/config.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
+#include "ui/grid.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
 #include "ui/window_stack.h"
@@ -247,6 +248,32 @@ TEST_F(SetupWindows, PresetsWriteTheGridWithG) {
         EXPECT_EQ(value_of(1), 1.0f) << c.letter;
         EXPECT_EQ(label_of(3), c.label3) << c.letter;
         EXPECT_EQ(stale(), c.stale_after_esc) << c.letter;
+    }
+}
+
+TEST_F(SetupWindows, ScaleValueLongerThanItsCellKeepsItsSizeThroughEsc) {
+    // A scale from kd.cnf or a model may need more than the eight characters of the cell;
+    // opening and closing the window must not turn 1234567 into 1.23457.
+    struct Case {
+        int code;          // the others keep the default scale
+        float value;
+        const char* cell;  // what the cell shows
+    } cases[] = {
+        {9, 1234567.0f, "1.23e+06"},
+        {1, 0.000123456f, "0.000123"},
+        {9, 123.5f, "123.5"},   // fits: "%g" as it stands
+    };
+    open_settings();
+    for (const Case& c : cases) {
+        model::comparison_scale.reset();
+        model::comparison_scale.scale_value[9 - c.code] = c.value;
+        alt('T');
+        // The grid follows the four dialog parts and the two column labels.
+        const Grid* grid = static_cast<const Grid*>(setup::texts_window()->members[6]);
+        EXPECT_STREQ(grid->column[1].values[9 - c.code], c.cell) << c.value;
+        ui_harness::key(KeyEsc);
+        EXPECT_NEAR(value_of(c.code), c.value, c.value * 0.005f) << c.value;
+        EXPECT_EQ(value_of(5), 5.0f) << c.value;
     }
 }
 
