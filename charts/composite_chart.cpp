@@ -141,7 +141,7 @@ struct CompositeWindow {
 
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
-        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed);
+        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = name_text = "";
         blanks = "                 ";
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));

@@ -72,7 +72,7 @@ struct SensitivityWindow {
 
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
-        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed);
+        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = "";
         blanks = "                 ";
         caption_buffer[0] = '\0';

@@ -61,7 +61,7 @@ struct DescriptionsWindow {
     void (*open_title)();
 
     void reset() {
-        ui::init_dialog(parts, 550, 320, messages::slot(MsgTitle), esc_pressed);
+        ui::init_dialog(parts, 550, 320, messages::slot(MsgTitle), esc_pressed, 544);
         parts.title_bar.width = 544;
         title_button = ui::make_button(WidgetKind::PushButton, 10, 25, 80, MsgTitleButton, 0,
                                        title_pressed);

@@ -100,7 +100,7 @@ struct PlaneWindow {
 
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
-        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed);
+        ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = "";
         blanks = "                 ";
         x_entry_text = y_entry_text = "";

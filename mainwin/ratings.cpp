@@ -87,7 +87,7 @@ struct RatingsWindow {
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
-        ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed);
+        ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
         parts.title_bar.width = 509;
         element_name = "";

@@ -70,7 +70,7 @@ ReportDialog& dialog() {
     static ReportDialog* built = nullptr;
     if (!built) {
         static ReportDialog d;
-        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed);
+        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272);
         d.parts.title_bar.width = 272;
         built = &d;
     }

@@ -353,7 +353,7 @@ void write_scale_texts() {
         for (int digits = 6; digits >= 1; --digits) {
             char text[32];
             if (std::snprintf(text, sizeof text, "%.*g", digits, v) > ScaleChars) continue;
-            std::snprintf(t.scale_text[r], sizeof t.scale_text[r], "%s", text);
+            std::memcpy(t.scale_text[r], text, std::strlen(text) + 1);  // fits: checked above
             break;
         }
     }

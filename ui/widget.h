@@ -158,7 +158,8 @@ void flash(Button* b);
 
 // The dialog pattern: frame at (1, 1) two pixels smaller than the window, title bar
 // at (3, 3) 15 high in colour role 7, "ESC" button at (10, 5) 40x10 key 27, title label
-// at (60, 7). List them first in the window's members.
+// at (60, 7). List them first in the window's members. The title bar's width differs
+// between windows (six to eight pixels short of the window); 0 takes seven.
 struct DialogParts {
     Frame frame;
     FilledBar title_bar;
@@ -166,7 +167,7 @@ struct DialogParts {
     Label title;
 };
 void init_dialog(DialogParts& parts, int width, int height, messages::Slot* title,
-                 void (*esc_action)());
+                 void (*esc_action)(), int title_width = 0);
 
 // Connects the toolkit to the layers below: the registry's dispatch and group hooks,
 // redraw-all for colour scheme changes, and the caret blink as the idle step.

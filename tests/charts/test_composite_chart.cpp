@@ -165,6 +165,12 @@ TEST_F(CompositeChartTest, OpensWithTheDefaultLevelsAndPushesItsState) {
     EXPECT_EQ(cc::segment_selector()->current, 0);
     EXPECT_EQ(cc::bar_selector()->members[3], nullptr);
     EXPECT_TRUE(text_at(90 + 4, 69 + 1, "1", colours::colour_pair(colours::Normal).foreground));
+    // The title bar (3, 3), 622 x 15: its last column is 625, the window's background beside it.
+    ASSERT_NE(role(7), role(1));
+    EXPECT_EQ(pixel(625, 10), role(7));
+    EXPECT_EQ(pixel(626, 10), role(1));
+    EXPECT_EQ(pixel(300, 18), role(7));
+    EXPECT_EQ(pixel(300, 19), role(1));
     // The model's name and the top element's name beside the overview (3 levels wide).
     EXPECT_TRUE(text_at(88 + 60 + 118, 38, "Goal"));
     EXPECT_TRUE(text_at(10, 38, "Model:"));

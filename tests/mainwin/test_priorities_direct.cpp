@@ -45,8 +45,12 @@ TEST_F(PrioritiesTest, OpeningChoosesTheMode) {
         priorities::open(m, c.cell);
         ASSERT_TRUE(priorities::is_open());
         EXPECT_EQ(priorities::shared().mode, c.mode);
-        if (c.mode == priorities::DirectMode) EXPECT_EQ(e->weighting, model::WeightDirectStale);
-        if (c.mode == priorities::ValuefnMode) EXPECT_EQ(e->weighting, model::WeightValueFunction);
+        if (c.mode == priorities::DirectMode) {
+            EXPECT_EQ(e->weighting, model::WeightDirectStale);
+        }
+        if (c.mode == priorities::ValuefnMode) {
+            EXPECT_EQ(e->weighting, model::WeightValueFunction);
+        }
     }
 }
 
