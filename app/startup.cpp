@@ -165,14 +165,12 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
                 std::printf("model file name too long: %s\n", arg);
                 return 1;
             }
-            dosfs::File* f = dosfs::open(tried, "r");
-            if (!f) {
+            if (!dosfs::can_read(tried)) {
                 end_run(false);
                 std::printf("model file %s not found", tried);
                 std::fflush(stdout);
                 return 1;
             }
-            dosfs::close(f);
             model = arg;
             break;
         }

@@ -8,6 +8,7 @@
 #include "files/model_file.h"
 
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -284,20 +285,22 @@ std::string quoted(const char* s) {
     return out;
 }
 
-// The reader takes no "inf" or "nan", so a value that went out of range in memory is
-// written as the nearest number it does take; otherwise the saved model would not load.
-void add(std::string& out, const char* format, double value) {
-    if (std::isnan(value)) value = 0;
-    else if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    out += buffer;
+void add_int(std::string& out, int value) {
+    char buffer[16];
+    buffer[0] = ' ';
+    out.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, value).ptr);
 }
 
-void add_int(std::string& out, const char* format, int a, int b = 0) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, a, b);
-    out += buffer;
+// " @level,position"
+void add_point(std::string& out, int level, int position) {
+    char buffer[32];
+    char* p = buffer;
+    *p++ = ' ';
+    *p++ = '@';
+    p = std::to_chars(p, buffer + sizeof buffer, level).ptr;
+    *p++ = ',';
+    p = std::to_chars(p, buffer + sizeof buffer, position).ptr;
+    out.append(buffer, p);
 }
 
 bool vf_initial(const model::Element& e) {
@@ -324,7 +327,7 @@ void write_element(std::string& out, const model::Element& e, int level, int pos
     static const char* const Curves[4] = {"smooth-y", "smooth-x", "linear-y", "linear-x"};
 
     out += "[ " + quoted(e.name);
-    add_int(out, " @%d,%d", level, position);
+    add_point(out, level, position);
     out += " " + quoted(e.description) + "\n";
     out += "  use: ";
     out += weighting_keyword(e.weighting);
@@ -334,14 +337,14 @@ void write_element(std::string& out, const model::Element& e, int level, int pos
     if (n > 0) {
         // conn( must come whenever comp( does; both are written for every parent.
         out += "  conn(";
-        for (int i = 0; i < n; ++i) add_int(out, " @%d,%d", e.link_level[i], e.link_position[i]);
+        for (int i = 0; i < n; ++i) add_point(out, e.link_level[i], e.link_position[i]);
         out += " )\n  dirwg(";
-        for (int i = 0; i < n; ++i) add(out, " %g", e.direct_weight[i]);
+        for (int i = 0; i < n; ++i) append_number(out, e.direct_weight[i]);
         out += " )\n  comp(";
         int pairs = n * (n - 1) / 2;
         for (int k = 0; k < pairs; ++k) {
             if (k > 0 && k % 30 == 0) out += "\n   ";
-            add_int(out, " %d", e.comparison[k]);
+            add_int(out, e.comparison[k]);
         }
         out += " )\n";
     }
@@ -351,14 +354,14 @@ void write_element(std::string& out, const model::Element& e, int level, int pos
         out += " ";
         out += Curves[e.vf_curve < 4 ? e.vf_curve : 1];
         out += e.vf_points ? " 3point" : " 1point";
-        for (float v : e.vf_param) add(out, " %g", v);
+        for (float v : e.vf_param) append_number(out, v);
         out += " " + quoted(e.unit) + " ]\n";
     }
     if (n == 0 && e.rating_count > 0) {
         out += "  attrib(";
         for (int i = 0; i < e.rating_count && i < model::MaxRatings; ++i) {
             out += " [ " + quoted(model::rating_name(e, i));
-            add(out, " %g", model::rating_value(e, i));
+            append_number(out, model::rating_value(e, i));
             out += "]";
         }
         out += " )\n";
@@ -367,6 +370,19 @@ void write_element(std::string& out, const model::Element& e, int level, int pos
 }
 
 }  // namespace
+
+// The reader takes no "inf" or "nan", so a value that went out of range in memory is
+// written as the nearest number it does take; otherwise the saved model would not load.
+// to_chars with the general format and six digits is printf's "%g" to the character,
+// without a format string parsed for each of the many numbers of a file.
+void append_number(std::string& out, double value) {
+    if (std::isnan(value)) value = 0;
+    else if (std::isinf(value)) value = value > 0 ? FLT_MAX : -FLT_MAX;
+    char buffer[32];
+    buffer[0] = ' ';
+    out.append(buffer, std::to_chars(buffer + 1, buffer + sizeof buffer, value,
+                                     std::chars_format::general, 6).ptr);
+}
 
 void format_message(int code, const char* element_name, const char version[2], char* out,
                     int size) {
@@ -464,7 +480,7 @@ std::string format_model(const model::Model& m) {
         for (int p = 0; p < model::MaxPositions; ++p)
             if (const model::Element* e = m.grid[l][p]) write_element(out, *e, l, p);
     out += ")\ncmpscale(";
-    for (float v : model::comparison_scale.scale_value) add(out, " %g", v);
+    for (float v : model::comparison_scale.scale_value) append_number(out, v);
     out += " )\ncmptexts(\n";
     for (int l = 0; l < messages::LanguageCount; ++l)
         for (int s = 0; s < messages::ComparisonSteps; ++s)

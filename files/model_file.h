@@ -86,6 +86,9 @@ const char* read_message();   // reader.message
 // The message of a result code as the reader words it.
 void format_message(int code, const char* element_name, const char version[2], char* out, int size);
 
+// A number as the writer puts it: " %g" (a blank, six significant digits); infinities
+// as the largest float of their sign, NaN as 0, since the reader takes neither.
+void append_number(std::string& out, double value);
 // The whole file as the writer lays it out, "\n" line ends (a text stream writes CR LF).
 std::string format_model(const model::Model& m);
 // Write to an open stream; false when the stream failed.

@@ -842,6 +842,28 @@ bool exists(const char* dos_name) {
     return true;
 }
 
+bool can_read(const char* dos_name) {
+    start();
+    if (!dos_name || !*dos_name) return fail(Error::BadName);
+    switch (device_of(dos_name)) {
+    case Device::Null: return true;
+    case Device::Printer: return fail(Error::NoDevice);
+    case Device::None: break;
+    }
+    std::string host = host_path(dos_name);
+    if (host.empty()) return false;
+    // Non-blocking, so that a FIFO under the name does not wait for a writer.
+    int fd = ::open(host.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        state.error = error_from_errno(errno);
+        return false;
+    }
+    struct stat st;
+    bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return regular || fail(Error::NotFound);
+}
+
 bool can_write(const char* dos_name) {
     switch (device_of(dos_name)) {
     case Device::Null: return true;

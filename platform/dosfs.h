@@ -90,6 +90,8 @@ bool is_device(const char* dos_name);
 // --- whole files -------------------------------------------------------------------
 bool exists(const char* dos_name);     // an existing regular file (devices: false)
 bool can_write(const char* dos_name);  // a write to this name could be created (tests, leaves nothing)
+// open(name, "r") would succeed, without reading the file (open reads all of it at once).
+bool can_read(const char* dos_name);
 bool remove_file(const char* dos_name);
 
 // Case-insensitive wildcard search: "*" any run, "?" one character; "*.*" also matches

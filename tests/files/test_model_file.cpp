@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cfloat>
+#include <cstdio>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -509,6 +511,26 @@ TEST_F(ModelFile, NoRatingAndOutOfRangeValuesSurviveWritingAndReading) {
     EXPECT_FLOAT_EQ(at(0, 0)->direct_weight[0], 3.40282e38f);
     EXPECT_EQ(at(0, 0)->direct_weight[1], 0.0f);
     EXPECT_FLOAT_EQ(model::comparison_scale.scale_value[0], 3.40282e38f);
+}
+
+// The writer's numbers are printf's " %g" to the character: every value that reaches a
+// file, the awkward ones (rounding up to a new digit, exponent switch-over, subnormals,
+// negative zero) and a spread of float bit patterns.
+TEST(ModelFileNumbers, AppendNumberIsPrintfG) {
+    std::vector<double> values = {0.0, -0.0, 1.0, -1.0, 0.5, 1.0 / 3, 2.0 / 3, 9.9999949,
+                                  9.9999951, 999999.5, 1e6, 123456.7, 1e-4, 9.99999e-5, 1e-5,
+                                  1e15, 1e16, FLT_MAX, -FLT_MAX, FLT_MIN, 1e-45, 0.1f, 3.14159265f};
+    for (std::uint32_t bits = 1; bits < 0xFF800000u; bits += 0x0007A2F3u) {
+        float f = std::bit_cast<float>(bits);
+        if (std::isfinite(f)) values.push_back(f);
+    }
+    for (double v : values) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, " %g", v);
+        std::string text;
+        model_file::append_number(text, v);
+        EXPECT_EQ(text, expected) << std::hexfloat << v;
+    }
 }
 
 TEST_F(ModelFile, SavedFileHasDosLineEndsAndLoadsBack) {

@@ -164,6 +164,26 @@ TEST_F(DosFs, NamesResolveWhateverTheirCase) {
     EXPECT_EQ(dosfs::last_error(), dosfs::Error::BadName);
 }
 
+// The start-up test of a named model asks can_read instead of reading the file: it must
+// answer what open "r" would, for files, missing names, directories, pipes and devices.
+TEST_F(DosFs, CanReadAnswersAsOpeningForReadingWould) {
+    spit(dir / "Plan.mod", "x");
+    fs::create_directory(dir / "sub.mod");
+    ASSERT_EQ(mkfifo((dir / "pipe.mod").c_str(), 0600), 0);
+    spit(dir / "locked.mod", "x");
+    fs::permissions(dir / "locked.mod", fs::perms::none);
+    for (const char* name : {"plan.MOD", "nosuch.mod", "sub.mod", "pipe.mod", "locked.mod", "nul",
+                             "NUL:", "prn", "lpt1", "", "q:\\plan.mod"}) {
+        dosfs::File* f = dosfs::open(name, "r");
+        dosfs::Error opened = dosfs::last_error();
+        if (f) dosfs::close(f);
+        EXPECT_EQ(dosfs::can_read(name), f != nullptr) << name;
+        if (!f) {
+            EXPECT_EQ(dosfs::last_error(), opened) << name;
+        }
+    }
+}
+
 TEST_F(DosFs, NamesAreCodePage437AndHostNamesUtf8) {
     spit(dir / "p\u00e4\u00e4.mod", "utf8");  // pää.mod as the host names it
     spit(dir / "x\x84.mod", "raw");             // copied from a DOS disk unconverted
