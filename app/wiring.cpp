@@ -84,9 +84,7 @@ void wire_commands() {
 // Each window module defines the behaviour of its screens.
 void define_screens() {
     composite_chart::register_screens();
-    composite_chart::set_error_box(mainwin::analysis_error);
     sensitivity_chart::register_screens();
-    sensitivity_chart::set_error_box(mainwin::analysis_error);
     plane::register_screens();
     ratings::register_screens();
     priorities::register_screens();

@@ -11,6 +11,7 @@
 #include "output/report.h"
 #include "platform/gfx.h"
 #include "input/mouse.h"
+#include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
 
@@ -185,7 +186,6 @@ struct CompositeWindow {
 ChartState cs;
 CompositeWindow cw;
 bool built = false;
-void (*error_box)(int, const char*, const char*) = nullptr;
 
 void build() {
     if (built) return;
@@ -385,9 +385,9 @@ void draw_numbers(CompositeChart* c, int r) {
 // Window --------------------------------------------------------------------------------
 
 int show_error(int code, const model::CompositeResults& r) {
-    if (code != model::CompositeOk && error_box) {
+    if (code != model::CompositeOk) {
         const char* element = r.failed_element ? r.failed_element->name : "";
-        error_box(code, element, r.failed_attribute_name);
+        ui::analysis_error(code, element, r.failed_attribute_name);
     }
     return code;
 }
@@ -630,7 +630,6 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
-void set_error_box(void (*box)(int, const char*, const char*)) { error_box = box; }
 
 void register_screens() {
     build();

@@ -45,10 +45,6 @@ void open(model::Model& m, model::Cell cell);
 // The same after a load rebuilt the screen: the levels chosen before are kept (clamped).
 void reopen(const screens::Context& c);
 
-// The box shown when a computation fails (code 1..5 and the two names). The program gives
-// the main window's analysis error box.
-void set_error_box(void (*box)(int code, const char* first, const char* second));
-
 // The chart's class row and the behaviour of ScreenState 310. Called once at start-up.
 void register_screens();
 

@@ -119,7 +119,6 @@ struct SensitivityWindow {
 
 SensitivityWindow sw;
 bool built = false;
-void (*error_box)(int, const char*, const char*) = nullptr;
 
 void build() {
     if (built) return;
@@ -326,10 +325,9 @@ int compute(model::Model& m, model::Cell cell, int k, model::SensitivityResults&
 }
 
 void show_error(int code, const model::Failure& f) {
-    if (!error_box) return;
     const char* element = f.failed_element ? f.failed_element->name : "";
     const char* attribute = f.failed_attribute ? f.failed_attribute->name : f.failed_attribute_name;
-    error_box(code, element, attribute);
+    ui::analysis_error(code, element, attribute);
 }
 
 messages::Slot* conversion_slot(int mode) {
@@ -495,7 +493,6 @@ void open(model::Model& m, model::Cell cell) {
 
 void reopen(const screens::Context& c) { reopen_screen(c); }
 
-void set_error_box(void (*box)(int, const char*, const char*)) { error_box = box; }
 
 void register_screens() {
     build();

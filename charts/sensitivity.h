@@ -53,9 +53,6 @@ void reopen(const screens::Context& c);
 // the error box is shown and the previous choice stays.
 void choose(int index);
 
-// The box shown when a computation fails. The program gives the analysis error box.
-void set_error_box(void (*box)(int code, const char* first, const char* second));
-
 // The graph's class row and the behaviour of ScreenState 320. Called once at start-up.
 void register_screens();
 

@@ -27,8 +27,6 @@ void init_title_dialog();  // title_dialog.cpp
 namespace {
 
 constexpr int MsgStatusLine = 30;
-constexpr int MsgNoElement = 128, MsgCannotCalculate = 129, MsgUndefinedWeights = 130,
-              MsgMissing = 131, MsgNotComputable = 151;
 constexpr int KeyAltO = 1024;
 constexpr int TitleColumns = 40;
 
@@ -188,14 +186,6 @@ void rebuild_screen(model::Model& m, int code) {
 }
 
 int rebuilding_code() { return mw.rebuilding; }
-
-void analysis_error(int code, const char* first, const char* second) {
-    static constexpr int Message[6] = {-1, MsgNoElement, MsgCannotCalculate, MsgUndefinedWeights,
-                                       MsgMissing, MsgNotComputable};
-    const char* format = code >= 1 && code <= 5 ? messages::text(Message[code]) : "";
-    ui::message_box(format, 100, 100, first ? first : "", second ? second : "");
-    screen_state::push(screens::AnalysisError);
-}
 
 void reset() {
     reset_menus();

@@ -41,10 +41,6 @@ void rebuild_screen(model::Model& m, int code);
 // levels when it is 310).
 int rebuilding_code();
 
-// The box of a failed analysis computation: code 1..5 (messages 128, 129, 130, 131, 151)
-// with up to two texts; any other code shows an empty box. Pushes 330.
-void analysis_error(int code, const char* first = "", const char* second = "");
-
 // The model title dialog (Alt+O, a click on the TitleField, the descriptions window's
 // "Title   :" button). Ignored while a name is typed, an element moved or connections
 // edited.

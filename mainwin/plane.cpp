@@ -13,6 +13,7 @@
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "platform/gfx.h"
+#include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
 
@@ -385,7 +386,7 @@ void open(model::Model& m, model::Cell cell) {
         const char* element = pw.trial.failed_element ? pw.trial.failed_element->name : "";
         const char* attribute =
             pw.trial.failed_attribute ? pw.trial.failed_attribute->name : pw.trial.failed_attribute_name;
-        mainwin::analysis_error(code, element, attribute);
+        ui::analysis_error(code, element, attribute);
         return;
     }
     pw.values = pw.trial;

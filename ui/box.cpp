@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/messages.h"
 #include "input/keys.h"
 #include "platform/gfx.h"
 #include "ui/screen_state.h"
@@ -227,5 +228,12 @@ void set_value_graph_hook(void (*fn)()) { boxes.value_graph = fn; }
 Window* main_box() { return &boxes.main.window; }
 Window* notice_window() { return &boxes.notice.window; }
 Window* notice_window_2() { return &boxes.notice2.window; }
+
+void analysis_error(int code, const char* first, const char* second) {
+    static constexpr int Message[6] = {-1, 128, 129, 130, 131, 151};
+    const char* format = code >= 1 && code <= 5 ? messages::text(Message[code]) : "";
+    message_box(format, 100, 100, first ? first : "", second ? second : "");
+    screen_state::push(screens::AnalysisError);
+}
 
 }  // namespace ui

@@ -19,6 +19,10 @@ void question_box_3(const char* format, int x, int y, void (*yes)(), void (*no)(
 void notice_box(const char* format, int x, int y, ...);
 void notice_box_2(const char* format, int x, int y, ...);
 
+// The box of a failed analysis computation: code 1..5 (messages 128, 129, 130, 131, 151)
+// with up to two texts; any other code shows an empty box. Pushes 330.
+void analysis_error(int code, const char* first = "", const char* second = "");
+
 // Called when a main box closes onto ScreenState 997 (the value-function window
 // redraws its graph).
 void set_value_graph_hook(void (*fn)());

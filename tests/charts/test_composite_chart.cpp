@@ -36,18 +36,6 @@ constexpr int Wx = 5, Wy = 3;
 constexpr int AxisX = 58, Bottom = 252, PlotHeight = 157;
 constexpr int LegendX = 516;
 
-struct ErrorSeen {
-    int code = 0;
-    std::string first, second;
-    int calls = 0;
-} error_seen;
-
-void record_error(int code, const char* first, const char* second) {
-    error_seen.code = code;
-    error_seen.first = first;
-    error_seen.second = second;
-    ++error_seen.calls;
-}
 
 class CompositeChartTest : public ui_harness::UiTest {
 protected:
@@ -62,8 +50,6 @@ protected:
         screens::reset();
         cc::reset();
         cc::register_screens();
-        cc::set_error_box(record_error);
-        error_seen = ErrorSeen{};
         screen_state::push(screens::AnalysisMenu);
     }
     void TearDown() override {
@@ -189,13 +175,14 @@ TEST_F(CompositeChartTest, OpensWithTheDefaultLevelsAndPushesItsState) {
 TEST_F(CompositeChartTest, RefusesAnEmptyCellAndAFailingTable) {
     hierarchy({0.6f, 0.4f}, {{0.7f, 0.3f}, {0.2f, 0.8f}});
     EXPECT_FALSE(open_at({3, 7}));
-    EXPECT_EQ(error_seen.calls, 0);
+    EXPECT_EQ(ui_harness::main_box_text(), "");
 
     m.grid[1][1]->weighting = model::WeightUndefined;
     EXPECT_FALSE(open_at({0, 0}));
-    EXPECT_EQ(error_seen.code, model::UndefinedWeights);
-    EXPECT_EQ(error_seen.first, "C2");
-    EXPECT_EQ(screen_state::top(), screens::AnalysisMenu);  // the box pushes its own state
+    EXPECT_EQ(ui_harness::main_box_text(), "Undefined weights in element C2");
+    EXPECT_EQ(screen_state::top(), screens::AnalysisError);
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(screen_state::top(), screens::AnalysisMenu);
 }
 
 TEST_F(CompositeChartTest, LevelSelectorsRecomputeRefuseAndKeepTheOldLevelsOnFailure) {
@@ -226,8 +213,9 @@ TEST_F(CompositeChartTest, LevelSelectorsRecomputeRefuseAndKeepTheOldLevelsOnFai
     // A table that cannot be made keeps both old levels and shows the error.
     m.grid[1][0]->weighting = model::WeightUndefined;
     ui_harness::key('A');
-    EXPECT_EQ(error_seen.code, model::UndefinedWeights);
-    EXPECT_EQ(error_seen.first, "C1");
+    EXPECT_EQ(ui_harness::main_box_text(), "Undefined weights in element C1");
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(screen_state::top(), screens::Composite);
     EXPECT_EQ(cc::segment_level(), 1);
     EXPECT_EQ(cc::segment_selector()->current, 1);
     EXPECT_NEAR(cc::chart()->table->contribution[0][1], 0.08f, 1e-6f);

@@ -33,18 +33,6 @@ constexpr int Wx = 5, Wy = 5;
 constexpr int X = 239, Y = 240, PW = 291, PH = 190;
 constexpr int LegendX = 538;
 
-struct ErrorSeen {
-    int code = 0;
-    std::string first, second;
-    int calls = 0;
-} error_seen;
-
-void record_error(int code, const char* first, const char* second) {
-    error_seen.code = code;
-    error_seen.first = first;
-    error_seen.second = second;
-    ++error_seen.calls;
-}
 
 int pixel(int x, int y) { return ui_harness::pixel(Wx + x, Wy + y); }
 int role(int k) { return colours::role[k]; }
@@ -94,8 +82,6 @@ protected:
         screens::reset();
         sc::reset();
         sc::register_screens();
-        sc::set_error_box(record_error);
-        error_seen = ErrorSeen{};
         screen_state::push(screens::AnalysisMenu);
     }
     void TearDown() override {
@@ -178,22 +164,23 @@ TEST_F(SensitivityTest, OpensOnlyForAnElementWithTwoUsableLowerElements) {
         Cell cell;
         bool undefined_goal;
         bool opens;
-        int error;
-        const char* first;
+        const char* box;
     } cases[] = {
-        {"empty cell", {3, 7}, false, false, 0, ""},
-        {"one lower element: silently nothing", {1, 1}, false, false, 0, ""},
-        {"undefined weights", {0, 0}, true, false, model::UndefinedWeights, "Goal"},
-        {"usable", {0, 0}, false, true, 0, ""},
+        {"empty cell", {3, 7}, false, false, ""},
+        {"one lower element: silently nothing", {1, 1}, false, false, ""},
+        {"undefined weights", {0, 0}, true, false, "Undefined weights in element Goal"},
+        {"usable", {0, 0}, false, true, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         hierarchy({0.6f, 0.4f}, {{0.7f, 0.3f}, {0.0f, 1.0f}});
         if (c.undefined_goal) m.grid[0][0]->weighting = model::WeightUndefined;
-        error_seen = ErrorSeen{};
         EXPECT_EQ(open_at(c.cell), c.opens);
-        EXPECT_EQ(error_seen.code, c.error);
-        EXPECT_EQ(error_seen.first, c.first);
+        EXPECT_EQ(ui_harness::main_box_text(), c.box);
+        if (*c.box) {
+            EXPECT_EQ(screen_state::top(), screens::AnalysisError);
+            ui_harness::key(KeyEnter);
+        }
         if (c.opens) {
             EXPECT_EQ(screen_state::top(), screens::Sensitivity);
             EXPECT_EQ(sc::chosen(), 0);
@@ -248,8 +235,9 @@ TEST_F(SensitivityTest, ABrokenChoiceShowsTheErrorAndKeepsThePreviousOne) {
     const int present_line = X + int(0.6f * PW);
     m.grid[1][1]->weighting = model::WeightUndefined;
     ui_harness::key(KeyDown);
-    EXPECT_EQ(error_seen.code, model::UndefinedWeights);
-    EXPECT_EQ(error_seen.first, "C2");
+    EXPECT_EQ(ui_harness::main_box_text(), "Undefined weights in element C2");
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(screen_state::top(), screens::Sensitivity);
     EXPECT_EQ(sc::chosen(), 0);
     EXPECT_EQ(*sc::chooser()->i, 0);
     // The first lower box is highlighted again, the second is not; the graph is unchanged.

@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, AnalysisErrorBoxTexts) {
         {6, ""},
     };
     for (const Case& c : cases) {
-        mainwin::analysis_error(c.code, "Car", "Price");
+        ui::analysis_error(c.code, "Car", "Price");
         EXPECT_EQ(ui::top_window(), ui::main_box()) << c.code;
         EXPECT_EQ(screen_state::top(), 330) << c.code;
         EXPECT_STREQ(first_line(ui::main_box()), c.text) << c.code;

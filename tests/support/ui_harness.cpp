@@ -9,6 +9,7 @@
 #include "input/registry.h"
 #include "platform/display.h"
 #include "platform/gfx.h"
+#include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
 #include "ui/widget.h"
@@ -71,6 +72,20 @@ std::string first_difference(const std::vector<std::uint8_t>& a,
 }
 
 bool key(int code) { return registry::dispatch(code); }
+
+std::string main_box_text() {
+    Window* box = ui::main_box();
+    if (!ui::is_open(box)) return "";
+    std::string text;
+    for (Widget* const* p = box->members; *p; ++p) {
+        if ((*p)->kind != WidgetKind::Label) continue;
+        const char* line = *static_cast<Label*>(*p)->text;
+        if (!line || !*line) continue;
+        if (!text.empty()) text += "\n";
+        text += line;
+    }
+    return text;
+}
 
 namespace {
 

@@ -33,6 +33,9 @@ bool mouse_release(int x, int y);
 // A right click is delivered as Esc.
 bool right_click(int x, int y);
 
+// The text of the main message box, its lines joined by "\n"; "" when it is not open.
+std::string main_box_text();
+
 // GoogleTest fixture calling start() and stop().
 class UiTest : public ::testing::Test {
 protected:
