@@ -2,6 +2,7 @@
 // above the last level linked to 30 elements further down with all 435 comparisons,
 // direct weights and a value function that are not round numbers, and 30 ratings on each
 // alternative. Some 700 000 numbers; the file is over 1.5 MB.
+#include "densest_model.h"
 #include "files/model_file.h"
 #include "model/model.h"
 #include "platform/dosfs.h"
@@ -18,17 +19,10 @@ struct DenseModel {
     Model m;
     DenseModel() {
         init_model(m);
-        for (int l = 0; l < MaxLevels; ++l)
-            for (int p = 0; p < MaxPositions; ++p) m.grid[l][p] = create_element(l, p, "e");
+        densest::build(m, densest::Links::SomeDeeper);
         for (int l = 0; l + 1 < MaxLevels; ++l)
             for (int p = 0; p < MaxPositions; ++p) {
                 Element* e = m.grid[l][p];
-                for (int k = 0; k < MaxLinks; ++k) {
-                    // 25 links to the next level, 5 to the level after it (where there is one)
-                    int tl = (k < 25 || l + 2 >= MaxLevels) ? l + 1 : l + 2;
-                    int tp = (p + 7 * k) % MaxPositions;
-                    connect_elements(m, l, p, tl, tp);
-                }
                 for (int i = 0; i < e->link_count; ++i)
                     e->direct_weight[i] = static_cast<float>(1 + (p + i) % 5) / 7.0f;
                 for (int k = 0; k < MaxPairs; ++k) e->comparison[k] = static_cast<std::int8_t>((k + p) % 19 - 9);

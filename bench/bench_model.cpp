@@ -1,6 +1,7 @@
 // Model computations on the densest model the limits allow: 20 levels of 50 elements,
 // every element above the last level linked to 30 elements further down (mostly the
 // next level, some deeper), so the number of paths from the top is astronomical.
+#include "densest_model.h"
 #include "model/model.h"
 
 #include <benchmark/benchmark.h>
@@ -13,17 +14,10 @@ struct DenseModel {
     Model m;
     DenseModel() {
         init_model(m);
-        for (int l = 0; l < MaxLevels; ++l)
-            for (int p = 0; p < MaxPositions; ++p) m.grid[l][p] = create_element(l, p, "e");
+        densest::build(m, densest::Links::SomeDeeper);
         for (int l = 0; l + 1 < MaxLevels; ++l)
             for (int p = 0; p < MaxPositions; ++p) {
                 Element* e = m.grid[l][p];
-                for (int k = 0; k < MaxLinks; ++k) {
-                    // 25 links to the next level, 5 to the level after it (where there is one)
-                    int tl = (k < 25 || l + 2 >= MaxLevels) ? l + 1 : l + 2;
-                    int tp = (p + 7 * k) % MaxPositions;
-                    connect_elements(m, l, p, tl, tp);
-                }
                 for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 1.0f + static_cast<float>((p + i) % 5);
                 e->weighting = WeightDirectStale;
             }

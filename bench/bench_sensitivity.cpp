@@ -5,16 +5,11 @@
 // AHP->value conversion, whose stepped computation samples the weight densely.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-
-#include "app/colours.h"
-#include "app/messages.h"
+#include "densest_model.h"
 #include "charts/sensitivity.h"
 #include "editor/hierarchy_view.h"
 #include "input/registry.h"
 #include "model/model.h"
-#include "platform/display.h"
-#include "platform/gfx.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
 #include "ui/widget.h"
@@ -26,17 +21,10 @@ model::Model big;
 
 void build_big_model() {
     model::init_model(big);
-    for (int l = 0; l < model::MaxLevels; ++l)
-        for (int p = 0; p < model::MaxPositions; ++p) {
-            char name[model::NameSize];
-            std::snprintf(name, sizeof name, "E%02d_%02d", l, p);
-            big.grid[l][p] = model::create_element(l, p, name);
-        }
+    densest::build(big, densest::Links::NextLevel, "E%02d_%02d");
     for (int l = 0; l + 1 < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p) {
             model::Element* e = big.grid[l][p];
-            for (int k = 0; k < model::MaxLinks; ++k)
-                model::connect_elements(big, l, p, l + 1, (p + k) % model::MaxPositions);
             e->weighting = model::WeightDirectStale;
             // Unequal weights, so that the stepped computation has distinct ones to visit.
             for (int k = 0; k < e->link_count; ++k) e->direct_weight[k] = float(1 + (k + p) % 7);
@@ -46,16 +34,7 @@ void build_big_model() {
 void start() {
     static bool started = false;
     if (started) return;
-    display::open(display::Backend::Scripted, 640, 350);
-    gfx::init_screen(640, 350);
-    gfx::reset_state();
-    colours::reset();
-    colours::setup_roles(15);
-    colours::set_scheme_palette(colours::InitialScheme);
-    messages::select_language(messages::English);
-    registry::clear();
-    registry::set_count(1);
-    ui::init_toolkit();
+    densest::start_screen();
     build_big_model();
     editor::attach_model(big);
     editor::register_editor_classes();

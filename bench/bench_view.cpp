@@ -2,8 +2,7 @@
 // (20 levels of 50 elements, 30 links each), redrawn whole at the top left and in the
 // middle of the grid, where lines come in from every side. A redraw with nothing changed
 // (a repair after a box closes) copies the kept picture; a scroll draws every line anew.
-#include "app/colours.h"
-#include "app/messages.h"
+#include "densest_model.h"
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "input/mouse.h"
@@ -25,32 +24,10 @@ namespace {
 struct BusyView {
     model::Model m;
     BusyView() {
-        display::open(display::Backend::Scripted, 640, 350);
-        gfx::init_screen(640, 350);
-        gfx::reset_state();
-        colours::reset();
-        colours::setup_roles(15);
-        colours::set_scheme_palette(colours::InitialScheme);
-        messages::reset();
-        messages::select_language(messages::English);
-        mouse::reset();
-        registry::clear();
-        registry::set_count(1);
-        ui::init_toolkit();
+        densest::start_screen();
         model::init_model(m);
         mainwin::init(m);
-        char name[9];
-        for (int l = 0; l < model::MaxLevels; ++l)
-            for (int p = 0; p < model::MaxPositions; ++p) {
-                std::snprintf(name, sizeof name, "E%d.%d", l, p);
-                m.grid[l][p] = model::create_element(l, p, name);
-            }
-        for (int l = 0; l + 1 < model::MaxLevels; ++l)
-            for (int p = 0; p < model::MaxPositions; ++p)
-                for (int k = 0; k < model::MaxLinks; ++k) {
-                    const int tl = (k < 25 || l + 2 >= model::MaxLevels) ? l + 1 : l + 2;
-                    model::connect_elements(m, l, p, tl, (p + 7 * k) % model::MaxPositions);
-                }
+        densest::build(m, densest::Links::SomeDeeper, "E%d.%d");
         mainwin::open_main_window();
         editor::set_mode(editor::Browse);
     }

@@ -1,0 +1,62 @@
+// The densest model the limits allow, shared by the benchmarks: 20 levels of 50 elements,
+// every element above the last level linked to 30 elements further down. Weights are left
+// to each benchmark, which knows what its measurement needs.
+#pragma once
+
+#include <cstdio>
+
+#include "app/colours.h"
+#include "app/messages.h"
+#include "input/mouse.h"
+#include "input/registry.h"
+#include "model/model.h"
+#include "platform/display.h"
+#include "platform/gfx.h"
+#include "ui/widget.h"
+
+namespace densest {
+
+enum class Links {
+    NextLevel,   // element p of a level to p .. p+29 of the next
+    SomeDeeper,  // 25 to the next level and 5 to the one after it, spread by 7
+};
+
+// Fills an empty model. name_format takes the level and the position; null names every
+// element "e".
+inline void build(model::Model& m, Links links, const char* name_format = nullptr) {
+    char name[model::NameSize];
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            if (name_format) std::snprintf(name, sizeof name, name_format, l, p);
+            m.grid[l][p] = model::create_element(l, p, name_format ? name : "e");
+        }
+    for (int l = 0; l + 1 < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p)
+            for (int k = 0; k < model::MaxLinks; ++k) {
+                if (links == Links::NextLevel) {
+                    model::connect_elements(m, l, p, l + 1, (p + k) % model::MaxPositions);
+                } else {
+                    const int tl = (k < 25 || l + 2 >= model::MaxLevels) ? l + 1 : l + 2;
+                    model::connect_elements(m, l, p, tl, (p + 7 * k) % model::MaxPositions);
+                }
+            }
+}
+
+// The scripted 640x350 screen with the English texts and the toolkit, as the program has
+// them before its first window opens.
+inline void start_screen() {
+    display::open(display::Backend::Scripted, 640, 350);
+    gfx::init_screen(640, 350);
+    gfx::reset_state();
+    colours::reset();
+    colours::setup_roles(15);
+    colours::set_scheme_palette(colours::InitialScheme);
+    messages::reset();
+    messages::select_language(messages::English);
+    mouse::reset();
+    registry::clear();
+    registry::set_count(1);
+    ui::init_toolkit();
+}
+
+}  // namespace densest
