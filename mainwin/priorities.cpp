@@ -111,6 +111,12 @@ bool all_lower_are_alternatives(const model::Model& m, const model::Element& e) 
     return true;
 }
 
+bool direct_beyond_scale(const model::Element& e) {
+    for (int k = 0; k < e.link_count && k < model::MaxLinks; ++k)
+        if (e.direct_weight[k] > 1.0f) return true;
+    return false;
+}
+
 // Enter `mode`; false when it refused. A mode nobody defined shows the frame alone.
 bool enter(int mode) {
     if (ModeOps& o = frame.ops[mode]; o.enter && !o.enter(frame.shared)) return false;
@@ -157,6 +163,9 @@ void open(model::Model& m, model::Cell cell) {
     s.cell = cell;
     s.element = e;
     frame.title_text = m.title;
+    // A file may hold direct weights that are not fractions ("dirwg( 40 25 15 20 )"); the
+    // editor cuts each to its full scale 1.0, which would lose their proportions.
+    if (direct_beyond_scale(*e)) model::normalise_direct(*e);
     ui::bars_load(m, e, &s.direct_editor, ui::DirectSet);
     // The chart holds nothing until the pairwise mode loads it, so that closing never
     // stores the weights of the element shown the time before.

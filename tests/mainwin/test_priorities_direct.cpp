@@ -146,6 +146,39 @@ TEST_F(PrioritiesTest, ImportPairwiseWeights) {
     }
 }
 
+// Direct weights read from a file need not be fractions ("dirwg( 40 25 15 20 )"): opening
+// and closing the window without a change keeps their proportions, in whichever mode.
+TEST_F(PrioritiesTest, WeightsAboveOneKeepTheirProportions) {
+    struct Case {
+        const char* what;
+        int weighting;
+        std::vector<float> stored, shown;
+    };
+    const Case cases[] = {
+        {"direct", model::WeightDirectStale, {40, 25, 15, 20}, {0.4f, 0.25f, 0.15f, 0.2f}},
+        {"pairwise", model::WeightPairwiseStale, {2, 1, 0.5f, 0.5f}, {0.5f, 0.25f, 0.125f, 0.125f}},
+        {"fractions stay as they are", model::WeightPairwiseStale, {0.5f, 0.2f, 0.1f, 0.1f},
+         {0.5f, 0.2f, 0.1f, 0.1f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        build(4);
+        for (int k = 0; k < 4; ++k) goal->direct_weight[k] = c.stored[std::size_t(k)];
+        goal->weighting = std::int16_t(c.weighting);
+        open();
+        expect_values(editor().values, c.shown, "bars");
+        ui_harness::key(KeyEsc);
+        ASSERT_FALSE(priorities::is_open());
+        float sum = 0;
+        for (float v : c.shown) sum += v;
+        std::vector<float> closed;
+        for (float v : c.shown) closed.push_back(v / sum);
+        expect_values(goal->direct_weight, closed, "element after closing");
+    }
+}
+
 TEST_F(PrioritiesTest, LeavingAndClosingStoreTheEditor) {
     for (bool by_close : {false, true}) {
         SCOPED_TRACE(by_close ? "closing" : "to Pairwise");
