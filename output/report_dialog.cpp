@@ -163,13 +163,27 @@ std::string preamble_text(int weekday, int month, int day, int hour, int minute,
 }
 
 dosfs::File* open_output(const char* name, bool append, bool& preamble) {
-    bool existed = false;
-    if (dosfs::File* probe = dosfs::open(name, "r")) {
+    // "Add" to a file writes a replacement: the old bytes, then the report. A write that
+    // fails then leaves the file as it was instead of half a report at its end.
+    std::string kept;
+    bool existed = false, copied = false;
+    if (dosfs::File* probe = dosfs::open(name, "rb")) {
         existed = true;
+        if (append) {
+            char buffer[4096];
+            for (std::size_t n; (n = dosfs::read(buffer, sizeof buffer, probe)) > 0;) kept.append(buffer, n);
+            copied = !dosfs::failed(probe);
+        }
         dosfs::close(probe);
     }
     preamble = !append || !existed;
-    return dosfs::open(name, append ? "a" : "w");
+    if (!append) return dosfs::open(name, "w");
+    // Devices take the report as it comes; a file that could not be read whole is
+    // appended to in place rather than replaced by less than it held.
+    if (dosfs::is_device(name) || (existed ? !copied : dosfs::exists(name))) return dosfs::open(name, "a");
+    dosfs::File* f = dosfs::open(name, "w");
+    if (f && !kept.empty()) dosfs::write(kept.data(), kept.size(), f);  // failures show at the end
+    return f;
 }
 
 bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {

@@ -24,7 +24,9 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs);
 void register_screens();
 
 // Open the output as "Write" (append false) or "Add" does; `preamble` tells whether the
-// file is replaced or new, and so gets the preamble. nullptr when it cannot be opened.
+// file is replaced or new, and so gets the preamble. "Add" to a file copies it into a
+// replacement first, so the file changes only once the report is complete. nullptr when
+// it cannot be opened.
 dosfs::File* open_output(const char* name, bool append, bool& preamble);
 // Write the preamble (when asked) with the local date and time, then the text, with CR LF
 // line ends, and close. False when anything failed (a replaced file then stays as it was).

@@ -204,6 +204,35 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
     EXPECT_EQ(reports_made, 0);
 }
 
+// A disk that fills up during "Add": an existing file keeps its bytes, a new one is not
+// left half written; once there is room, "Add" puts the report right after those bytes.
+TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
+    const std::string earlier = "earlier\r\nno line end \x1a\xff";
+    put_file(dir.path / "kd.out", earlier);
+    ASSERT_GT(model_report().size(), 200u);
+    {
+        FileSizeLimit limit(earlier.size() + 100);
+        report::report_command(m, {0, 0}, false);
+        ui_harness::key(KeyEnter);  // "Add"
+    }
+    EXPECT_EQ(box_text(), "Saving unsuccessful");
+    EXPECT_EQ(slurp(dir.path / "kd.out"), earlier);
+    ui_harness::key(KeyEnter);  // OK
+    report::report_command(m, {0, 0}, false);
+    ui_harness::key(KeyEnter);
+    EXPECT_EQ(slurp(dir.path / "kd.out"), earlier + model_report());
+
+    fs::remove(dir.path / "kd.out");
+    {
+        FileSizeLimit limit(100);
+        report::report_command(m, {0, 0}, false);
+        ui_harness::key(KeyEnter);
+    }
+    EXPECT_EQ(box_text(), "Saving unsuccessful");
+    EXPECT_EQ(dir.file_count(), 0);
+    ui_harness::key(KeyEnter);
+}
+
 // Screens without a report: quiet where a key press must not disturb what is going on,
 // a message everywhere else.
 TEST_F(ReportDialog, ScreensWithoutAReport) {
