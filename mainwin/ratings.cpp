@@ -67,6 +67,14 @@ struct RatingsWindow {
     char rating[MaxRows][TextSize];
     char minimum[MaxRows][TextSize];
     char maximum[MaxRows][TextSize];
+    // The limits themselves: "%g" keeps six digits, and a rating equal to a limit of more
+    // must not be questioned (nor a "yes" store the rounded one).
+    float min_value[MaxRows];
+    float max_value[MaxRows];
+    // A rating as the table was filled with it: an untouched text gives the rating back
+    // exactly, where reading "%g" would round it to six digits.
+    char shown[MaxRows][TextSize];
+    float shown_value[MaxRows];
     const char* name_values[MaxRows];
     const char* rating_values[MaxRows];
     const char* min_values[MaxRows];
@@ -124,6 +132,8 @@ struct RatingsWindow {
             max_values[r] = maximum[r];
             unit_values[r] = "";
             name[r][0] = rating[r][0] = minimum[r][0] = maximum[r][0] = 0;
+            min_value[r] = max_value[r] = 0;
+            shown[r][0] = 0;
             name_editable[r] = rating_editable[r] = 0;
         }
         kind = NoWindow;
@@ -178,22 +188,29 @@ void fill_range(int r, const model::Element& attribute) {
     if (attribute.weighting == model::WeightValueFunction || !model::vf_is_default(attribute)) {
         write_value(w.minimum[r], attribute.vf_param[model::VfMin]);
         write_value(w.maximum[r], attribute.vf_param[model::VfMax]);
+        w.min_value[r] = attribute.vf_param[model::VfMin];
+        w.max_value[r] = attribute.vf_param[model::VfMax];
         w.unit_values[r] = attribute.unit;
     }
 }
 
-void write_rating(char* text, const model::Element& alternative, const char* name) {
-    float v;
+void write_rating(int r, const model::Element& alternative, const char* name) {
+    RatingsWindow& w = win();
+    float v = 0;
     if (model::find_rating_named(alternative, name, v) && !is_no_rating(v))
-        write_value(text, v);
+        write_value(w.rating[r], v);
     else
-        text[0] = 0;
+        w.rating[r][0] = 0;
+    std::memcpy(w.shown[r], w.rating[r], TextSize);
+    w.shown_value[r] = v;
 }
 
 void clear_rows() {
     RatingsWindow& w = win();
     for (int r = 0; r < MaxRows; ++r) {
         w.name[r][0] = w.rating[r][0] = w.minimum[r][0] = w.maximum[r][0] = 0;
+        w.min_value[r] = w.max_value[r] = 0;
+        w.shown[r][0] = 0;
         w.unit_values[r] = "";
         w.name_editable[r] = w.kind == AlternativeWindow;
         w.rating_editable[r] = w.kind == AlternativeWindow;
@@ -218,7 +235,7 @@ void fill_alternative() {
         trim_right(w.name[r]);
         float v;
         if (!model::find_rating(e, u, v)) model::set_rating(e, u.name, model::NoRating);
-        write_rating(w.rating[r], e, u.name);
+        write_rating(r, e, u.name);
         fill_range(r, u);
         w.name_editable[r] = 0;
     }
@@ -227,7 +244,7 @@ void fill_alternative() {
         const char* name = model::rating_name(e, i);
         if (in_table(name, upper_rows)) continue;
         std::snprintf(w.name[r], model::NameSize, "%s", name);
-        write_rating(w.rating[r], e, name);
+        write_rating(r, e, name);
         ++r;
     }
 }
@@ -245,7 +262,7 @@ void fill_attribute() {
         float v;
         if (!model::find_rating(*a, e, v)) model::set_rating(*a, e.name, model::NoRating);
         std::snprintf(w.name[r], model::NameSize, "%s", a->name);
-        write_rating(w.rating[r], *a, e.name);
+        write_rating(r, *a, e.name);
         // Only the rows of alternatives take a rating: one typed elsewhere would be lost.
         w.rating_editable[r] = 1;
     }
@@ -387,8 +404,8 @@ void check_rows() {
             if (!alternative) model::remove_rating(*owner, name);
             continue;
         }
-        float v;
-        if (!read_rating(w.rating[r], v)) {
+        float v = w.shown_value[r];
+        if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
             note_changes();
             ui::message_box(messages::text(MsgNotNumber), BoxX, BoxY, row_name);
             screen_state::push(screens::Box);
@@ -396,9 +413,8 @@ void check_rows() {
         }
         model::set_rating(*owner, name, v);
         if (alternative) {
-            float lo, hi;
-            if (w.minimum[r][0] && w.maximum[r][0] && read_rating(w.minimum[r], lo) &&
-                read_rating(w.maximum[r], hi) && (v < lo || v > hi)) {
+            const float lo = w.min_value[r], hi = w.max_value[r];
+            if (w.minimum[r][0] && w.maximum[r][0] && (v < lo || v > hi)) {
                 ask_about_range(r, row_name, v, lo, hi);
                 return;
             }

@@ -182,6 +182,43 @@ TEST_F(RatingsTest, TypedTextsAreCheckedWhenTheWindowIsLeft) {
     }
 }
 
+// The table shows "%g" (six digits); leaving a rating untouched keeps it as it was, in
+// both windows and through "Update". A typed text is read as typed.
+TEST_F(RatingsTest, UntouchedRatingsKeepAllTheirDigits) {
+    const struct {
+        model::Cell cell;
+        bool update;
+        const char* typed;  // into the first row, nullptr: nothing typed
+        const char* alpha;  // Alpha's Comfort afterwards, "%.9g"
+    } cases[] = {
+        {{1, 1}, false, nullptr, "1234567"},
+        {{2, 0}, false, nullptr, "1234567"},
+        {{2, 0}, true, nullptr, "1234567"},
+        {{1, 1}, false, "1.2345e6", "1234500"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cell.level << " " << c.update << " " << (c.typed ? c.typed : "-"));
+        model::set_rating(*alpha, "Comfort", 1234567);
+        model::set_rating(*beta, "Comfort", 0.123456789f);
+        m.unchanged = 1;
+        ratings::open(m, c.cell);
+        if (c.cell.level == 2) ui_harness::key(KeyDown);   // Comfort is the second upper element
+        EXPECT_STREQ(ratings::row(c.cell.level == 2 ? 1 : 0).rating, "1.23457e+06");
+        if (c.typed) retype(c.typed);
+        if (c.update) press_update();
+        ui_harness::key(KeyEsc);
+        ASSERT_FALSE(window_open());
+        float v = 0;
+        ASSERT_TRUE(model::find_rating_named(*alpha, "Comfort", v));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", double(v));
+        EXPECT_STREQ(text, c.alpha);
+        ASSERT_TRUE(model::find_rating_named(*beta, "Comfort", v));
+        EXPECT_EQ(v, 0.123456789f);
+        EXPECT_EQ(m.unchanged, c.typed ? 0 : 1) << "looking is no change";
+    }
+}
+
 TEST_F(RatingsTest, RangeQuestionsInTheAttributeWindowOnlyForAValueFunction) {
     const struct {
         model::Cell attribute;
@@ -226,6 +263,38 @@ TEST_F(RatingsTest, AlternativeWindowAsksWhereTheRangeIsShown) {
     ui_harness::key(KeyEnter);
     EXPECT_FALSE(window_open());
     EXPECT_EQ(rating_of(alpha, "Comfort"), "10");
+}
+
+// The range columns show six digits; the question compares with the limits themselves, and
+// "yes" stores the limit itself, not its shown text.
+TEST_F(RatingsTest, AlternativeWindowAsksAboutTheLimitsNotTheirShownText) {
+    price->vf_param[model::VfMin] = 1234567;
+    price->vf_param[model::VfMax] = 7654321;
+    const struct {
+        const char* typed;
+        bool asked;
+        const char* stored;
+    } cases[] = {
+        {"1234567", false, "1234567"},   // the minimum itself (shown as 1.23457e+06)
+        {"7654321", false, "7654321"},   // the maximum itself (shown as 7.65432e+06)
+        {"1234000", true, "1234567"},
+        {"7654400", true, "7654321"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ratings::open(m, {2, 0});
+        ASSERT_STREQ(ratings::row(0).minimum, "1.23457e+06");
+        retype(c.typed);
+        ui_harness::key(KeyEsc);
+        EXPECT_EQ(box_open(), c.asked);
+        if (box_open()) ui_harness::key(KeyEnter);   // yes: the limit
+        EXPECT_FALSE(window_open());
+        float v = 0;
+        ASSERT_TRUE(model::find_rating_named(*alpha, "Price", v));
+        char text[32];
+        std::snprintf(text, sizeof text, "%.9g", double(v));
+        EXPECT_STREQ(text, c.stored);
+    }
 }
 
 TEST_F(RatingsTest, NewNameIsStoredAndUpdateKeepsOnlyUpperElements) {
