@@ -186,6 +186,11 @@ struct TextsWindow {
     const char* text_values[Codes];     // the current language's texts, edited in place
     char scale_text[Codes][ScaleChars + 1];
     const char* scale_values[Codes];
+    // A value the cell could not show with "%g" is shown shorter; left untouched, it is
+    // taken back as it was instead of as its shortened text.
+    bool shortened[Codes];
+    char shortened_text[Codes][ScaleChars + 1];
+    float shortened_value[Codes];
     Button original, default_scale, ninths_scale, balanced_scale;
     Widget* members[12];
     Window window;
@@ -203,6 +208,7 @@ struct TextsWindow {
         for (int r = 0; r < Codes; ++r) {
             scale_text[r][0] = '\0';
             scale_values[r] = scale_text[r];
+            shortened[r] = false;
             text_values[r] = nullptr;
         }
         using ui::make_button;
@@ -350,10 +356,16 @@ void write_scale_texts() {
         // then, never a cut text ("1.23457e+06" cut is 1.23457, which ESC would take over).
         const double v = model::comparison_scale.scale_value[r];
         t.scale_text[r][0] = '\0';
+        t.shortened[r] = false;
         for (int digits = 6; digits >= 1; --digits) {
             char text[32];
             if (std::snprintf(text, sizeof text, "%.*g", digits, v) > ScaleChars) continue;
             std::memcpy(t.scale_text[r], text, std::strlen(text) + 1);  // fits: checked above
+            if (digits < 6) {
+                t.shortened[r] = true;
+                std::memcpy(t.shortened_text[r], text, std::strlen(text) + 1);
+                t.shortened_value[r] = model::comparison_scale.scale_value[r];
+            }
             break;
         }
     }
@@ -384,9 +396,18 @@ void preset(int which) {
     ui::draw(&windows().texts.grid);
 }
 
+bool take_typed_scale(const float typed[Codes]);
+float text_value(const char* text);
+
 void close_texts() {
     close_top();
-    if (take_scale_texts(windows().texts.scale_values)) mark_stale();
+    const TextsWindow& t = windows().texts;
+    float typed[Codes];
+    for (int r = 0; r < Codes; ++r)
+        typed[r] = t.shortened[r] && std::strcmp(t.scale_text[r], t.shortened_text[r]) == 0
+                       ? t.shortened_value[r]
+                       : text_value(t.scale_text[r]);
+    if (take_typed_scale(typed)) mark_stale();
 }
 
 void open_conversion() {
@@ -415,17 +436,22 @@ float text_value(const char* text) {
     return v;
 }
 
+// The typed values over the scale; true when it changed. The order rule may change a
+// value nobody typed (a kd.cnf scale out of order), so the result is compared, not the
+// typing.
+bool take_typed_scale(const float typed[Codes]) {
+    float before[Codes];
+    std::memcpy(before, model::comparison_scale.scale_value, sizeof before);
+    model::set_scale_values(typed);
+    return std::memcmp(before, model::comparison_scale.scale_value, sizeof before) != 0;
+}
+
 }  // namespace
 
 bool take_scale_texts(const char* const texts[9]) {
     float typed[Codes];
     for (int r = 0; r < Codes; ++r) typed[r] = text_value(texts[r]);
-    // The order rule may change a value nobody typed (a kd.cnf scale out of order), so
-    // the result is compared, not the typing.
-    float before[Codes];
-    std::memcpy(before, model::comparison_scale.scale_value, sizeof before);
-    model::set_scale_values(typed);
-    return std::memcmp(before, model::comparison_scale.scale_value, sizeof before) != 0;
+    return take_typed_scale(typed);
 }
 
 void open_settings(model::Model& m) {

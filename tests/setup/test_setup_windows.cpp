@@ -253,27 +253,40 @@ TEST_F(SetupWindows, PresetsWriteTheGridWithG) {
 
 TEST_F(SetupWindows, ScaleValueLongerThanItsCellKeepsItsSizeThroughEsc) {
     // A scale from kd.cnf or a model may need more than the eight characters of the cell;
-    // opening and closing the window must not turn 1234567 into 1.23457.
+    // opening and closing the window must not turn 1234567 into 1.23457, nor into the
+    // 1230000 the cell shows. A text typed over it is read as typed.
     struct Case {
-        int code;          // the others keep the default scale
+        int code;            // the others keep the default scale
         float value;
-        const char* cell;  // what the cell shows
+        const char* cell;    // what the cell shows
+        const char* typed;   // nullptr: left as shown
+        float after;
     } cases[] = {
-        {9, 1234567.0f, "1.23e+06"},
-        {1, 0.000123456f, "0.000123"},
-        {9, 123.5f, "123.5"},   // fits: "%g" as it stands
+        {9, 1234567.0f, "1.23e+06", nullptr, 1234567.0f},
+        {1, 0.000123456f, "0.000123", nullptr, 0.000123456f},
+        {9, 123.5f, "123.5", nullptr, 123.5f},   // fits: "%g" as it stands
+        {9, 1234567.0f, "1.23e+06", "1.2e+06", 1200000.0f},
+        {9, 1234567.0f, "1.23e+06", "12", 12.0f},
     };
     open_settings();
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.value << " " << (c.typed ? c.typed : "-"));
         model::comparison_scale.reset();
         model::comparison_scale.scale_value[9 - c.code] = c.value;
+        goal->weighting = model::WeightPairwise;
         alt('T');
         // The grid follows the four dialog parts and the two column labels.
         const Grid* grid = static_cast<const Grid*>(setup::texts_window()->members[6]);
-        EXPECT_STREQ(grid->column[1].values[9 - c.code], c.cell) << c.value;
+        EXPECT_STREQ(grid->column[1].values[9 - c.code], c.cell);
+        if (c.typed) {
+            ui_harness::key(KeyRight);
+            for (int i = 0; i < 9 - c.code; ++i) ui_harness::key(KeyDown);
+            retype(c.typed);
+        }
         ui_harness::key(KeyEsc);
-        EXPECT_NEAR(value_of(c.code), c.value, c.value * 0.005f) << c.value;
-        EXPECT_EQ(value_of(5), 5.0f) << c.value;
+        EXPECT_EQ(value_of(c.code), c.after);
+        EXPECT_EQ(value_of(5), 5.0f);
+        EXPECT_EQ(stale(), c.after != c.value) << "an untouched scale is no change";
     }
 }
 
