@@ -159,12 +159,33 @@ void close_notice() {
     screen_state::pop();
 }
 
+// The notice whose text is already in its buffer.
+void show_notice(BoxParts& p, bool two_lines, int x, int y) {
+    if (two_lines)
+        if (char* second = split(p)) fit_line(second);
+    fit_line(p.buffer);
+    int width = text_w(p.line1) + 20;
+    if (two_lines && text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
+    if (width < 100) width = 100;
+    p.buttons[0] = box_button(0, KeyEnter, close_notice, 40);
+    layout_and_show(p, x, y, width, 50, two_lines, 1, 30, (width - 40) / 2, 0);
+}
+
 }  // namespace
 
 void message_box(const char* format, int x, int y, ...) {
     va_list args;
     va_start(args, y);
-    show_main(format, x, y, 1, args);
+    // A global key may act while a question waits (Alt+F9, F6, F10): its message comes
+    // over the question in a notice, since reusing the main box would take the question
+    // off the screen while its ScreenState stays.
+    if (is_open(&boxes.main.window) && !is_open(&boxes.notice2.window)) {
+        BoxParts& p = boxes.notice2;
+        format_into(p, Notice2BufferSize, format, args);
+        show_notice(p, true, x, y);
+    } else {
+        show_main(format, x, y, 1, args);
+    }
     va_end(args);
 }
 
@@ -201,11 +222,7 @@ void notice_box(const char* format, int x, int y, ...) {
     va_start(args, y);
     format_into(p, NoticeBufferSize, format, args);
     va_end(args);
-    fit_line(p.buffer);
-    int width = text_w(p.line1) + 20;
-    if (width < 100) width = 100;
-    p.buttons[0] = box_button(0, KeyEnter, close_notice, 40);
-    layout_and_show(p, x, y, width, 50, false, 1, 30, (width - 40) / 2, 0);
+    show_notice(p, false, x, y);
 }
 
 void notice_box_2(const char* format, int x, int y, ...) {
@@ -214,13 +231,7 @@ void notice_box_2(const char* format, int x, int y, ...) {
     va_start(args, y);
     format_into(p, Notice2BufferSize, format, args);
     va_end(args);
-    if (char* second = split(p)) fit_line(second);
-    fit_line(p.buffer);
-    int width = text_w(p.line1) + 20;
-    if (text_w(p.line2) + 20 > width) width = text_w(p.line2) + 20;
-    if (width < 100) width = 100;
-    p.buttons[0] = box_button(0, KeyEnter, close_notice, 40);
-    layout_and_show(p, x, y, width, 50, true, 1, 30, (width - 40) / 2, 0);
+    show_notice(p, true, x, y);
 }
 
 void set_value_graph_hook(void (*fn)()) { boxes.value_graph = fn; }

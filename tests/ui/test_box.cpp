@@ -178,6 +178,25 @@ TEST_F(BoxTest, NoticeOverAMessageBoxReturnsToIt) {
     EXPECT_EQ(ui_harness::first_difference(ui_harness::snapshot(), empty), "");
 }
 
+// A global key (Alt+F9, F6, F10) may show a message while a question waits.
+TEST_F(BoxTest, MessageOverAnOpenQuestionLeavesTheQuestion) {
+    ui::question_box("Do you really want to quit ?", 380, 40, yes);
+    screen_state::push(510);
+    ui::message_box("Printing done", 50, 60);
+    screen_state::push(999);
+    ASSERT_EQ(ui::window_count(), 2);
+    EXPECT_EQ(ui_harness::main_box_text(), "Do you really want to quit ?");
+
+    ui_harness::key(KeyEnter);   // OK of the message
+    EXPECT_EQ(ui::top_window(), ui::main_box());
+    EXPECT_EQ(screen_state::top(), 510);
+    EXPECT_TRUE(answers.empty());
+    ui_harness::key(KeyEnter);   // Yes of the question
+    EXPECT_EQ(answers, std::vector<std::string>{"yes"});
+    EXPECT_EQ(ui::window_count(), 0);
+    EXPECT_EQ(screen_state::depth(), 0);
+}
+
 TEST_F(BoxTest, ClosingOntoTheValueFunctionStateRedrawsItsGraph) {
     ui::set_value_graph_hook(graph);
     screen_state::push(997);
