@@ -182,7 +182,9 @@ dosfs::File* open_output(const char* name, bool append, bool& preamble) {
     // appended to in place rather than replaced by less than it held.
     if (dosfs::is_device(name) || (existed ? !copied : dosfs::exists(name))) return dosfs::open(name, "a");
     dosfs::File* f = dosfs::open(name, "w");
-    if (f && !kept.empty()) dosfs::write(kept.data(), kept.size(), f);  // failures show at the end
+    // A directory that takes no new file may still let the file itself grow.
+    if (!f) return dosfs::open(name, "a");
+    if (!kept.empty()) dosfs::write(kept.data(), kept.size(), f);  // failures show at the end
     return f;
 }
 
