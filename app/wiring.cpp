@@ -45,6 +45,12 @@ void save_command() {
     files::save_command(the_model());
 }
 
+// F5 of a changed model offers to save it first: the same holds as for F6.
+void load_command() {
+    finish_move_or_name();
+    files::load_command(the_model());
+}
+
 // SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
 // recovery file, and the run ends.
 void end_on_signal(int) {
@@ -54,7 +60,7 @@ void end_on_signal(int) {
 
 void wire_commands() {
     mainwin::Commands& c = mainwin::commands();
-    c.load = [] { files::load_command(the_model()); };
+    c.load = load_command;
     c.save = save_command;
     c.new_model = [] { files::new_command(the_model()); };
     c.delete_file = files::delete_command;
