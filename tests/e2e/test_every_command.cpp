@@ -339,6 +339,26 @@ const Case Cases[] = {
     {.command = "Load while a name is typed asks to save it",
      .keys = "<aM><ri><dn*4><f2>Zed<f5><rt>", .state = 999,
      .box = " JOB has not been saved, save now ?"},
+    // Esc closes what a command opened and gives the screen back to its menu.
+    {.command = "Esc after Load", .keys = "<aL><es>", .menu = mainwin::FileMenu},
+    {.command = "Esc after Save", .keys = "<aS><es>"},
+    {.command = "Esc after New", .keys = "<aN><es>", .elements = 8},
+    {.command = "Esc after Delete", .keys = "<aD><es>"},
+    {.command = "Esc after Chdir", .keys = "<aC><es>"},
+    {.command = "Esc after sEtup", .keys = "<aE><es>"},
+    {.command = "Esc after QUIT", .keys = "<aX><es>"},
+    {.command = "Esc after the title dialog", .keys = "<aO><es>"},
+    {.command = "Esc after Priorities", .keys = "<aP><aP><es>", .state = 200},
+    {.command = "Esc after Rating", .keys = "<aP><ri><aR><es>", .state = 200},
+    {.command = "Esc after Composite priorities", .keys = "<aA><aC><es>", .state = 300},
+    {.command = "Esc after Sensitivity analysis", .keys = "<aA><aS><es>", .state = 300},
+    {.command = "Esc after pRiority plane", .keys = "<aA><aR><es>", .state = 300},
+    {.command = "Esc after Alt+F2", .keys = "<aM><af2><es>", .state = 100},
+    {.command = "Esc after F9", .keys = "<aP><f9><es>", .state = 200},
+    {.command = "Esc after F10", .keys = "<aA><f0><es>", .state = 300},
+    {.command = "Esc after a name is typed", .keys = "<aM><f2><es>", .state = 100},
+    {.command = "Esc after moving", .keys = "<aM><f3><es>", .state = 100},
+    {.command = "Esc after connecting", .keys = "<aM><f4><es>", .state = 100},
     // Status-line buttons.
     {.command = "status line F5", .clicks = {StatusF5}, .state = 10},
     {.command = "status line F6", .clicks = {StatusF6}, .state = 20},
@@ -415,7 +435,14 @@ TEST_P(EveryCommand, DoesWhatItsItemSays) {
     Seen seen;
     std::string why;
     ASSERT_TRUE(run_case(box, c, seen, why)) << why;
-    EXPECT_EQ(seen.state, c.state) << "box: " << seen.box << " windows " << seen.windows;
+    EXPECT_EQ(seen.state, c.state) << "box: " << seen.box;
+    // A menu or an editing mode on top of the ScreenState stack: nothing is open over the
+    // main window; any other screen is a window of its own.
+    const bool main_window_only = c.state == 0 || c.state == 100 || c.state == 200 ||
+                                  c.state == 300 || (c.state >= 110 && c.state <= 130);
+    if (c.state != Ended) {
+        EXPECT_EQ(seen.windows == 1, main_window_only) << seen.windows << " windows";
+    }
     if (c.box) {
         EXPECT_EQ(seen.box, c.box);
     }
