@@ -19,6 +19,7 @@
 #include "output/report.h"
 #include "platform/font8x8.h"
 #include "platform/gfx.h"
+#include "support/analysis_window_test.h"
 #include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
@@ -37,60 +38,13 @@ constexpr int AxisX = 58, Bottom = 252, PlotHeight = 157;
 constexpr int LegendX = 516;
 
 
-class CompositeChartTest : public ui_harness::UiTest {
+class CompositeChartTest : public AnalysisWindowTest {
 protected:
-    model::Model& m = fixture_model();
-
-    void SetUp() override {
-        UiTest::SetUp();
-        editor::attach_model(m);
-        editor::reset();
-        editor::register_editor_classes();
-        editor::reset_visible_elements();
-        screens::reset();
+    void register_window() override {
         cc::reset();
         cc::register_screens();
-        screen_state::push(screens::AnalysisMenu);
-    }
-    void TearDown() override {
-        model::clear_model(m);
-        UiTest::TearDown();
     }
 
-    void add(int level, int position, const char* name) {
-        m.grid[level][position] = model::create_element(level, position, name);
-    }
-    // A weighted link from `upper` to `lower`; the upper element is weighted directly.
-    void link(Cell upper, Cell lower, float weight) {
-        ASSERT_TRUE(model::connect_elements(m, upper.level, upper.position, lower.level, lower.position));
-        model::Element* e = m.grid[upper.level][upper.position];
-        e->weighting = model::WeightDirect;
-        for (int i = 0; i < e->link_count; ++i)
-            if (e->link_level[i] == lower.level && e->link_position[i] == lower.position)
-                e->direct_weight[i] = weight;
-    }
-    // Goal (0, 0) over criteria on level 1 with the given weights, each criterion over
-    // alternatives on level 2 with its row of weights (0: no link).
-    void hierarchy(std::initializer_list<float> criteria,
-                   std::initializer_list<std::initializer_list<float>> alternatives) {
-        add(0, 0, "Goal");
-        int c = 0;
-        for (float w : criteria) {
-            add(1, c, ("C" + std::to_string(c + 1)).c_str());
-            link({0, 0}, {1, c}, w);
-            ++c;
-        }
-        c = 0;
-        for (const auto& row : alternatives) {
-            int a = 0;
-            for (float w : row) {
-                if (!m.grid[2][a]) add(2, a, ("A" + std::to_string(a + 1)).c_str());
-                if (w > 0.0f) link({1, c}, {2, a}, w);
-                ++a;
-            }
-            ++c;
-        }
-    }
     // Goal over one criterion over n alternatives with equal weights.
     void fan(int n, float weight) {
         add(0, 0, "Goal");

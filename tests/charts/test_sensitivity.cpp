@@ -16,6 +16,7 @@
 #include "input/keys.h"
 #include "model/model.h"
 #include "platform/font8x8.h"
+#include "support/analysis_window_test.h"
 #include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
@@ -69,60 +70,20 @@ bool full_line_at(int x) {
 
 int height_of(float v, float top) { return Y - int(double(v) * PH / double(top)); }
 
-class SensitivityTest : public ui_harness::UiTest {
+class SensitivityTest : public AnalysisWindowTest {
 protected:
-    model::Model& m = fixture_model();
-
-    void SetUp() override {
-        UiTest::SetUp();
-        editor::attach_model(m);
-        editor::reset();
-        editor::register_editor_classes();
-        editor::reset_visible_elements();
-        screens::reset();
+    void register_window() override {
         sc::reset();
         sc::register_screens();
-        screen_state::push(screens::AnalysisMenu);
-    }
-    void TearDown() override {
-        model::clear_model(m);
-        m.conversion_mode = model::NoConversion;
-        UiTest::TearDown();
     }
 
-    model::Element* add(int level, int position, const char* name) {
-        m.grid[level][position] = model::create_element(level, position, name);
-        return m.grid[level][position];
-    }
     // A link from `upper` to `lower`, the upper element weighted directly (normalised
     // when the weights are validated).
-    void link(Cell upper, Cell lower, float weight) {
+    void link(Cell upper, Cell lower, float weight) override {
         ASSERT_TRUE(model::connect_elements(m, upper.level, upper.position, lower.level, lower.position));
         model::Element* e = m.grid[upper.level][upper.position];
         e->weighting = model::WeightDirectStale;
         e->direct_weight[e->link_count - 1] = weight;
-    }
-    // Goal over criteria on level 1, each criterion over alternatives on level 2 with its
-    // row of weights (0: no link).
-    void hierarchy(std::initializer_list<float> criteria,
-                   std::initializer_list<std::initializer_list<float>> alternatives) {
-        add(0, 0, "Goal");
-        int c = 0;
-        for (float w : criteria) {
-            add(1, c, ("C" + std::to_string(c + 1)).c_str());
-            link({0, 0}, {1, c}, w);
-            ++c;
-        }
-        c = 0;
-        for (const auto& row : alternatives) {
-            int a = 0;
-            for (float w : row) {
-                if (!m.grid[2][a]) add(2, a, ("A" + std::to_string(a + 1)).c_str());
-                if (w > 0.0f) link({1, c}, {2, a}, w);
-                ++a;
-            }
-            ++c;
-        }
     }
     // Goal over one value-function attribute E (range lo..hi, linear) over alternatives
     // with the given ratings.

@@ -15,6 +15,7 @@
 #include "input/keys.h"
 #include "model/model.h"
 #include "platform/font8x8.h"
+#include "support/analysis_window_test.h"
 #include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
@@ -60,30 +61,13 @@ int count(int x1, int y1, int x2, int y2, int colour) {
     return n;
 }
 
-class PlaneTest : public ui_harness::UiTest {
+class PlaneTest : public AnalysisWindowTest {
 protected:
-    model::Model& m = fixture_model();
-
-    void SetUp() override {
-        UiTest::SetUp();
-        editor::attach_model(m);
-        editor::reset();
-        editor::register_editor_classes();
-        editor::reset_visible_elements();
-        screens::reset();
+    void register_window() override {
         plane::reset();
         plane::register_screens();
-        screen_state::push(screens::AnalysisMenu);
-    }
-    void TearDown() override {
-        model::clear_model(m);
-        UiTest::TearDown();
     }
 
-    model::Element* add(int level, int position, const char* name) {
-        m.grid[level][position] = model::create_element(level, position, name);
-        return m.grid[level][position];
-    }
     void link(Cell upper, Cell lower) {
         ASSERT_TRUE(model::connect_elements(m, upper.level, upper.position, lower.level, lower.position));
     }
