@@ -450,6 +450,9 @@ ModeOps mode_ops() {
 Consistency consistency_of(float cr, int n, bool default_scale) {
     Consistency c{{0}, 0};
     if (n < 3) cr = 0;
+    // A measure that overflowed (a scale of huge values) failed like a computation that
+    // did not converge; it also must not reach the integer conversion below.
+    if (!std::isfinite(cr)) cr = -1.0f;
     if (n >= 3 && cr >= 0.001f) {
         char full[32];
         std::snprintf(full, sizeof full, "%.3g", double(cr));

@@ -2,6 +2,7 @@
 // at the opening, judgements by keys and mouse, the matrix, "Next", "Clear", the
 // consistency line, closing, and what a redraw touches.
 #include <cstring>
+#include <limits>
 
 #include "input/registry.h"
 
@@ -177,6 +178,12 @@ TEST_F(PrioritiesTest, ConsistencyTextAndVerdict) {
         {0.5f, 2, true, "", 0},   // two elements: CR counts as 0
         {0.15f, 4, false, "0.15", 0},  // CM: no verdict
         {-1.0f, 4, false, "", 0},
+        // A scale of huge values overflows the measure; a value that is no number is a
+        // failed computation, not a figure to print.
+        {std::numeric_limits<float>::quiet_NaN(), 4, true, "", 4},
+        {std::numeric_limits<float>::infinity(), 4, true, "", 4},
+        {std::numeric_limits<float>::quiet_NaN(), 4, false, "", 0},
+        {-std::numeric_limits<float>::infinity(), 4, false, "", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.cr << " n=" << c.n << " default " << c.default_scale);
