@@ -92,6 +92,23 @@ TEST(Priorities, LoadWhileOpenReopensTheWindow) {
     EXPECT_EQ(line_with(text, "  comp("), "  comp( 5 0 0 0 0 0 )") << text;
 }
 
+// Direct weights as a file may hold them, not fractions: opening and closing the window
+// (a change is then counted, so the quit asks to save) keeps their proportions.
+TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
+    e2e::Sandbox box;
+    std::string model = Four;
+    const std::string conn = "conn( @1,0 @1,1 @1,2 @1,3 )\r\n";
+    model.replace(model.find("use: undef"), 10, "use: direct");
+    model.insert(model.find(conn) + conn.size(), "  dirwg( 40 25 15 20 )\r\n");
+    box.write("FOUR.MOD", model);
+    box.write("go.kdm", "<0><aP><aP><es><aX><rt><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    const std::string text = box.read("FOUR.MOD");
+    EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.4 0.25 0.15 0.2 )") << text;
+}
+
 // Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
 // The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
 // digit alone stores it there, the side Y being already chosen.
