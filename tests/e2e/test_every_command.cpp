@@ -24,6 +24,7 @@
 #include "model/model.h"
 #include "platform/scripted.h"
 #include "support/e2e.h"
+#include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/widget.h"
@@ -72,20 +73,6 @@ std::string example(const char* name) {
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::string box_text() {
-    Window* box = ui::main_box();
-    if (!ui::is_open(box)) return "";
-    std::string text;
-    for (Widget* const* p = box->members; *p; ++p) {
-        if ((*p)->kind != WidgetKind::Label) continue;
-        const char* line = *static_cast<Label*>(*p)->text;
-        if (!line || !*line) continue;
-        if (!text.empty()) text += "\n";
-        text += line;
-    }
-    return text;
 }
 
 // The input of the child's run, queued once the display is open.
@@ -139,7 +126,7 @@ std::vector<int> key_codes(const char* keys) {
       << ' ' << editor::mode() << ' ' << model::count_elements(mainwin::shown_model()) << ' '
       << ui::window_count() << '\n'
       << (missing->label && *missing->label ? *missing->label : "") << '\n'
-      << box_text();
+      << ui_harness::main_box_text();
     const std::string text = s.str();
     if (write(out, text.data(), text.size()) != ssize_t(text.size())) _exit(4);
     _exit(0);
