@@ -105,24 +105,6 @@ int drag(ScrollBar* b) {
 
 }  // namespace
 
-InWindow::InWindow(Member* m) : m_(m), dx_(0), dy_(0) {
-    for (Group* g = m ? m->parent : nullptr; g; g = g->parent) {
-        dx_ += g->x;
-        dy_ += g->y;
-    }
-    if (m_) {
-        m_->x += dx_;
-        m_->y += dy_;
-    }
-}
-
-InWindow::~InWindow() {
-    if (m_) {
-        m_->x -= dx_;
-        m_->y -= dy_;
-    }
-}
-
 void init_owned_scroll_bar(ScrollBar& bar, Widget* owner, int x, int y, int width, int height,
                            int page, int total) {
     bar.kind = WidgetKind::VScrollBar;

@@ -24,21 +24,6 @@ namespace ui {
 constexpr int ScrollBarWidth = 15;  // of the bars that lists and grids embed
 constexpr int HArrowBox = 12;       // width of a horizontal bar's arrow boxes
 
-// While it lives, a member of (nested) groups stands at its window-relative position, as
-// it does during its group's draw. Handlers place themselves so before hit tests and
-// drawing, because the event loop calls them with the group-relative position.
-class InWindow {
-public:
-    explicit InWindow(Member* m);
-    ~InWindow();
-    InWindow(const InWindow&) = delete;
-    InWindow& operator=(const InWindow&) = delete;
-
-private:
-    Member* m_;
-    int dx_, dy_;
-};
-
 // Fill the class-table rows of kinds 21 and 22.
 void register_scroll_classes();
 

@@ -313,8 +313,37 @@ void select(Group* group, int id, int key) {
     }
 }
 
-int mouse_x() { return mouse::last_x() - current_rect().x; }
-int mouse_y() { return mouse::last_y() - current_rect().y; }
+namespace {
+int mouse_dx = 0, mouse_dy = 0;  // the groups an InWindow guard stands in
+
+int groups_x(const Member* m) {
+    int x = 0;
+    for (const Group* g = m ? m->parent : nullptr; g; g = g->parent) x += g->x;
+    return x;
+}
+int groups_y(const Member* m) {
+    int y = 0;
+    for (const Group* g = m ? m->parent : nullptr; g; g = g->parent) y += g->y;
+    return y;
+}
+}  // namespace
+
+int mouse_x() { return mouse::last_x() - current_rect().x - mouse_dx; }
+int mouse_y() { return mouse::last_y() - current_rect().y - mouse_dy; }
+
+InWindow::InWindow(const Member* m)
+    : dx_(groups_x(m)), dy_(groups_y(m)), registry_x_(registry::origin_x()),
+      registry_y_(registry::origin_y()), origin_(dx_, dy_) {
+    registry::set_origin(registry_x_ + dx_, registry_y_ + dy_);
+    mouse_dx += dx_;
+    mouse_dy += dy_;
+}
+
+InWindow::~InWindow() {
+    mouse_dx -= dx_;
+    mouse_dy -= dy_;
+    registry::set_origin(registry_x_, registry_y_);
+}
 
 bool hit(const Widget* w) {
     int x = mouse_x(), y = mouse_y();
@@ -380,12 +409,7 @@ int hot_letter(const char* label) {
 
 void flash(Button* b) {
     // A button inside a group is stored relative to it; draw it where it is on screen.
-    int dx = 0, dy = 0;
-    for (Group* g = b->parent; g; g = g->parent) {
-        dx += g->x;
-        dy += g->y;
-    }
-    gfx::OriginGuard at_group(dx, dy);
+    InWindow at_group(b);
     draw_button(b, StyleHighlighted);
     timer::delay_ms(100);
     draw_button(b, StyleNormal);

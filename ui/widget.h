@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/messages.h"
+#include "platform/gfx.h"
 
 enum class WidgetKind : int {
     Group = 0,
@@ -144,6 +145,23 @@ int mouse_y();
 // Is the last polled mouse position inside w, whose x, y are relative to the
 // current window origin?
 bool hit(const Widget* w);
+
+// While it lives, drawing, the mouse position and the mouse regions registered are
+// relative to the groups that hold `m` (nested ones added up), as during its group's draw
+// and install. The event loop calls a handler outside that: with this guard it draws and
+// hit-tests at its own record's coordinates, which stay as they are.
+class InWindow {
+public:
+    explicit InWindow(const Member* m);
+    ~InWindow();
+    InWindow(const InWindow&) = delete;
+    InWindow& operator=(const InWindow&) = delete;
+
+private:
+    int dx_, dy_;
+    int registry_x_, registry_y_;
+    gfx::OriginGuard origin_;
+};
 bool is_mouse_code(int key);              // 994..999
 // Text of a slot, nullptr when the slot or its text is empty.
 const char* slot_text(messages::Slot* slot);

@@ -12,6 +12,7 @@
 #include "input/mouse.h"
 #include "input/registry.h"
 #include "platform/gfx.h"
+#include "platform/scripted.h"
 #include "support/ui_harness.h"
 #include "ui/window_stack.h"
 
@@ -68,6 +69,42 @@ TEST_F(WidgetTest, GroupDrawMeasuresMembersAndInstallOffsetsThem) {
     EXPECT_EQ(ui_harness::pixel(100 + 10 + 5, 50 + 15 + 21),
               colours::colour_pair(colours::Normal).background)
         << "the button drawn at window + group + own position";
+}
+
+// A handler is called outside its group's draw; the guard puts it where the draw does,
+// for pixels, the pointer and the regions it registers, and leaves its record alone.
+TEST_F(WidgetTest, InWindowStandsAMemberWhereItsGroupsPutIt) {
+    Widget* inner_list[] = {&button, nullptr};
+    Group inner = make_group(3, inner_list);
+    inner.x = 30;
+    inner.y = 40;
+    inner.parent = &group;
+    button.parent = &inner;
+    list[1] = &inner;
+    ui::show(&window);
+    const std::vector<std::uint8_t> drawn = ui_harness::snapshot();
+    const int sx = 100 + 10 + 30, sy = 50 + 15 + 40 + 20;  // the button on screen
+    ASSERT_EQ(ui_harness::pixel(sx + 5, sy + 1), colours::colour_pair(colours::Normal).background);
+
+    gfx::set_fill_style(gfx::SolidFill, 0);
+    gfx::bar(sx - 100, sy - 50, sx - 50, sy - 40);  // wiped; the viewport is the window's
+    scripted::set_mouse(sx + 2, sy + 2, false, false);
+    mouse::poll();
+    {
+        ui::InWindow place(&button);
+        ui::draw(&button);
+        EXPECT_TRUE(ui::hit(&button));
+        EXPECT_EQ(ui::mouse_x(), 2 + button.x);
+        registry::register_mouse_region(button.x, button.y, 5, 5, &button);
+    }
+    EXPECT_EQ(ui_harness::first_difference(drawn, ui_harness::snapshot()), "");
+    EXPECT_EQ(button.x, 0);
+    EXPECT_EQ(button.y, 20);
+    EXPECT_EQ(gfx::origin_x(), 0);
+    EXPECT_EQ(ui::mouse_x(), sx + 2 - 100) << "the pointer window-relative again";
+    const registry::HandlerEntry& region = registry::row(registry::count() - 1);
+    EXPECT_EQ(region.a, sx);
+    EXPECT_EQ(region.b, sy);
 }
 
 TEST_F(WidgetTest, GroupHandleUsesItsKeyHookElseConsumes) {
