@@ -33,10 +33,7 @@ void start() {
     if (started) return;
     densest::start_screen();
     build_big_model();
-    editor::attach_model(big);
-    editor::register_editor_classes();
-    composite_chart::register_screens();
-    screen_state::push(screens::AnalysisMenu);
+    densest::analysis_menu(big, composite_chart::register_screens);
     started = true;
 }
 

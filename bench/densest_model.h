@@ -7,11 +7,14 @@
 
 #include "app/colours.h"
 #include "app/messages.h"
+#include "editor/hierarchy_view.h"
 #include "input/mouse.h"
 #include "input/registry.h"
 #include "model/model.h"
 #include "platform/display.h"
 #include "platform/gfx.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace densest {
@@ -57,6 +60,15 @@ inline void start_screen() {
     registry::clear();
     registry::set_count(1);
     ui::init_toolkit();
+}
+
+// The ANALYSIS menu on top of the view of `m`, with a window module's screens registered,
+// as the program stands before one of the analysis windows opens.
+inline void analysis_menu(model::Model& m, void (*register_screens)()) {
+    editor::attach_model(m);
+    editor::register_editor_classes();
+    register_screens();
+    screen_state::push(screens::AnalysisMenu);
 }
 
 }  // namespace densest
