@@ -14,7 +14,6 @@
 #include "input/registry.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
-#include "ui/screen_state.h"
 #include "ui/window_stack.h"
 
 namespace editor {
@@ -193,7 +192,6 @@ void size_view() {
     state.vbar.position = vp;
     state.hbar.position = hp;
 }
-
 
 }  // namespace
 

@@ -1,8 +1,6 @@
 // The visible-elements dialog and the model-wide All/Selected choice.
 #include "editor/visible.h"
 
-#include <cstdio>
-
 #include "app/messages.h"
 #include "editor/descriptions.h"
 #include "ui/box.h"

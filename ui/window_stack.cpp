@@ -7,9 +7,6 @@
 #include "input/registry.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
-#include "ui/field.h"
-#include "ui/grid.h"
-#include "ui/list.h"
 
 namespace ui {
 namespace {
@@ -54,7 +51,6 @@ void whole_screen() {
     stack.current = Rect{0, 0, gfx::screen_width(), gfx::screen_height()};
     registry::set_origin(0, 0);
 }
-
 
 // Redraws the piece [x1, x2) x [y1, y2) from the members of w, clipped to it.
 void redraw_piece(Window* w, int x1, int y1, int x2, int y2) {
