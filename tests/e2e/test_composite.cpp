@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -13,46 +12,12 @@
 
 #include "files/model_file.h"
 #include "model/model.h"
-#include "platform/font8x8.h"
 #include "support/e2e.h"
+#include "support/pcx_picture.h"
 
 namespace {
 
-// Palette indices of a PCX picture (4 bits a pixel, one plane).
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> pixel;
-    int at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < width && y < height ? pixel[y * width + x] : -1;
-    }
-};
-
-bool decode_pcx(const std::string& file, Picture& p) {
-    if (file.size() < 128 || file[0] != 10 || file[3] != 4) return false;
-    const auto word = [&](int at) { return int(std::uint8_t(file[at])) | int(std::uint8_t(file[at + 1])) << 8; };
-    p.width = word(8) + 1;
-    p.height = word(10) + 1;
-    const int row_bytes = word(66);
-    p.pixel.assign(std::size_t(p.width) * p.height, 0);
-    std::size_t i = 128;
-    for (int y = 0; y < p.height; ++y) {
-        std::vector<std::uint8_t> row;
-        while (int(row.size()) < row_bytes) {
-            if (i >= file.size()) return false;
-            std::uint8_t b = std::uint8_t(file[i++]);
-            int n = 1;
-            if ((b & 0xC0) == 0xC0) {
-                n = b & 0x3F;
-                if (i >= file.size()) return false;
-                b = std::uint8_t(file[i++]);
-            }
-            row.insert(row.end(), std::size_t(n), b);
-        }
-        for (int x = 0; x < p.width; ++x)
-            p.pixel[std::size_t(y) * p.width + x] = (x % 2 ? row[x / 2] : row[x / 2] >> 4) & 0x0F;
-    }
-    return true;
-}
+using pcx_picture::Picture;
 
 // The text written in the 8x8 font from (x, y) of the picture in `colour`, up to a blank
 // cell; '?' for a cell that matches no character.
@@ -65,12 +30,8 @@ std::string read_text(const Picture& p, int x, int y, int colour) {
         if (blank) break;
         char found = '?';
         for (const char c : std::string("0123456789.-+e")) {
-            const std::uint8_t* g = font8x8::glyph(static_cast<unsigned char>(c));
-            bool same = true;
-            for (int r = 0; r < 8 && same; ++r)
-                for (int b = 0; b < 8 && same; ++b)
-                    same = (((g[r] >> (7 - b)) & 1) != 0) == (p.at(x + b, y + r) == colour);
-            if (same) {
+            const char glyph[2] = {c, '\0'};
+            if (p.text_at(x, y, glyph, colour)) {
                 found = c;
                 break;
             }
@@ -82,20 +43,10 @@ std::string read_text(const Picture& p, int x, int y, int colour) {
 
 // Whether `text` stands anywhere in the picture in the 8x8 font, in any one colour.
 bool shows_text(const Picture& p, const std::string& text) {
-    const auto at = [&](int x, int y, int colour) {
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const std::uint8_t* g = font8x8::glyph(static_cast<unsigned char>(text[i]));
-            for (int r = 0; r < 8; ++r)
-                for (int b = 0; b < 8; ++b)
-                    if ((((g[r] >> (7 - b)) & 1) != 0) != (p.at(x + 8 * int(i) + b, y + r) == colour))
-                        return false;
-        }
-        return true;
-    };
     for (int y = 0; y + 8 <= p.height; ++y)
         for (int x = 0; x + 8 * int(text.size()) <= p.width; ++x)
             for (int colour = 0; colour < 16; ++colour)
-                if (at(x, y, colour)) return true;
+                if (p.text_at(x, y, text.c_str(), colour)) return true;
     return false;
 }
 
@@ -166,7 +117,7 @@ Shown run_chart(const std::string& keys, const std::string& model = example_mode
         s.err += " (run failed)";
         return s;
     }
-    if (!decode_pcx(box.read("chart.pcx"), s.picture)) s.err += " (no PCX picture)";
+    if (!pcx_picture::decode(box.read("chart.pcx"), s.picture)) s.err += " (no PCX picture)";
     return s;
 }
 
