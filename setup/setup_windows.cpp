@@ -448,12 +448,6 @@ bool take_typed_scale(const float typed[Codes]) {
 
 }  // namespace
 
-bool take_scale_texts(const char* const texts[9]) {
-    float typed[Codes];
-    for (int r = 0; r < Codes; ++r) typed[r] = text_value(texts[r]);
-    return take_typed_scale(typed);
-}
-
 void open_settings(model::Model& m) {
     if (!screens::top_allows(screens::AllowSetup)) return;
     SetupWindows& w = windows();

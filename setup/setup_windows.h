@@ -16,11 +16,6 @@ void open_settings(model::Model& m);
 // Defines the setup screens and follows scheme changes in the colour selector.
 void register_screens();
 
-// After ESC of SET COMPARISON TEXTS: the typed scale texts (code 9 first) over the
-// current scale. A text that is no number counts as 0; the values are made non-negative
-// and non-increasing from code 9 down. True when the scale changed (labels regenerated).
-bool take_scale_texts(const char* const texts[9]);
-
 // The windows, for tests.
 Window* settings_window();
 Window* colour_window();
