@@ -14,6 +14,7 @@
 #include "input/keys.h"
 #include "platform/gfx.h"
 #include "setup/config.h"
+#include "support/pcx_picture.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -38,28 +39,12 @@ struct TestWindow {
     }
 };
 
-// Width, height and pixel values of a sixteen-colour PCX file.
-struct Pcx {
-    int width = 0, height = 0;
-    std::vector<int> v;
-    explicit Pcx(const std::string& s) {
-        if (s.size() < 128) return;
-        auto u16 = [&](int at) { return std::uint8_t(s[at]) | std::uint8_t(s[at + 1]) << 8; };
-        width = u16(8) + 1;
-        height = u16(10) + 1;
-        const int per_row = u16(66);
-        std::vector<std::uint8_t> bytes;
-        for (std::size_t i = 128; i + 1 < s.size(); i += 2)
-            bytes.insert(bytes.end(), std::uint8_t(s[i]) - 0xC0, std::uint8_t(s[i + 1]));
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < width; ++x) {
-                std::size_t at = std::size_t(y) * per_row + x / 2;
-                int b = at < bytes.size() ? bytes[at] : -1;
-                v.push_back(b < 0 ? -1 : x % 2 ? b & 15 : b >> 4);
-            }
-    }
-    int at(int x, int y) const { return v[std::size_t(y) * width + x]; }
-};
+// The picture of a PCX file; an empty one when it is none.
+pcx_picture::Picture pcx(const std::string& file) {
+    pcx_picture::Picture p;
+    if (!pcx_picture::decode(file, p)) p = pcx_picture::Picture{};
+    return p;
+}
 
 std::string box_text() {
     Window* w = ui::main_box();
@@ -137,7 +122,7 @@ TEST_F(PrintDialog, PrintsTheTopWindowsInteriorWithoutTheDialog) {
     EXPECT_EQ(box_text(), "Printing done");
     EXPECT_EQ(ui::main_box()->x, 30);
     EXPECT_EQ(screen_state::top(), screens::Box);
-    Pcx p(file("pic.pcx"));
+    const pcx_picture::Picture p = pcx(file("pic.pcx"));
     ASSERT_EQ(p.width, 294);
     ASSERT_EQ(p.height, 144);
     // Interior from (3, 3) of the window: what the window showed before the dialog.
@@ -156,7 +141,7 @@ TEST_F(PrintDialog, WholeScreenRequestLastsOnlyForOnePrint) {
     EXPECT_FALSE(print::whole_screen_request());
     print::print_command();
     ui_harness::key(KeyEnter);
-    EXPECT_EQ(Pcx(file("pic.pcx")).width, 294);
+    EXPECT_EQ(pcx(file("pic.pcx")).width, 294);
 
     ui_harness::key(KeyEnter);
     print::print_screen_command();
@@ -164,7 +149,7 @@ TEST_F(PrintDialog, WholeScreenRequestLastsOnlyForOnePrint) {
     print::print_screen_command();
     EXPECT_EQ(screen_state::depth(), 2);
     ui_harness::key(KeyEnter);
-    Pcx whole(file("pic.pcx"));
+    const pcx_picture::Picture whole = pcx(file("pic.pcx"));
     EXPECT_EQ(whole.width, 638);
     EXPECT_EQ(whole.height, 346);
     EXPECT_FALSE(print::whole_screen_request());
@@ -186,7 +171,7 @@ TEST_F(PrintDialog, MenuScreensPrintTheHierarchyViewWithTheTitle) {
     editor::place_view(editor::ViewX, editor::ViewY);
     print::print_command();
     ui_harness::key(KeyEnter);
-    Pcx p(file("pic.pcx"));
+    const pcx_picture::Picture p = pcx(file("pic.pcx"));
     EXPECT_EQ(p.width, 571);
     EXPECT_EQ(p.height, 273);
     // Its corner is (10, 45) of the main window: in the first stripe (from x = 5), the
