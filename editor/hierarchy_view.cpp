@@ -632,7 +632,6 @@ int load_view(int (*read)(model::Model& m, void* context), void* context, bool f
 model::Cell cursor() { return {state.view.cursor_level, state.view.cursor_position}; }
 
 void save_cursor() { state.saved_cursor = cursor(); }
-model::Cell saved_cursor() { return state.saved_cursor; }
 
 model::Element* cursor_element() {
     return model::element_at(the_model(), state.view.cursor_level, state.view.cursor_position);

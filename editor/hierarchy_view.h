@@ -101,7 +101,6 @@ model::Cell cursor();
 // One saved copy of the cursor: the Load command keeps it when its dialog opens, a load
 // that does not start from the FILE menu puts it back.
 void save_cursor();
-model::Cell saved_cursor();
 model::Element* cursor_element();  // nullptr when the cursor cell is empty
 // Move the cursor (clamped to the grid), keep it visible and draw old and new cell.
 void set_cursor(int level, int position);
