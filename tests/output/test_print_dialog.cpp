@@ -46,11 +46,6 @@ pcx_picture::Picture pcx(const std::string& file) {
     return p;
 }
 
-std::string box_text() {
-    Window* w = ui::main_box();
-    return ui::is_open(w) ? *static_cast<Label*>(w->members[1])->text : "(no box)";
-}
-
 class PrintDialog : public ui_harness::UiTest {
 protected:
     TempDir dir;
@@ -119,7 +114,7 @@ TEST_F(PrintDialog, PrintsTheTopWindowsInteriorWithoutTheDialog) {
     EXPECT_EQ(ui_harness::pixel(35, 34), colours::role[7]);
     ui_harness::key(KeyEnter);
 
-    EXPECT_EQ(box_text(), "Printing done");
+    EXPECT_EQ(ui_harness::main_box_text(), "Printing done");
     EXPECT_EQ(ui::main_box()->x, 30);
     EXPECT_EQ(screen_state::top(), screens::Box);
     const pcx_picture::Picture p = pcx(file("pic.pcx"));
@@ -221,7 +216,7 @@ TEST_F(PrintDialog, ResultBoxes) {
         open_top(screens::Composite);
         print::print_command();
         ui_harness::key(KeyEnter);
-        EXPECT_EQ(box_text(), c.message) << c.type << " " << c.output;
+        EXPECT_EQ(ui_harness::main_box_text(), c.message) << c.type << " " << c.output;
         EXPECT_EQ(screen_state::top(), screens::Box);
         EXPECT_FALSE(dosfs::exists("np.prn"));
         ui_harness::key(KeyEnter);
@@ -240,7 +235,7 @@ TEST_F(PrintDialog, AFullDiskIsNoSuccessAndKeepsTheOldFile) {
         print::print_screen_command();
         ui_harness::key(KeyEnter);
     }
-    EXPECT_EQ(box_text(), " No Success in Printing, printer does not respond ");
+    EXPECT_EQ(ui_harness::main_box_text(), " No Success in Printing, printer does not respond ");
     EXPECT_EQ(file("pic.pcx"), "old picture");
     EXPECT_EQ(dir.file_count(), 1);
 }
@@ -257,7 +252,7 @@ TEST_F(PrintDialog, PngForPictureFileTypes) {
         open_top(screens::Composite);
         print::print_command();
         ui_harness::key(KeyEnter);
-        EXPECT_EQ(box_text(), "Printing done") << c.output;
+        EXPECT_EQ(ui_harness::main_box_text(), "Printing done") << c.output;
         EXPECT_EQ(file(c.output).rfind("\x89PNG\r\n\x1a\n", 0) == 0, c.png) << c.output;
         ui_harness::key(KeyEnter);
         ui::close(&top.window);
