@@ -62,7 +62,6 @@ struct DescriptionsWindow {
 
     void reset() {
         ui::init_dialog(parts, 550, 320, messages::slot(MsgTitle), esc_pressed, 544);
-        parts.title_bar.width = 544;
         title_button = ui::make_button(WidgetKind::PushButton, 10, 25, 80, MsgTitleButton, 0,
                                        title_pressed);
         title_text = "";

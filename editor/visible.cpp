@@ -53,7 +53,6 @@ struct VisibleDialog {
 
     void reset() {
         ui::init_dialog(parts, 350, 240, messages::slot(MsgTitle), esc_pressed, 344);
-        parts.title_bar.width = 344;
         all = ui::make_button(WidgetKind::RadioButton, 20, 25, 56, MsgAll, 0, all_pressed,
                               ShowAll, &choice_group);
         selected = ui::make_button(WidgetKind::RadioButton, 96, 25, 70, MsgSelected, 0,
