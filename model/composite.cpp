@@ -584,12 +584,6 @@ int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s)
     const Cell root = climb_first_parents(m, Cell{level, position});
     CompositeResults& table = agg.table;
 
-    auto table_failed = [&](int code) {
-        s.failed_element = table.failed_element;
-        s.failed_attribute = table.failed_attribute;
-        std::memcpy(s.failed_attribute_name, table.failed_attribute_name, NameSize);
-        return code;
-    };
     auto record = [&](float x) {
         s.x[s.point_count] = x;
         for (int a = 0; a < s.alternative_count; ++a) s.priority[s.point_count][a] = diagonal_of(table, s.alternatives[a]);
@@ -620,7 +614,7 @@ int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s)
             if (s.point_count == 0) {
                 result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
                 if (result != CompositeOk) {
-                    table_failed(result);
+                    static_cast<Failure&>(s) = table;
                     break;
                 }
                 record(x);
@@ -685,7 +679,7 @@ int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s)
             }
             result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
             if (result != CompositeOk) {
-                table_failed(result);
+                static_cast<Failure&>(s) = table;
                 break;
             }
             record(t);
@@ -746,9 +740,7 @@ int plane_values(Model& m, int level, int position, const char* attribute_a, con
             if (!table_ready) {
                 int r = composite_table(m, level, position, alt_level, alt_level, agg.table);
                 if (r) {
-                    plane.failed_element = agg.table.failed_element;
-                    plane.failed_attribute = agg.table.failed_attribute;
-                    std::memcpy(plane.failed_attribute_name, agg.table.failed_attribute_name, NameSize);
+                    static_cast<Failure&>(plane) = agg.table;
                     return r;
                 }
                 table_ready = true;
