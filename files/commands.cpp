@@ -44,9 +44,6 @@ void rebuild(int code) {
     if (the_hooks.rebuild_screen) the_hooks.rebuild_screen(code);
 }
 
-// A failed load has emptied the model: the screen is rebuilt on the menu of the state the
-// load began in, without the window that showed the lost model.
-
 // The notes after a successful load.
 void load_notes() {
     const bool conversion = the_model().conversion_mode != model::NoConversion;
