@@ -357,7 +357,9 @@ void present_frame(bool force) {
     if (sdl.shown.size() == n && sdl.shown_w == fw &&
         std::memcmp(sdl.shown_colours, rgb, sizeof rgb) == 0)
         area = changed_area(px, sdl.shown.data(), fw, fh);
-    if (area.w == 0 && !force && !sdl.direct.whole) return;
+    // `whole` belongs to the surface path: the renderer never clears it, and reading it
+    // there would present every unchanged frame again.
+    if (area.w == 0 && !force && !(sdl.direct.usable && sdl.direct.whole)) return;
     if (area.w > 0) {
         sdl.shown.resize(n);
         for (int y = area.y; y < area.y + area.h; ++y) {
