@@ -422,6 +422,20 @@ mode_t new_file_mode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// A stream over the new file `fd`, which gets the mode bits `mode`; nullptr (fd closed)
+// when no stream can be made.
+File* open_new_fd(Kind kind, bool text, int fd, mode_t mode) {
+    fchmod(fd, mode);
+    FILE* stream = fdopen(fd, "wb");
+    if (!stream) {
+        ::close(fd);
+        return nullptr;
+    }
+    File* f = new_file(kind, text);
+    f->stream = stream;
+    return track(f);
+}
+
 File* open_temporary(Kind kind, bool text, const std::string& directory, const std::string& stem, mode_t mode) {
     std::string pattern = join(directory, "." + stem + ".XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
@@ -431,18 +445,14 @@ File* open_temporary(Kind kind, bool text, const std::string& directory, const s
         state.error = error_from_errno(errno);
         return nullptr;
     }
-    fchmod(fd, mode);
-    FILE* stream = fdopen(fd, "wb");
-    if (!stream) {
+    File* f = open_new_fd(kind, text, fd, mode);
+    if (!f) {
         state.error = Error::Io;
-        ::close(fd);
         unlink(buffer.data());
         return nullptr;
     }
-    File* f = new_file(kind, text);
-    f->stream = stream;
     f->temporary = buffer.data();
-    return track(f);
+    return f;
 }
 
 // The name under which the file of `fd` can be linked into a directory.
@@ -460,16 +470,9 @@ File* open_unnamed(bool text, const std::string& directory, mode_t mode) {
         ::close(fd);
         return nullptr;
     }
-    fchmod(fd, mode);
-    FILE* stream = fdopen(fd, "wb");
-    if (!stream) {
-        ::close(fd);
-        return nullptr;
-    }
-    File* f = new_file(Kind::Replace, text);
-    f->stream = stream;
-    f->unnamed = true;
-    return track(f);
+    File* f = open_new_fd(Kind::Replace, text, fd, mode);
+    if (f) f->unnamed = true;
+    return f;
 #else
     (void)text;
     (void)directory;
