@@ -23,7 +23,7 @@ namespace print {
 
 namespace {
 
-constexpr int MsgEsc = 1, MsgOutputTo = 59, MsgTitle = 60, MsgPrint = 61, MsgNoPrinter = 62,
+constexpr int MsgOutputTo = 59, MsgTitle = 60, MsgPrint = 61, MsgNoPrinter = 62,
               MsgNoSuccess = 63, MsgDone = 64;
 constexpr int TitleRows = 25;  // the model title above the hierarchy view
 
@@ -32,29 +32,26 @@ void cancel_pressed();
 
 struct PrintDialog {
     Window window;
-    FilledBar title_bar;
-    Label title, output_label;
+    ui::DialogParts parts;
+    Label output_label;
     char* output_text;
     TextField output;
-    Button esc, print;
-    Frame frame;
+    Button print;
     Widget* members[8];
     bool whole_screen;  // Alt+F9 asked for the whole screen
     bool built;
 
     void reset() {
         window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
-        title_bar = FilledBar{{WidgetKind::FilledBar, 3, 3, 272, 15}, &colours::role[7]};
-        title = Label{{WidgetKind::Label, 60, 7, 0, 0}, messages::slot(MsgTitle)};
+        ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), cancel_pressed, 272);
         output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
         // The setting itself: a changed name stays for later prints and is saved with the setup.
         output_text = config::settings.printer_output;
         output = TextField{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &output_text,
                            config::OutputChars};
-        esc = ui::make_button(WidgetKind::PushButton, 10, 5, 40, MsgEsc, KeyEsc, cancel_pressed);
         print = ui::make_button(WidgetKind::PushButton, 100, 50, 64, MsgPrint, KeyEnter, print_pressed);
-        frame = Frame{{WidgetKind::Frame, 1, 1, 278, 68}};
-        Widget* const list[] = {&title_bar, &title, &output_label, &output, &esc, &print, &frame, nullptr};
+        Widget* const list[] = {&parts.title_bar, &parts.title, &output_label, &output,
+                                &parts.esc,       &print,       &parts.frame,  nullptr};
         static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
         for (int i = 0; i < 8; ++i) members[i] = list[i];
         whole_screen = false;
