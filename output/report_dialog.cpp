@@ -208,12 +208,6 @@ bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
     return dosfs::close(f);
 }
 
-bool write_report(const char* name, bool append, const std::string& text) {
-    bool preamble = false;
-    dosfs::File* f = open_output(name, append, preamble);
-    return f && finish_output(f, preamble, text);
-}
-
 void report_command(model::Model& m, model::Cell cursor, bool tabs) {
     ReportDialog& d = dialog();
     state.tabs = tabs;

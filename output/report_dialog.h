@@ -31,8 +31,6 @@ dosfs::File* open_output(const char* name, bool append, bool& preamble);
 // Write the preamble (when asked) with the local date and time, then the text, with CR LF
 // line ends, and close. False when anything failed (a replaced file then stays as it was).
 bool finish_output(dosfs::File* f, bool preamble, const std::string& text);
-// Both in one.
-bool write_report(const char* name, bool append, const std::string& text);
 
 // The preamble for a time given as the C library's broken-down local time fields.
 std::string preamble_text(int weekday, int month, int day, int hour, int minute, int second, int year);
