@@ -71,7 +71,6 @@ ReportDialog& dialog() {
     if (!built) {
         static ReportDialog d;
         ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272);
-        d.parts.title_bar.width = 272;
         built = &d;
     }
     return *built;
