@@ -135,7 +135,7 @@ struct CompositeWindow {
 
     model::Model* model;
     model::Cell top;
-    int first_level, deepest;
+    int first_level;
     int bar_level, segment_level;  // kept after closing for the screen rebuild
     bool levels_known;
     model::CompositeResults results;
@@ -176,7 +176,7 @@ struct CompositeWindow {
         for (Widget* w : list) members[i++] = w;
         model = nullptr;
         top = {0, 0};
-        first_level = deepest = 0;
+        first_level = 0;
         bar_level = segment_level = 0;
         levels_known = false;
         results.reset();
@@ -508,7 +508,6 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     cw.model = &m;
     cw.top = cell;
     cw.first_level = first;
-    cw.deepest = deepest;
     cw.bar_level = bar;
     cw.segment_level = segment;
     cw.levels_known = true;
@@ -583,7 +582,6 @@ void draw_chart(Widget* w) {
 
     c->show_all = editor::show_all() ? 1 : 0;
     c->bar_count = t.x_count;
-    c->segment_count = t.y_count;
     c->visible_bars = c->visible_segments = 0;
     for (int b = 0; b < t.x_count; ++b) c->visible_bars += drawn(c, t.x_elements[b]);
     for (int s = 0; s < t.y_count; ++s) c->visible_segments += drawn(c, t.y_elements[s]);

@@ -13,7 +13,6 @@
 // Kind CompositeChart. The fields after `show_all` are the chart's data, not drawn state.
 struct CompositeChart : Widget {
     int bar_count;          // bar elements of the table
-    int segment_count;      // segment elements
     int numbers;            // 0 bars, 1 table of numbers
     float scale_top;        // value at the top of the vertical axis
     int bar_width;          // 3 * unit
