@@ -539,8 +539,6 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     screen_state::push(screens::Composite);
 }
 
-void reopen_screen(const screens::Context& c) { reopen(c); }
-
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
     if (!built || !ui::is_open(&cw.window) || !cw.model) return;
     report::composite_report(c.model, cw.top, cw.bar_level, cw.segment_level, cw.results,
@@ -628,12 +626,11 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
-
 void register_screens() {
     build();
     ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
     screens::Behaviour b = screens::row(screens::Composite).behaviour;
-    b.reopen = reopen_screen;
+    b.reopen = reopen;
     b.report = write_report;
     screens::define(screens::Composite, b);
 }

@@ -338,8 +338,6 @@ messages::Slot* conversion_slot(int mode) {
 
 void chooser_notified(Group*, int, int) { choose(sw.shown_index); }
 
-void reopen_screen(const screens::Context& c) { open(c.model, c.cursor); }
-
 }  // namespace
 
 int graph_mode(const model::Model& m, const model::Element& e) {
@@ -491,15 +489,14 @@ void open(model::Model& m, model::Cell cell) {
     screen_state::push(screens::Sensitivity);
 }
 
-void reopen(const screens::Context& c) { reopen_screen(c); }
-
+void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
 void register_screens() {
     build();
     ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::SensitivityGraph, {draw_graph, nullptr, nullptr, false});
     screens::Behaviour b = screens::row(screens::Sensitivity).behaviour;
-    b.reopen = reopen_screen;
+    b.reopen = reopen;
     screens::define(screens::Sensitivity, b);
 }
 
