@@ -41,8 +41,6 @@ std::string crlf(const std::string& s) {
     return out;
 }
 
-std::string box_text() { return *static_cast<Label*>(ui::main_box()->members[1])->text; }
-
 const std::regex Preamble("KADRO 3\\+  (Sun|Mon|Tue|Wed|Thu|Fri|Sat) "
                           "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) "
                           "[0-3][0-9] [0-2][0-9]:[0-5][0-9]:[0-6][0-9] [0-9]{4}\r\n\r\n\r\n");
@@ -195,7 +193,7 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
         ui_harness::key(KeyEnter);
         EXPECT_FALSE(dialog_open());
         ASSERT_TRUE(ui::is_open(ui::main_box()));
-        EXPECT_EQ(box_text(), "Saving unsuccessful");
+        EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
         EXPECT_EQ(screen_state::top(), screens::Box);
         EXPECT_EQ(dir.file_count(), 0);
         ui_harness::key(KeyEnter);  // OK
@@ -215,7 +213,7 @@ TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
         report::report_command(m, {0, 0}, false);
         ui_harness::key(KeyEnter);  // "Add"
     }
-    EXPECT_EQ(box_text(), "Saving unsuccessful");
+    EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier);
     ui_harness::key(KeyEnter);  // OK
     report::report_command(m, {0, 0}, false);
@@ -228,7 +226,7 @@ TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
         report::report_command(m, {0, 0}, false);
         ui_harness::key(KeyEnter);
     }
-    EXPECT_EQ(box_text(), "Saving unsuccessful");
+    EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
     EXPECT_EQ(dir.file_count(), 0);
     ui_harness::key(KeyEnter);
 }
@@ -255,7 +253,7 @@ TEST_F(ReportDialog, ScreensWithoutAReport) {
         EXPECT_FALSE(dialog_open());
         EXPECT_EQ(ui::is_open(ui::main_box()), c.message);
         if (c.message) {
-            EXPECT_EQ(box_text(), "No text report available here");
+            EXPECT_EQ(ui_harness::main_box_text(), "No text report available here");
             EXPECT_EQ(screen_state::top(), screens::Box);
             ui_harness::key(KeyEnter);  // OK
         }
