@@ -11,7 +11,6 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"
-#include "mainwin/main_window.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"

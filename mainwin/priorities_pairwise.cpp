@@ -16,7 +16,6 @@
 #include "ui/list.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
-#include "ui/window_stack.h"
 
 namespace priorities::pairwise {
 namespace {

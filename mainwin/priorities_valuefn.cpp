@@ -14,10 +14,8 @@
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/field.h"
-#include "ui/scroll.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
-#include "ui/window_stack.h"
 
 namespace priorities {
 namespace {
