@@ -161,10 +161,4 @@ int handle_comparison_matrix(Widget* w, int key) {
     return -1;
 }
 
-void register_comparison_matrix_class() {
-    ui::set_widget_class(WidgetKind::ComparisonMatrix,
-                         {draw_comparison_matrix, install_comparison_matrix,
-                          handle_comparison_matrix, true, comparison_matrix_extent});
-}
-
 }  // namespace mainwin

@@ -24,8 +24,6 @@ constexpr int MatrixOffset = 8 * 10 + 4;  // eight lines for the names and the t
 ComparisonMatrix make_comparison_matrix(int x, int y, const model::Model* m, model::Cell cell,
                                         int* i, int* j);
 
-void register_comparison_matrix_class();
-
 // Redraw only the cells of the pair (a, b) and its mirror (0-based).
 void matrix_draw_pair(ComparisonMatrix* mx, int a, int b);
 // After the current pair changed from (old_i, old_j): the four cells involved.

@@ -14,6 +14,7 @@
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace plane {
@@ -407,8 +408,6 @@ void open(model::Model& m, model::Cell cell) {
     ui::show(&pw.window);
     screen_state::push(screens::Plane);
 }
-
-void reopen(const screens::Context& c) { reopen_screen(c); }
 
 void register_screens() {
     build();

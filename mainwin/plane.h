@@ -7,7 +7,6 @@
 
 #include "model/model.h"
 #include "ui/list.h"
-#include "ui/screens.h"
 #include "ui/widget.h"
 
 // Kind PriorityPlane. values->a holds the x coordinates, values->b the y coordinates.
@@ -34,7 +33,6 @@ int caption_x(int length);
 // cell, the analysis error box when the composite priorities fail (2 when the element
 // has no alternatives), else the window with the composite priority on both axes.
 void open(model::Model& m, model::Cell cell);
-void reopen(const screens::Context& c);
 
 // The plot's class row and the behaviour of ScreenState 325. Called once at start-up.
 void register_screens();

@@ -147,11 +147,6 @@ void define_mode(int mode, const ModeOps& ops) {
     if (mode >= 0 && mode < ModeCount) frame.ops[mode] = ops;
 }
 
-void init() {
-    build();
-    pairwise::register_classes();
-}
-
 void open(model::Model& m, model::Cell cell) {
     build();
     if (is_open()) return;

@@ -55,7 +55,7 @@ struct ModeOps {
     // field being typed, the value function).
     void (*leave)(Shared& s) = nullptr;
 };
-// Fill a mode's row; the pairwise row is this module's, filled by init().
+// Fill a mode's row. The frame fills all three when it is first used.
 void define_mode(int mode, const ModeOps& ops);
 // The rows of the Direct and Valuefn modes, from their modules; each call also resets
 // that mode's state.
@@ -64,11 +64,6 @@ ModeOps valuefn_mode_ops();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);
-
-// Class rows of the window's widget kinds (element diagram, comparison matrix) and the
-// rows of the mode table. open() registers the class rows itself (a test or a restart may
-// have reset the class table), so calling this first is optional.
-void init();
 
 // "Priorities" of the PRIORITIES menu: the window for the element at `cell`. Nothing
 // happens when the cell is empty or its element has fewer than two lower elements.

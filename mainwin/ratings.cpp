@@ -533,8 +533,6 @@ void open(model::Model& m, model::Cell cell) {
 
 Window* window() { return &win().window; }
 
-int open_kind() { return win().kind; }
-
 RowTexts row(int index) {
     RatingsWindow& w = win();
     if (index < 0 || index >= MaxRows) return {"", "", "", "", ""};

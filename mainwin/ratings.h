@@ -35,7 +35,6 @@ struct RowTexts {
     const char* maximum;
     const char* unit;
 };
-int open_kind();            // the kind of the window opened last
 RowTexts row(int index);    // index 0..MaxRows-1
 
 // The ratings report of ScreenState 341 (the visible-elements dialog, which shares the
