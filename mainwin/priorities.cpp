@@ -103,14 +103,6 @@ void show_window() {
     ui::show(&frame.window);
 }
 
-bool all_lower_are_alternatives(const model::Model& m, const model::Element& e) {
-    for (int k = 0; k < e.link_count && k < model::MaxLinks; ++k) {
-        const model::Element* lower = model::element_at(m, e.link_level[k], e.link_position[k]);
-        if (lower && lower->link_count > 0) return false;
-    }
-    return true;
-}
-
 bool direct_beyond_scale(const model::Element& e) {
     for (int k = 0; k < e.link_count && k < model::MaxLinks; ++k)
         if (e.direct_weight[k] > 1.0f) return true;
@@ -167,7 +159,7 @@ void open(model::Model& m, model::Cell cell) {
     s.weights_chart.count = 0;
     for (float& v : s.weights_chart.values) v = 0;
     screen_state::push(screens::Priorities);
-    s.valuefn_enabled = all_lower_are_alternatives(m, *e);
+    s.valuefn_enabled = model::is_lowest_criterion(m, *e) != 0;
     frame.mode_button[ValuefnMode].id = s.valuefn_enabled ? int(ValuefnMode) : -1;
     frame.open = true;
     for (ModeOps& o : frame.ops)

@@ -493,11 +493,7 @@ int window_kind(const model::Model& m, model::Cell cell) {
     const model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e) return NoWindow;
     if (e->link_count == 0) return AlternativeWindow;
-    for (int i = 0; i < e->link_count; ++i) {
-        const model::Element* lower = model::element_at(m, e->link_level[i], e->link_position[i]);
-        if (lower && lower->link_count > 0) return NoWindow;
-    }
-    return AttributeWindow;
+    return model::is_lowest_criterion(m, *e) ? AttributeWindow : NoWindow;
 }
 
 void open(model::Model& m, model::Cell cell) {
