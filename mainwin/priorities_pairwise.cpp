@@ -23,7 +23,6 @@ namespace {
 constexpr int MsgNext = 34, MsgClear = 35, MsgFirstStep = 36, MsgX = 45, MsgY = 46, MsgIs = 47,
               MsgCr = 48, MsgClearQuestion = 49, MsgAllDone = 50, MsgFirstVerdict = 50,
               MsgCalcError = 150, MsgScale = 147, MsgTooMany = 113;
-constexpr int MsgTitle = 31;
 constexpr int FixedG = 24;
 constexpr int KeyAltG = 1034;
 constexpr int Steps = 9;
@@ -112,16 +111,8 @@ bool complete(const model::Element& e) {
 
 void convert(const char* utf8, char* out, int size) { messages::utf8_to_cp437(utf8, out, size); }
 
-// The language the message slots show (the window's title tells them apart).
-int language() {
-    const char* shown = messages::text(MsgTitle);
-    for (int l = 0; l < messages::LanguageCount; ++l)
-        if (std::strcmp(shown, messages::table_text(MsgTitle, l)) == 0) return l;
-    return messages::English;
-}
-
 void refresh_hint_label() {
-    convert(HintTexts[language()][0], st.hint_label, HintTextSize);
+    convert(HintTexts[messages::current_language()][0], st.hint_label, HintTextSize);
     st.hint_slot = st.hint_label;
 }
 
@@ -555,8 +546,8 @@ void hint() {
     st.j = h.j;
     follow_pair(true, true);
     char first[HintTextSize], second[HintTextSize], text[256];
-    convert(HintTexts[language()][1], first, HintTextSize);
-    convert(HintTexts[language()][2], second, HintTextSize);
+    convert(HintTexts[messages::current_language()][1], first, HintTextSize);
+    convert(HintTexts[messages::current_language()][2], second, HintTextSize);
     char line1[128], line2[128];
     std::snprintf(line1, sizeof line1, first, lower_name(h.i), lower_name(h.j));
     std::snprintf(line2, sizeof line2, second, lower_name(h.side == 0 ? h.i : h.j), h.step);

@@ -57,6 +57,7 @@ protected:
 
     // A language command of the setup window: new texts, every window redrawn.
     static void switch_language(int language) {
+        messages::set_current_language(language);
         messages::select_language(language);
         ui::redraw_all();
     }

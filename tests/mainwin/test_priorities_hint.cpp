@@ -150,6 +150,7 @@ TEST_F(HintTest, AltHOnlyInEveryLanguage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
+        messages::set_current_language(c.language);
         messages::select_language(c.language);
         open();
         const Button* hint = static_cast<const Button*>(pw::member(-1));
