@@ -34,6 +34,15 @@ const char* const Four =
 // The file lists the pairs (1,2) (1,3) (2,3) (1,4) (2,4) (3,4).
 const char* const SavedComp = "  comp( -4 2 8 -2 2 -4 )";
 
+// Four with the goal weighted by `use` and holding `record` after its links.
+std::string four_with(const std::string& use, const std::string& record) {
+    std::string model = Four;
+    const std::string conn = "conn( @1,0 @1,1 @1,2 @1,3 )\r\n";
+    model.replace(model.find("use: undef"), 10, "use: " + use);
+    model.insert(model.find(conn) + conn.size(), "  " + record + "\r\n");
+    return model;
+}
+
 std::string line_with(const std::string& text, const std::string& start) {
     std::size_t p = text.find(start);
     if (p == std::string::npos) return "";
@@ -96,11 +105,7 @@ TEST(Priorities, LoadWhileOpenReopensTheWindow) {
 // (a change is then counted, so the quit asks to save) keeps their proportions.
 TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
     e2e::Sandbox box;
-    std::string model = Four;
-    const std::string conn = "conn( @1,0 @1,1 @1,2 @1,3 )\r\n";
-    model.replace(model.find("use: undef"), 10, "use: direct");
-    model.insert(model.find(conn) + conn.size(), "  dirwg( 40 25 15 20 )\r\n");
-    box.write("FOUR.MOD", model);
+    box.write("FOUR.MOD", four_with("direct", "dirwg( 40 25 15 20 )"));
     box.write("go.kdm", "<0><aP><aP><es><aX><rt><rt>\n");
     const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
     ASSERT_FALSE(r.timed_out);
@@ -114,11 +119,7 @@ TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
 // digit alone stores it there, the side Y being already chosen.
 TEST(Priorities, HintThenItsDigitStoresTheSuggestedJudgement) {
     e2e::Sandbox box;
-    std::string model = Four;
-    const std::string conn = "conn( @1,0 @1,1 @1,2 @1,3 )\r\n";
-    model.replace(model.find("use: undef"), 10, "use: pairwise");
-    model.insert(model.find(conn) + conn.size(), "  comp( 2 4 2 8 -4 2 )\r\n");
-    box.write("FOUR.MOD", model);
+    box.write("FOUR.MOD", four_with("pairwise", "comp( 2 4 2 8 -4 2 )"));
     box.write("go.kdm",
               "<0><aP><aP>\n"
               "@ the hint, its box closed, its step\n"
