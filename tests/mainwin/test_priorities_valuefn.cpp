@@ -101,15 +101,6 @@ protected:
         if (last) ui_harness::key(last);
     }
     void choose(int group, int option) { click(RadioX[group] + 10, 285 + 15 * option + 5); }
-
-    static std::string box_text() {
-        std::string t;
-        for (Widget* const* p = ui::main_box()->members; *p; ++p)
-            if ((*p)->kind == WidgetKind::Label)
-                if (const char* s = ui::slot_text(static_cast<Label*>(*p)->text); s && *s)
-                    t += (t.empty() ? "" : "\n") + std::string(s);
-        return t;
-    }
 };
 
 TEST_F(ValuefnTest, EnteringShowsTheBlock) {
@@ -269,7 +260,7 @@ TEST_F(ValuefnTest, RangeWarnings) {
             continue;
         }
         ASSERT_TRUE(box_open());
-        EXPECT_EQ(box_text(), c.warning);
+        EXPECT_EQ(ui_harness::main_box_text(), c.warning);
         EXPECT_EQ(screen_state::top(), screens::RangeWarning);
         ui_harness::key(KeyEnter);
         EXPECT_FALSE(box_open());
@@ -407,7 +398,7 @@ TEST_F(ValuefnTest, Linearize) {
         reopen();
         click(460 + 10, 295 + 5);  // "Linearize"
         ASSERT_TRUE(box_open());
-        EXPECT_EQ(box_text(), "Linearize curve ?");
+        EXPECT_EQ(ui_harness::main_box_text(), "Linearize curve ?");
         EXPECT_EQ(screen_state::top(), screens::Box);
         ui_harness::key(c.yes ? KeyEnter : KeyEsc);
         EXPECT_FALSE(box_open());
