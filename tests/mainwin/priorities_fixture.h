@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,6 @@
 #include "mainwin/priorities.h"
 #include "mainwin/priorities_pairwise.h"
 #include "model/model.h"
-#include "output/png_file.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
@@ -112,25 +110,6 @@ protected:
             if (same) return *c;
         }
         return 0;
-    }
-
-    // KADRO_SHOT=dir writes the screen as dir/name.png, for looking at a layout.
-    static void shot(const char* name) {
-        const char* dir = std::getenv("KADRO_SHOT");
-        if (!dir) return;
-        std::string path = std::string(dir) + "/" + name + ".png";
-        FILE* f = std::fopen(path.c_str(), "wb");
-        if (!f) return;
-        print::Picture p{[](const void*, int x, int y) { return ui_harness::pixel(x, y); }, nullptr};
-        std::uint32_t rgb[16];
-        for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i);
-        {
-            print::Sink sink([](void* c, const std::uint8_t* d, std::size_t n) {
-                std::fwrite(d, 1, n, static_cast<FILE*>(c));
-            }, f);
-            print::write_png(p, {0, 0, 640, 350}, rgb, 16, sink);
-        }
-        std::fclose(f);
     }
 };
 

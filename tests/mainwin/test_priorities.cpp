@@ -1,6 +1,7 @@
 // The PRIORITIES window frame and its pairwise mode on the scripted screen: the mode chosen
 // at the opening, judgements by keys and mouse, the matrix, "Next", "Clear", the
 // consistency line, closing, and what a redraw touches.
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -481,7 +482,7 @@ TEST_F(PrioritiesTest, LoadRebuildReopensTheWindow) {
 TEST_F(PrioritiesTest, FramePlacesTitleAndModeButtons) {
     build(4);
     open();
-    shot("pairwise4");
+    ui_harness::shot("pairwise4");
     EXPECT_EQ(ui::top_window()->x, 5);
     EXPECT_EQ(ui::top_window()->width, 615);
     EXPECT_EQ(ui::top_window()->height, 328);

@@ -58,7 +58,7 @@ TEST_F(PrioritiesTest, DirectLayoutAndEqualBarsForUnsetWeights) {
     build(4);
     goal->weighting = model::WeightDirectStale;  // direct weights all 0
     open();
-    shot("priorities-direct");
+    ui_harness::shot("priorities-direct");
     EXPECT_EQ(editor().count, 4);
     expect_values(editor().values, {0.25f, 0.25f, 0.25f, 0.25f}, "bars");
     expect_values(goal->direct_weight, {0.25f, 0.25f, 0.25f, 0.25f}, "element");

@@ -492,7 +492,7 @@ TEST_F(ValuefnTest, Layout) {
     e->vf_param[model::VfMax] = 10;
     std::snprintf(e->unit, sizeof e->unit, "km");
     reopen();
-    shot("priorities-valuefn");
+    ui_harness::shot("priorities-valuefn");
     EXPECT_EQ(text(Quarter), "2");
     EXPECT_EQ(charts::drawn_curve().handle_count, 3);
 }

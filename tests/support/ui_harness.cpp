@@ -1,12 +1,14 @@
 #include "ui_harness.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/colours.h"
 #include "app/messages.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"
+#include "output/png_file.h"
 #include "platform/display.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
@@ -69,6 +71,23 @@ std::string first_difference(const std::vector<std::uint8_t>& a,
         }
     }
     return "";
+}
+
+void shot(const char* name) {
+    const char* dir = std::getenv("KADRO_SHOT");
+    if (!dir) return;
+    FILE* f = std::fopen((std::string(dir) + "/" + name + ".png").c_str(), "wb");
+    if (!f) return;
+    print::Picture p{[](const void*, int x, int y) { return pixel(x, y); }, nullptr};
+    std::uint32_t rgb[16];
+    for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i);
+    {
+        print::Sink sink([](void* c, const std::uint8_t* d, std::size_t n) {
+            std::fwrite(d, 1, n, static_cast<FILE*>(c));
+        }, f);
+        print::write_png(p, {0, 0, 640, 350}, rgb, 16, sink);
+    }
+    std::fclose(f);
 }
 
 bool key(int code) { return registry::dispatch(code); }

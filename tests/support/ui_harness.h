@@ -20,6 +20,8 @@ std::vector<std::uint8_t> snapshot();
 // Index of the first differing pixel as "x,y: a vs b", or "" when equal.
 std::string first_difference(const std::vector<std::uint8_t>& a,
                              const std::vector<std::uint8_t>& b);
+// KADRO_SHOT=dir writes the screen as dir/name.png, for looking at a layout.
+void shot(const char* name);
 
 // Offer one key code to the registry as the event loop would (one pass).
 // Returns true when a handler consumed it.
