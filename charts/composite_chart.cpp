@@ -114,9 +114,7 @@ struct LevelSelector {
     }
 };
 
-Label make_label(int x, int y, messages::Slot* text) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
-}
+using ui::make_label;
 
 struct CompositeWindow {
     ui::DialogParts parts;

@@ -32,9 +32,7 @@ void esc_pressed();
 void title_pressed();
 void typed(Group* group, int id, int key);
 
-Label make_label(int x, int y, messages::Slot* text) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
-}
+using ui::make_label;
 
 struct DescriptionsWindow {
     ui::DialogParts parts;

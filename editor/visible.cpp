@@ -27,9 +27,7 @@ void selected_pressed();
 void set_all_pressed();
 void clear_all_pressed();
 
-Label make_label(int x, int y, int message) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
-}
+using ui::make_label;
 
 struct VisibleDialog {
     ui::DialogParts parts;

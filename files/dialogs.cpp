@@ -23,9 +23,7 @@ void delete_pressed();
 void chdir_pressed();
 void close_top_dialog();
 
-Label make_label(int x, int y, int message) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
-}
+using ui::make_label;
 
 Field make_field(int x, int y, char** text, int maximum, Group* parent) {
     return Field{{{WidgetKind::TextField, x, y, 0, 0}, 0, parent}, text, maximum};

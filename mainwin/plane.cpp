@@ -56,9 +56,7 @@ void lists_notified(Group* group, int id, int key);
 void lists_installed(Group* group);
 int lists_key(Group* group, int key);
 
-Label make_label(int x, int y, messages::Slot* text) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
-}
+using ui::make_label;
 
 ListBox make_list(int x, int y, int id, Group* parent) {
     ListBox l{};

@@ -36,9 +36,7 @@ void esc_pressed();
 void update_pressed();
 void clear_all_pressed();
 
-Label make_label(int x, int y, messages::Slot* text) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
-}
+using ui::make_label;
 
 // A rating that is really there (the no-rating value is only a placeholder), held by
 // `owner` under `name`.
@@ -97,7 +95,6 @@ struct RatingsWindow {
     void reset() {
         ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
-        parts.title_bar.width = 509;
         element_name = "";
         name_label = make_label(292, 7, &element_name);
         first_label = make_label(30, 35, messages::slot(MsgAttribute));

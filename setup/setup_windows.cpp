@@ -34,9 +34,7 @@ constexpr int ScaleChars = 8;
 constexpr int Codes = config::ScaleCount;   // rows: code 9 at the top down to code 1
 constexpr int SaveFailedX = 140, SaveFailedY = 150;
 
-Label make_label(int x, int y, int message) {
-    return Label{{WidgetKind::Label, x, y, 0, 0}, messages::slot(message)};
-}
+using ui::make_label;
 
 Group make_group(Widget* const* members, int current) {
     Group g{};

@@ -223,6 +223,12 @@ Button make_button(WidgetKind kind, int x, int y, int width, int message, int ke
     return Button{{{kind, x, y, width, 10}, id, parent}, messages::slot(message), key, action, 0};
 }
 
+Label make_label(int x, int y, int message) { return make_label(x, y, messages::slot(message)); }
+
+Label make_label(int x, int y, messages::Slot* text) {
+    return Label{{WidgetKind::Label, x, y, 0, 0}, text};
+}
+
 void init_toolkit() {
     registry::set_handle_hook(handle);
     registry::set_members_hook([](Widget* w) -> Widget* const* {
