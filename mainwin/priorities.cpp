@@ -38,7 +38,6 @@ struct FrameState {
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_action, 607);
-        parts.title_bar.width = 607;
         dash = Label{{WidgetKind::Label, 164, 7, 0, 0}, messages::fixed_slot(FixedDash)};
         title_text = nullptr;
         model_title = Label{{WidgetKind::Label, 180, 7, 0, 0}, &title_text};
