@@ -6,6 +6,7 @@
 
 #include "app/colours.h"
 #include "app/messages.h"
+#include "charts/analysis.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "output/report.h"
@@ -23,7 +24,7 @@ using ui::LineHeight;
 using ui::Margin;
 
 constexpr int MsgTitle = 54, MsgSegments = 55, MsgBars = 56, MsgModel = 102, MsgS = 105,
-              MsgElement = 112, MsgAhpToValue = 166, MsgValueToNormalised = 167;
+              MsgElement = 112;
 constexpr int FixedDash = 1, FixedF = 12, FixedG = 24;
 constexpr int KeyAltS = 1031, KeyAltF = 1033, KeyAltG = 1034;
 
@@ -129,7 +130,6 @@ struct CompositeWindow {
 
     const char* title_text;
     const char* name_text;
-    const char* blanks;  // the conversion label when no conversion is in use
 
     model::Model* model;
     model::Cell top;
@@ -142,7 +142,6 @@ struct CompositeWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = name_text = "";
-        blanks = "                 ";
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));
         title = make_label(268, 7, &title_text);
         model_label = make_label(10, 38, messages::slot(MsgModel));
@@ -150,7 +149,7 @@ struct CompositeWindow {
         map.kind = WidgetKind::OverviewMap;
         element_label = make_label(0, 38, messages::slot(MsgElement));
         name_label = make_label(0, 38, &name_text);
-        conversion = make_label(480, 30, &blanks);
+        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
         bars_label = make_label(10, 70, messages::slot(MsgBars));
         segments_label = make_label(10, 80, messages::slot(MsgSegments));
         bar_selector.reset(BarSelectorY, BarKeys);
@@ -196,9 +195,7 @@ void build() {
 
 int plot_width(const CompositeChart* c) { return c->width - 19 * CharWidth; }
 
-// A pixel offset from a value: kept in range, so that a value no model should hold (an
-// infinity from a damaged file) cannot overflow the conversion.
-int to_pixels(float v) { return !(v > -1e6f) ? -1000000 : v > 1e6f ? 1000000 : int(v); }
+using charts::to_pixels;
 
 int bar_left(const CompositeChart* c, int i) {
     return c->axis_x + c->unit * (i + 1) + c->bar_width * i;
@@ -470,13 +467,6 @@ void level_chosen(Group* group, int id, int key) {
     redraw_chart_area();
 }
 
-// A message slot, so that the label follows a change of language.
-messages::Slot* conversion_slot(int mode) {
-    if (mode == model::AhpToValue) return messages::slot(MsgAhpToValue);
-    if (mode == model::ValueToNormalised) return messages::slot(MsgValueToNormalised);
-    return &cw.blanks;
-}
-
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     build();
     place_controls(&cw.chart);
@@ -510,7 +500,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     cw.segment_level = segment;
     cw.levels_known = true;
 
-    cw.conversion.text = conversion_slot(m.conversion_mode);
+    cw.conversion.text = charts::conversion_text(m.conversion_mode);
     cw.title_text = m.title;
     cw.name_text = top->name;
     const int levels = deepest - first + 1;

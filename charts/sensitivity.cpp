@@ -7,6 +7,7 @@
 
 #include "app/colours.h"
 #include "app/messages.h"
+#include "charts/analysis.h"
 #include "editor/visible.h"
 #include "input/mouse.h"
 #include "platform/gfx.h"
@@ -21,7 +22,7 @@ using ui::CharWidth;
 using ui::LineHeight;
 
 constexpr int MsgTitle = 58, MsgS = 105, MsgWeightOf = 157, MsgRatingOf = 158,
-              MsgAhpToValue = 166, MsgValueToNormalised = 167, MsgComputing = 168;
+              MsgComputing = 168;
 constexpr int FixedDash = 1;
 constexpr int KeyAltS = 1031;
 
@@ -59,7 +60,6 @@ struct SensitivityWindow {
     Window window;
 
     const char* title_text;
-    const char* blanks;  // the conversion label when no conversion is in use
     char caption_buffer[2 * model::NameSize + 64];
     const char* caption_text;
 
@@ -74,13 +74,13 @@ struct SensitivityWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = "";
-        blanks = "                 ";
         caption_buffer[0] = '\0';
         caption_text = caption_buffer;
         dash = Label{{WidgetKind::Label, 236, 7, 0, 0}, messages::fixed_slot(FixedDash)};
         title = Label{{WidgetKind::Label, 244, 7, 0, 0}, &title_text};
         caption = Label{{WidgetKind::Label, CaptionX, CaptionY, 0, 0}, &caption_text};
-        conversion = Label{{WidgetKind::Label, ConversionX, ConversionY, 0, 0}, &blanks};
+        conversion = Label{{WidgetKind::Label, ConversionX, ConversionY, 0, 0},
+                           charts::conversion_text(model::NoConversion)};
         model = nullptr;
         cell = {0, 0};
         index = shown_index = 0;
@@ -126,8 +126,7 @@ void build() {
     built = true;
 }
 
-// A pixel offset from a value, kept in range: a damaged model may give an infinity.
-int to_pixels(double v) { return !(v > -1e6) ? -1000000 : v > 1e6 ? 1000000 : int(v); }
+using charts::to_pixels;
 
 const model::Element* analysed(const SensitivityGraph* g) {
     const ElementDiagram* d = g->chooser;
@@ -330,12 +329,6 @@ void show_error(int code, const model::Failure& f) {
     ui::analysis_error(code, element, attribute);
 }
 
-messages::Slot* conversion_slot(int mode) {
-    if (mode == model::AhpToValue) return messages::slot(MsgAhpToValue);
-    if (mode == model::ValueToNormalised) return messages::slot(MsgValueToNormalised);
-    return &sw.blanks;
-}
-
 void chooser_notified(Group*, int, int) { choose(sw.shown_index); }
 
 }  // namespace
@@ -483,7 +476,7 @@ void open(model::Model& m, model::Cell cell) {
     sw.chooser.model = &m;
     sw.chooser.cell = cell;
     sw.title_text = m.title;
-    sw.conversion.text = conversion_slot(m.conversion_mode);
+    sw.conversion.text = charts::conversion_text(m.conversion_mode);
     sw.s.id = editor::s_button_state();
     ui::show(&sw.window);
     screen_state::push(screens::Sensitivity);

@@ -7,6 +7,7 @@
 
 #include "app/colours.h"
 #include "app/messages.h"
+#include "charts/analysis.h"
 #include "editor/visible.h"
 #include "input/keys.h"
 #include "input/mouse.h"
@@ -25,7 +26,7 @@ using ui::LineHeight;
 
 constexpr int MsgX = 45, MsgY = 46, MsgS = 105, MsgTitle = 123, MsgCompositeUnder = 134,
               MsgInvertX = 135, MsgInvertY = 136, MsgCompositeEntry = 138,
-              MsgAhpToValue = 166, MsgValueToNormalised = 167, MsgOfAlternatives = 176;
+              MsgOfAlternatives = 176;
 constexpr int FixedDash = 1;
 constexpr int KeyAltS = 1031, KeyAltX = 1045, KeyAltY = 1021;
 
@@ -82,7 +83,6 @@ struct PlaneWindow {
     Window window;
 
     const char* title_text;
-    const char* blanks;
     const char* x_entry_text;
     const char* y_entry_text;
     char caption_buffer[160];
@@ -101,7 +101,6 @@ struct PlaneWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         title_text = "";
-        blanks = "                 ";
         x_entry_text = y_entry_text = "";
         caption_buffer[0] = '\0';
         caption_text = caption_buffer;
@@ -112,7 +111,7 @@ struct PlaneWindow {
         x_entry_label = make_label(XEntryX, XEntryY, &x_entry_text);
         y_entry_label = make_label(YEntryX, YEntryY, &y_entry_text);
         caption = make_label(CaptionX, CaptionY, &caption_text);
-        conversion = make_label(480, 30, &blanks);
+        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
         plot = PriorityPlane{};
         plot.kind = WidgetKind::PriorityPlane;
         plot.x = PlotX;
@@ -164,8 +163,7 @@ void build() {
     built = true;
 }
 
-// A pixel offset, kept in range: a damaged model may hold an infinite rating.
-int to_pixels(double v) { return !(v > -1e6) ? -1000000 : v > 1e6 ? 1000000 : int(v); }
+using charts::to_pixels;
 
 const char* attribute_of(int entry) { return entry > 0 && entry < pw.entry_count ? pw.entries[entry] : nullptr; }
 
@@ -276,11 +274,6 @@ int lists_key(Group* group, int key) {
     return -1;
 }
 
-messages::Slot* conversion_slot(int mode) {
-    if (mode == model::AhpToValue) return messages::slot(MsgAhpToValue);
-    if (mode == model::ValueToNormalised) return messages::slot(MsgValueToNormalised);
-    return &pw.blanks;
-}
 
 void reopen_screen(const screens::Context& c) { open(c.model, c.cursor); }
 
@@ -400,7 +393,7 @@ void open(model::Model& m, model::Cell cell) {
     ui::list_set_items(&pw.y_list, pw.entries, pw.entry_count);
     pw.lists.current = XListId;
     pw.title_text = m.title;
-    pw.conversion.text = conversion_slot(m.conversion_mode);
+    pw.conversion.text = charts::conversion_text(m.conversion_mode);
     pw.plot.invert_x = pw.plot.invert_y = 0;
     pw.s.id = editor::s_button_state();
     ui::show(&pw.window);
