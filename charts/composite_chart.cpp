@@ -41,14 +41,6 @@ constexpr int SmallButton = 14;
 // A reset asks for the last rows, which the clamp turns into the rows standing on the axis.
 constexpr int ScrollToEnd = 999;
 
-// Segment k of the legend: the platform's fill pattern and a colour role.
-constexpr int SegmentPattern[8] = {gfx::SlashFill, gfx::CloseDotFill, gfx::LtBkSlashFill,
-                                   gfx::HatchFill, gfx::BkSlashFill,  gfx::XHatchFill,
-                                   gfx::InterleaveFill, gfx::LineFill};
-constexpr int StylePatterns = 20;  // the pattern list repeats after 20 entries
-constexpr int StyleColours = 7;
-constexpr int FirstSegmentRole = 9;
-
 // Segments of at most this value are too thin to draw.
 constexpr float SmallestSegment = 0.005f;
 
@@ -205,11 +197,6 @@ bool drawn(const CompositeChart* c, const model::Element* e) {
     return c->show_all || !e->hidden;
 }
 
-void set_style(int k) {
-    gfx::set_fill_style(SegmentPattern[(k % StylePatterns) % 8],
-                        colours::role[FirstSegmentRole + k % StyleColours]);
-}
-
 // Places the G and F buttons and the scroll bar (every draw: they follow the chart).
 void place_controls(CompositeChart* c) {
     const int pwc = plot_width(c);
@@ -304,7 +291,7 @@ void draw_bars_and_legend(const CompositeChart* c) {
                 if (sum == 1.0f) ++y1;
                 // Only a damaged value (an infinity) reaches above the axis top.
                 if (y1 < highest) y1 = highest;
-                set_style(k);
+                charts::set_fill_style(k);
                 gfx::bar(left, y0, right, y1);
                 y0 = y1;
             }
@@ -321,7 +308,7 @@ void draw_bars_and_legend(const CompositeChart* c) {
             gfx::out_text_xy(x, y, "...");
             break;
         }
-        set_style(k);
+        charts::set_fill_style(k);
         gfx::bar(x, y, x + 2 * CharWidth, y + LineHeight);
         gfx::out_text_xy(x + 3 * CharWidth, y, t.y_elements[s]->name);
         ++k;

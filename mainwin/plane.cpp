@@ -42,11 +42,6 @@ constexpr int XListId = 0, YListId = 1;
 constexpr int PlotAreaLeft = 70, PlotAreaTop = 50, PlotAreaRight = 509, PlotAreaBottom = 284;
 constexpr int CaptionAreaLeft = 10, CaptionAreaRight = 478;
 
-// The composite chart's segment styles: BGI fill pattern and colour role 9 + k mod 7.
-constexpr int SquarePattern[8] = {gfx::SlashFill, gfx::CloseDotFill, gfx::LtBkSlashFill,
-                                  gfx::HatchFill, gfx::BkSlashFill,  gfx::XHatchFill,
-                                  gfx::InterleaveFill, gfx::LineFill};
-
 constexpr int Entries = model::MaxRatings + 1;
 
 void esc_pressed();
@@ -359,7 +354,7 @@ void draw_plot(Widget* w) {
         const int py = oy - to_pixels((double(v.b[a]) - ys.min) * y_scale) - 6;
         gfx::set_fill_style(gfx::SolidFill, colours::role[1]);
         gfx::bar(px, py, px + (int(std::strlen(name)) + 1) * CharWidth, py + 8);
-        gfx::set_fill_style(SquarePattern[(k % 20) % 8], colours::role[9 + k % 7]);
+        charts::set_fill_style(k);
         gfx::bar(px, py, px + 6, py + 6);
         gfx::set_colour(colours::role[2]);
         gfx::out_text_xy(px + CharWidth, py - 1, name);
