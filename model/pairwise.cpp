@@ -1,6 +1,7 @@
 // Pairwise comparisons: the scale, the reciprocal matrix, principal-eigenvector weights
 // by power iteration, and the consistency ratio or measure.
 #include "model/model.h"
+#include "model/internal.h"
 
 #include <cmath>
 #include <cstdio>
@@ -181,6 +182,7 @@ void set_comparison(Element& e, int a, int b, int code) {
     }
     std::int8_t& stored = e.comparison[pair_index(a, b)];
     if (stored == code) return;
+    record_owned(e);
     stored = static_cast<std::int8_t>(code);
     if (e.weighting == WeightPairwise) e.weighting = WeightPairwiseStale;
 }
@@ -194,6 +196,7 @@ int compute_pairwise(Element& e) {
     // A code outside -9..9 cannot come from the editor; the reader refuses it too.
     for (int p = 0; p < n * (n - 1) / 2; ++p)
         if (e.comparison[p] < -9 || e.comparison[p] > 9) return 0;
+    record_owned(e, false);
     if (n >= 2) eigenvector(e);
     if (e.weighting == WeightPairwiseStale) e.weighting = WeightPairwise;
     return 1;
