@@ -172,7 +172,7 @@ TEST(HistoryRandom, UndoAllAndRedoAllGiveTheFirstAndTheLastModel) {
             for (int p = 0; p < 3; ++p) place_element(m, l, p, create_element(l, p, "s"));
         forget_history(m);
         std::vector<std::string> states{model_file::format_model(m)};
-        for (int step = 0; step < 90; ++step) {
+        for (int step = 0; step < 150; ++step) {
             begin_step(m);
             const int l = pick(4), p = pick(4), l2 = pick(4), p2 = pick(4);
             Element* e = element_at(m, l, p);
