@@ -18,6 +18,8 @@
 #include "mainwin/plane.h"
 #include "mainwin/priorities.h"
 #include "mainwin/ratings.h"
+#include "mainwin/undo.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
@@ -58,6 +60,25 @@ void end_on_signal(int) {
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
+// One user action, one step of the undo history: every code the loop offers begins one,
+// but for those that carry on an action already begun (a drag, a move of an element, the
+// typing of a description). Weights set on the bars are stored first, as part of the step
+// that set them.
+void mark_step(int key) {
+    priorities::flush_direct_edits();
+    switch (key) {
+    case NoKey:
+    case MouseLeftDrag:
+    case MouseLeftUp:
+    case MouseRightDrag:
+    case MouseRightUp:
+        return;
+    default: break;
+    }
+    if (editor::mode() == editor::Moving || editor::typing_continues(key)) return;
+    model::begin_step(the_model());
+}
+
 void wire_commands() {
     mainwin::Commands& c = mainwin::commands();
     c.load = load_command;
@@ -85,6 +106,8 @@ void wire_commands() {
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
     hooks.close_main_window = mainwin::close_main_window;
     files::set_hooks(hooks);
+    registry::set_dispatch_hook(mark_step);
+    mainwin::set_undo_allowed_hook(setup::undo_allowed_in);
 }
 
 // Each window module defines the behaviour of its screens.
@@ -97,6 +120,8 @@ void define_screens() {
     print::register_screens();
     report::register_screens();
     setup::register_screens();
+    editor::register_description_screens();
+    mainwin::register_title_screen();
 }
 
 void register_global_keys() {
@@ -110,6 +135,8 @@ void register_global_keys() {
     actions.report = c.report;
     actions.tab_report = c.tab_report;
     registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
+    registry::register_hot_key(mainwin::KeyUndo, [] { mainwin::undo_command(the_model()); });
+    registry::register_hot_key(mainwin::KeyRedo, [] { mainwin::redo_command(the_model()); });
 }
 
 void open_main_window() {
@@ -124,6 +151,7 @@ void open_main_window() {
 startup::Hooks startup_hooks() {
     if (!wired) {
         model::init_model(program_model);
+        model::enable_history(program_model);
         keys::set_signal_hook(end_on_signal);
         wire_commands();
         define_screens();

@@ -46,6 +46,11 @@ const DescriptionRows& description_rows();
 // Typing a description marks the model as changed; "ESC" removes trailing blanks.
 void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_dialog)());
 Window* descriptions_window();
+// Typing `key` goes on with the description typed into last, as one step of the undo
+// history.
+bool typing_continues(int key);
+// Its screen opens again after the model was rebuilt (undo).
+void register_description_screens();
 
 // No window open, no rows. For tests.
 void reset_descriptions();

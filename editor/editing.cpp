@@ -11,6 +11,7 @@
 #include "editor/hierarchy_view.h"
 #include "editor/view_internal.h"
 #include "input/keys.h"
+#include "model/history.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
@@ -101,7 +102,7 @@ void finish_naming(bool by_key) {
         if (element_in(c)) {
             model::rename_element(the_model(), c.level, c.position, state.name);
         } else if (model::Element* e = model::create_element(c.level, c.position, state.name)) {
-            the_model().grid[c.level][c.position] = e;
+            model::place_element(the_model(), c.level, c.position, e);
         }
         if (element_in(c)) changed();
     }

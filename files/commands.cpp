@@ -10,6 +10,7 @@
 #include "files/dialogs.h"
 #include "files/model_file.h"
 #include "input/macro.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "platform/dosfs.h"
 #include "setup/config.h"
@@ -181,6 +182,7 @@ bool save_model(model::Model& m, const char* name) {
     std::snprintf(file, sizeof file, "%s.MOD", name);
     if (!model_file::save_model_file(file, m)) return false;
     m.unchanged = 1;
+    model::mark_saved(m);
     if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
     return true;
 }

@@ -17,13 +17,16 @@ struct Registry {
     int origin_x = 0, origin_y = 0;
     HandleHook handle = nullptr;
     MembersHook members = nullptr;
+    DispatchHook before_dispatch = nullptr;
 
     void reset() {
         HandleHook h = handle;
         MembersHook m = members;
+        DispatchHook d = before_dispatch;
         *this = Registry{};
         handle = h;
         members = m;
+        before_dispatch = d;
     }
 };
 
@@ -143,8 +146,10 @@ int origin_y() { return reg.origin_y; }
 
 void set_handle_hook(HandleHook fn) { reg.handle = fn; }
 void set_members_hook(MembersHook fn) { reg.members = fn; }
+void set_dispatch_hook(DispatchHook fn) { reg.before_dispatch = fn; }
 
 bool dispatch(int key) {
+    if (reg.before_dispatch) reg.before_dispatch(key);
     bool consumed = false;
     const int mx = mouse::last_x(), my = mouse::last_y();
     // Handlers may remove rows (closing their window), so the index is checked

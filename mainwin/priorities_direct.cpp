@@ -1,8 +1,10 @@
 // The Direct mode of the PRIORITIES window: the lower elements' weights set by hand on the
 // direct-weights editor, "Norm.", "Import Pw." and the bars/numbers switch "G".
 #include <cstdio>
+#include <cstring>
 
 #include "mainwin/priorities.h"
+#include "model/history.h"
 #include "ui/caret.h"
 #include "ui/weight_bars.h"
 
@@ -81,11 +83,23 @@ bool enter(Shared& s) {
     direct.name_text = s.element->name;
     store_and_load(s);
     if (all_zero(s.direct_editor)) store_and_load(s);
+    model::will_change(*s.element);
     s.element->weighting = model::WeightDirectStale;
     return true;
 }
 
 }  // namespace
+
+void flush_direct_edits() {
+    if (!is_open()) return;
+    Shared& s = shared();
+    if (s.mode != DirectMode || !s.element) return;
+    model::Element stored = *s.element;
+    ui::bars_store(&stored, &s.direct_editor, ui::DirectSet);
+    if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
+    model::will_change(*s.element);
+    std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
+}
 
 ModeOps direct_mode_ops() {
     direct.reset();

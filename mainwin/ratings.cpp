@@ -10,6 +10,7 @@
 
 #include "app/messages.h"
 #include "editor/visible.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -88,11 +89,13 @@ struct RatingsWindow {
     // "yes" to the range question stores for the row asked about.
     int next_row;
     bool updating;
+    bool is_shown = false;  // open, or open when the screen was rebuilt
     int asked_row;
     float limit;
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
+        is_shown = false;
         ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
         element_name = "";
@@ -324,6 +327,7 @@ void redraw_table() {
 }
 
 void close_window() {
+    win().is_shown = false;
     ui::close(&win().window);
     screen_state::pop();
 }
@@ -339,6 +343,7 @@ void keep_upper_ratings() {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
+    model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
@@ -431,7 +436,10 @@ void start_check(bool updating) {
     if (!w.element) return;
     w.updating = updating;
     w.next_row = 0;
-    if (w.kind == AlternativeWindow) w.element->rating_count = 0;
+    if (w.kind == AlternativeWindow) {
+        model::will_change(*w.element);
+        w.element->rating_count = 0;
+    }
     check_rows();
 }
 
@@ -442,6 +450,7 @@ void clear_everything() {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
+        model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
@@ -510,7 +519,11 @@ void open(model::Model& m, model::Cell cell) {
 
     w.before = HeldRatings{};
     w.before = held_now();
-    fill();
+    {
+        model::UpdatesOnly placeholders;  // opening alone is no step of the history
+        fill();
+    }
+    w.is_shown = true;
     Grid& g = w.grid;
     ui::grid_define_column(&g, 0, ui::GridFlagged, 8, w.name_values, w.name_editable);
     ui::grid_define_column(&g, 1, ui::GridFlagged, 10, w.rating_values, w.rating_editable);
@@ -532,9 +545,20 @@ RowTexts row(int index) {
     return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
 }
 
+// After the screen was rebuilt (undo): the window that was open, again. The code is the
+// visible-elements dialog's as well.
+void reopen(const screens::Context& c) {
+    if (editor::reopen_visible_elements(c.model)) return;
+    RatingsWindow& w = win();
+    if (!w.is_shown) return;
+    w.is_shown = false;
+    open(c.model, c.cursor);
+}
+
 void register_screens() {
     screens::Behaviour b = screens::row(screens::Ratings).behaviour;
     b.report = ratings_report;
+    b.reopen = reopen;
     screens::define(screens::Ratings, b);
 }
 

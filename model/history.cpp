@@ -67,9 +67,11 @@ struct History {
     std::vector<Step> steps;
     int cursor = 0;  // steps[0, cursor) are done, the rest undone
     int saved = 0;   // cursor of the saved model; -1 when no step leads back to it
+    int updates_only = 0;
     Pending pending{};
 
     void reset() {
+        updates_only = 0;
         model = nullptr;
         steps.clear();
         cursor = 0;
@@ -348,6 +350,7 @@ void fold_pending_into_last(Model& m) {
 void after_move(Model& m) { m.unchanged = history.cursor == history.saved ? 1 : 0; }
 
 void record(Element* e, bool user) {
+    user = user && history.updates_only == 0;
     Pending& p = history.pending;
     auto found = p.index.find(e);
     if (found != p.index.end()) {
@@ -489,6 +492,9 @@ int redo(Model& m) {
     after_move(m);
     return 1;
 }
+
+UpdatesOnly::UpdatesOnly() { ++history.updates_only; }
+UpdatesOnly::~UpdatesOnly() { --history.updates_only; }
 
 void will_change(Element& e) { record_owned(e, true); }
 void will_update(Element& e) { record_owned(e, false); }

@@ -47,6 +47,16 @@ void will_change(Element& e);
 // change alone makes no step.
 void will_update(Element& e);
 
+// While one lives, what the model's operations change counts as brought up to date (a
+// window filling in placeholders, or storing as it opens or closes what it shows).
+class UpdatesOnly {
+public:
+    UpdatesOnly();
+    ~UpdatesOnly();
+    UpdatesOnly(const UpdatesOnly&) = delete;
+    UpdatesOnly& operator=(const UpdatesOnly&) = delete;
+};
+
 // Model-wide values, through the history.
 void set_title(Model& m, const char* title);  // at most 40 characters
 void set_conversion_mode(Model& m, int mode);
