@@ -508,15 +508,17 @@ void hint() {
     st.i = r.a - 1;
     st.j = r.b - 1;
     follow_pair(true, true);
-    // The side the suggestion prefers, so that its digit stores exactly the suggested code;
-    // nothing is stored until then.
+    // The options read as the suggestion, its side the preferred element's, so that its
+    // digit (or that side's letter) stores exactly the suggested code; nothing is stored
+    // until then, and the matrix still shows the present judgement.
+    set_current(&st.scale_group, std::abs(r.code), true);
     set_current(&st.side_group, r.code > 0 ? 0 : 1, true);
     const char* const* texts = HintTexts[messages::current_language()];
     char first[HintTextSize], second[HintTextSize], then[HintTextSize];
     convert(texts[1], first, HintTextSize);
     convert(texts[2], second, HintTextSize);
     convert(texts[3], then, HintTextSize);
-    char line1[128], line2[128], reach[64], text[256];
+    char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
     std::snprintf(line1, sizeof line1, first, lower_name(st.i), lower_name(st.j));
     std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? st.i : st.j), std::abs(r.code));
     std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));

@@ -34,11 +34,11 @@ TEST_F(HintTest, MakesThePairCurrentAndSetsTheSideWithoutStoring) {
     EXPECT_EQ(screen_state::top(), screens::Box);
     EXPECT_EQ(box_line(0), "Most inconsistent: C3 / C4");
     EXPECT_EQ(box_line(1), "Consistent with the others: C3 2, then CR = 0.000");
-    // The pair follows as after a click in the matrix; the side is the preferred element's,
-    // the scale still shows the stored step.
+    // The pair follows as after a click in the matrix; the options read as the suggestion,
+    // the side the preferred element's.
     EXPECT_EQ(pw::pair_i(), 2);
     EXPECT_EQ(pw::pair_j(), 3);
-    EXPECT_EQ(pw::selected_step(), 5);
+    EXPECT_EQ(pw::selected_step(), 2);
     EXPECT_EQ(pw::selected_side(), 0);
     EXPECT_EQ(code(goal, 3, 4), -5);
     EXPECT_EQ(m.unchanged, 1);
