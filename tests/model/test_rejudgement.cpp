@@ -241,3 +241,20 @@ TEST_F(RejudgementTest, NoHintForAnIncompleteOrUnusableMatrix) {
         EXPECT_FALSE(best_rejudgement(*e).found);
     }
 }
+
+// A scale value so large that the iteration overflows: the present matrix fails ("Calc.
+// error"); the change that removes the huge entry is the hint, and no failed candidate is
+// ever taken for a low value.
+TEST_F(RejudgementTest, AFailedComputationIsWorseThanAnyValue) {
+    const float values[9] = {3e38f, 8, 7, 6, 5, 4, 3, 2, 1};
+    set_scale_values(values);
+    pairwise(3, {2, 9, 2});
+    ASSERT_EQ(compute_pairwise(*e), 1);
+    ASSERT_EQ(e->consistency, -1.0f);
+    const Rejudgement r = best_rejudgement(*e);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.a, 1);
+    EXPECT_EQ(r.b, 3);
+    EXPECT_EQ(r.code, 4);
+    EXPECT_EQ(r.consistency, 0.0f);
+}
