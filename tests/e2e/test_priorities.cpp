@@ -51,6 +51,20 @@ std::string line_with(const std::string& text, const std::string& start) {
     return text.substr(p, text.find('\r', p) - p);
 }
 
+// The saved model read back and its top element's weights computed, then `check` of it.
+template <class Check>
+void check_saved_top(const std::string& text, Check check) {
+    model::Model m;
+    model::init_model(m);
+    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
+    model::Element* top = model::element_at(m, 0, 0);
+    if (top && model::validate_weights(*top) == 1)
+        check(*top);
+    else
+        ADD_FAILURE() << "no top element with usable weights";
+    model::clear_model(m);
+}
+
 // The goal of the saved file: its comparisons, and the weights they give.
 void check_saved(const std::string& text) {
     SCOPED_TRACE(text);
@@ -58,16 +72,11 @@ void check_saved(const std::string& text) {
     EXPECT_EQ(line_with(text, "  use: pairwise"), "  use: pairwise");
     // Closing stored the direct-weights editor, untouched and so equal weights.
     EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.25 0.25 0.25 0.25 )");
-    model::Model m;
-    model::init_model(m);
-    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
-    model::Element* goal = model::element_at(m, 0, 0);
-    ASSERT_NE(goal, nullptr);
-    ASSERT_EQ(model::validate_weights(*goal), 1);
-    const float expected[4] = {2 / 15.0f, 8 / 15.0f, 1 / 15.0f, 4 / 15.0f};
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(goal->pairwise_weight[k], expected[k], 1e-5f) << k;
-    EXPECT_NEAR(goal->consistency, 0.0f, 1e-4f);
-    model::clear_model(m);
+    check_saved_top(text, [](const model::Element& goal) {
+        const float expected[4] = {2 / 15.0f, 8 / 15.0f, 1 / 15.0f, 4 / 15.0f};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(goal.pairwise_weight[k], expected[k], 1e-5f) << k;
+        EXPECT_NEAR(goal.consistency, 0.0f, 1e-4f);
+    });
 }
 
 TEST(Priorities, KeysEnterAFullMatrixThatIsSaved) {
@@ -148,14 +157,7 @@ TEST(Priorities, FollowingTheHintMakesTheMatrixConsistent) {
               (std::vector<std::string>{"CR = 0.716  very inconsistent", "CR = 0.000  ", "CR = 0.000  "}));
     const std::string text = box.read("BUYCAR.MOD");
     EXPECT_EQ(line_with(text, "  comp("), "  comp( 2 4 2 2 1 -2 )") << text;
-    model::Model m;
-    model::init_model(m);
-    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
-    model::Element* car = model::element_at(m, 0, 0);
-    ASSERT_NE(car, nullptr);
-    ASSERT_EQ(model::validate_weights(*car), 1);
-    EXPECT_LT(car->consistency, 0.1f);
-    model::clear_model(m);
+    check_saved_top(text, [](const model::Element& car) { EXPECT_LT(car.consistency, 0.1f); });
 }
 
 // --- a real X window ----------------------------------------------------------------------
