@@ -6,8 +6,8 @@
 
 #include <cstdio>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/registry.h"
 #include "mainwin/priorities.h"
 #include "model/model.h"

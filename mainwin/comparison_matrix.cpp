@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"

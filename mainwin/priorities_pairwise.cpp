@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "mainwin/comparison_matrix.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/visible.h"
 #include "output/report.h"
 #include "ui/box.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "mainwin/priorities.h"
 #include "mainwin/priorities_pairwise.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "input/keys.h"
