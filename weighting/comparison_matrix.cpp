@@ -1,4 +1,4 @@
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 
 #include <algorithm>
 

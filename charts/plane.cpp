@@ -1,5 +1,5 @@
 // The PRIORITY PLANE window and its plot.
-#include "mainwin/plane.h"
+#include "charts/plane.h"
 
 #include <cmath>
 #include <cstdio>

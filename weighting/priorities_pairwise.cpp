@@ -1,4 +1,4 @@
-#include "mainwin/priorities_pairwise.h"
+#include "weighting/priorities_pairwise.h"
 
 #include <cmath>
 #include <cstdio>
@@ -8,7 +8,7 @@
 #include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
