@@ -2,7 +2,7 @@
 // says, when it stays silent, where its button and box go, and its key in every language.
 #include <cstring>
 
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "priorities_fixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // and the hint that names the one judgement whose change makes the matrix most consistent.
 #pragma once
 
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 
 namespace priorities::pairwise {
 
