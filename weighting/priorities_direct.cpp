@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 #include "model/history.h"
 #include "ui/caret.h"
 #include "ui/weight_bars.h"
