@@ -497,6 +497,10 @@ UpdatesOnly::UpdatesOnly() { ++history.updates_only; }
 UpdatesOnly::~UpdatesOnly() { --history.updates_only; }
 
 void will_change(Element& e) { record_owned(e, true); }
+
+void count_updates_as_change() {
+    for (std::size_t i = 0; i < history.pending.user.size(); ++i) history.pending.user[i] = true;
+}
 void will_update(Element& e) { record_owned(e, false); }
 
 void set_title(Model& m, const char* title) {

@@ -57,6 +57,10 @@ public:
     UpdatesOnly& operator=(const UpdatesOnly&) = delete;
 };
 
+// What was stored as brought up to date since the step began is a change after all (for a
+// window that can tell only after storing, against what it showed at opening).
+void count_updates_as_change();
+
 // Model-wide values, through the history.
 void set_title(Model& m, const char* title);  // at most 40 characters
 void set_conversion_mode(Model& m, int mode);

@@ -317,9 +317,14 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 
 // Ratings are work to be saved like any other edit: quitting asks before they are lost.
 // Placeholders the window stores or drops by itself are no change.
+// The rows are stored as updates, placeholders and all; only a real change makes them a step
+// of the undo history.
 void note_changes() {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) w.model->unchanged = 0;
+    if (w.model && !same_held(held_now(), w.before)) {
+        w.model->unchanged = 0;
+        model::count_updates_as_change();
+    }
 }
 
 void redraw_table() {
@@ -354,7 +359,10 @@ void keep_upper_ratings() {
 void finish_check() {
     RatingsWindow& w = win();
     if (w.kind == AlternativeWindow && w.updating) {
-        keep_upper_ratings();
+        {
+            model::UpdatesOnly storing;  // see note_changes
+            keep_upper_ratings();
+        }
         note_changes();
         fill();
         redraw_table();
@@ -370,7 +378,10 @@ void take_limit() {
     RatingsWindow& w = win();
     model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
-    if (owner) model::set_rating(*owner, name, w.limit);
+    if (owner) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::set_rating(*owner, name, w.limit);
+    }
     check_rows();
 }
 
@@ -387,6 +398,7 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
 void check_rows() {
+    model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     const bool alternative = w.kind == AlternativeWindow;
@@ -437,6 +449,7 @@ void start_check(bool updating) {
     w.updating = updating;
     w.next_row = 0;
     if (w.kind == AlternativeWindow) {
+        model::UpdatesOnly storing;  // see note_changes
         model::will_change(*w.element);
         w.element->rating_count = 0;
     }

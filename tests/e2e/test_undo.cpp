@@ -71,6 +71,8 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
         {"a value-function field undone in the window", false,
          "<aP><ri><aP><aV><bs*10>20000<rt><cz><es>", "<aP><ri><aP><aV><es>"},
         {"a title undone in the main window", false, "<aO>Family<rt><cz>", ""},
+        {"windows opened and closed make no step", false,
+         Rename + "<aP><aP><es><ri><aR><es><af2><es><aO><es><cz>", ""},
     };
     // Every run takes a second or so; they run side by side.
     std::vector<std::future<std::string>> got, want;
