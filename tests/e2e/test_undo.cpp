@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/e2e.h"
+#include "support/pcx_picture.h"
 
 namespace {
 
@@ -18,7 +19,7 @@ const char* const Cars =
     "[ \"Price\" @1,0 \"\"\r\n  use: pairwise\r\n  conn( @2,0 @2,1 )\r\n  dirwg( 0 0 )\r\n"
     "  comp( 3 )\r\n]\r\n"
     "[ \"Safety\" @1,1 \"\"\r\n  use: pairwise\r\n  conn( @2,0 @2,1 )\r\n  dirwg( 0 0 )\r\n"
-    "  comp( 0 )\r\n]\r\n"
+    "  comp( 4 )\r\n]\r\n"
     "[ \"Compact\" @2,0 \"\"\r\n  use: undef\r\n  attrib( [ \"Price\" 8000 ] )\r\n]\r\n"
     "[ \"Estate\" @2,1 \"\"\r\n  use: undef\r\n  attrib( [ \"Price\" 15000 ] )\r\n]\r\n"
     ")\r\n";
@@ -85,6 +86,43 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
         const std::string expected = want[i].get();
         EXPECT_EQ(got[i].get(), expected) << cases[i].what;
         EXPECT_EQ(expected.rfind("KADRO 3+", 0), 0u) << cases[i].what << ": " << expected;
+    }
+}
+
+// An undo inside a window shows its result there at once: the whole screen printed after a
+// change and its undo is the screen printed before the change.
+TEST(Undo, InsideAWindowTheScreenIsAsBeforeTheChange) {
+    const struct {
+        const char* window;
+        std::string before, change;
+    } cases[] = {
+        {"PRIORITIES, a judgement", "<aP><aP>", "5<cz>"},
+        {"PRIORITIES, a value-function field", "<aP><ri><aP><aV>", "<bs*10>20000<rt><cz>"},
+        {"the ratings window, a rating stored before it opened", "<aP><ri><aR>", "<bs*8>7<es><aR><cz>"},
+        {"the descriptions window, a description", "<af2>", "Cheap<cz>"},
+        {"the title dialog, a title stored before it opened", "<aO>", "Family<rt><aO><cz>"},
+        {"the main window, a deletion", "<aM><ri>", "<f8><cz>"},
+        {"the conversion modes, a mode chosen before they opened", "<aE><aV>", "<aA><es><aV><cz>"},
+        {"the visible elements, a mark stored before they opened", "<aA><aC><aS>", " <es><aS><cz>"},
+    };
+    const auto print = [](const char* file) { return "<af9><bs*12>" + std::string(file) + "<rt><rt>"; };
+    std::vector<std::future<std::pair<std::string, std::string>>> runs;
+    for (const auto& c : cases) {
+        const std::string keys = c.before + print("A.PCX") + c.change + print("B.PCX");
+        runs.push_back(std::async(std::launch::async, [keys] {
+            e2e::Sandbox box("KADRO 3+ config file\n2,1\n10,'x.pcx'\n");
+            box.write("CARS.MOD", Cars);
+            box.write("go.kdm", "<0>" + keys + "\n");
+            e2e::run(box, {"-RUNgo.kdm", "CARS"});
+            return std::make_pair(box.read("A.PCX"), box.read("B.PCX"));
+        }));
+    }
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        const auto [before, after] = runs[i].get();
+        pcx_picture::Picture a, b;
+        ASSERT_TRUE(pcx_picture::decode(before, a)) << cases[i].window;
+        ASSERT_TRUE(pcx_picture::decode(after, b)) << cases[i].window;
+        EXPECT_TRUE(a.pixel == b.pixel) << cases[i].window;
     }
 }
 
