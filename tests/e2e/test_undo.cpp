@@ -72,6 +72,7 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
         {"a value-function field undone in the window", false,
          "<aP><ri><aP><aV><bs*10>20000<rt><cz><es>", "<aP><ri><aP><aV><es>"},
         {"a title undone in the main window", false, "<aO>Family<rt><cz>", ""},
+        {"a load starts an empty history", false, Rename + "<f5><rt><rt><cz>", Rename},
         {"windows opened and closed make no step", false,
          Rename + "<aP><aP><es><ri><aR><es><af2><es><aO><es><cz>", ""},
     };
