@@ -177,7 +177,9 @@ TEST(HistoryRandom, UndoAllAndRedoAllGiveTheFirstAndTheLastModel) {
             const int l = pick(4), p = pick(4), l2 = pick(4), p2 = pick(4);
             Element* e = element_at(m, l, p);
             switch (pick(13)) {
-            case 0: place_element(m, l, p, create_element(l, p, "n")); break;
+            case 0:
+                if (Element* n = create_element(l, p, "n"); !place_element(m, l, p, n)) destroy_element(n);
+                break;
             case 1: delete_element(m, l, p); break;
             case 2: undelete_element(m, l, p); break;
             case 3: move_element(m, l, p, l2, p2); break;
