@@ -193,6 +193,8 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) 
     screen_state::push(screens::Ratings);
 }
 
+void forget_visible_elements() { dlg().shown = false; }
+
 bool reopen_visible_elements(model::Model& m) {
     VisibleDialog& d = dlg();
     if (!d.shown) return false;

@@ -530,6 +530,7 @@ void open(model::Model& m, model::Cell cell) {
     w.first_label.text = messages::slot(alternative ? MsgAttribute : MsgAlternative);
     w.window.members = alternative ? w.alternative_members : w.attribute_members;
 
+    editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
     w.before = held_now();
     {
