@@ -62,10 +62,11 @@ void end_on_signal(int) {
 
 // One user action, one step of the undo history: every code the loop offers begins one,
 // but for those that carry on an action already begun (a drag, a move of an element, the
-// typing of a description). Weights set on the bars are stored first, as part of the step
-// that set them.
+// typing of a description or of a weight's number). Weights set on the bars are stored
+// first, as part of the step that set them.
 void mark_step(int key) {
     priorities::flush_direct_edits();
+    const bool typing_on = priorities::direct_typing_continues(key);
     switch (key) {
     case NoKey:
     case MouseLeftDrag:
@@ -75,7 +76,7 @@ void mark_step(int key) {
         return;
     default: break;
     }
-    if (editor::mode() == editor::Moving || editor::typing_continues(key)) return;
+    if (typing_on || editor::mode() == editor::Moving || editor::typing_continues(key)) return;
     model::begin_step(the_model());
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "input/keys.h"
 #include "weighting/priorities.h"
 #include "model/history.h"
 #include "ui/caret.h"
@@ -99,6 +100,16 @@ void flush_direct_edits() {
     if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
     model::will_change(*s.element);
     std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
+}
+
+bool direct_typing_continues(int key) {
+    static int typed_bar = -1;  // the weight the key before typed into; -1 none
+    const Shared& s = shared();
+    const bool typing = is_open() && s.mode == DirectMode && s.direct_editor.numeric &&
+                        ((key >= '0' && key <= '9') || key == '.' || key == KeyBackspace);
+    const bool goes_on = typing && typed_bar == s.direct_editor.current;
+    typed_bar = typing ? s.direct_editor.current : -1;
+    return goes_on;
 }
 
 ModeOps direct_mode_ops() {

@@ -68,6 +68,8 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
          "<aP><aP>5<es><cz>", ""},
         {"a direct-weight change undone in the window", true, "<aP><aP><up*3><cz><es>",
          "<aP><aP><up*2><es>"},
+        {"a weight's number typed, undone as one step", true, "<aP><aP><aG><bs*5>0.3<cz><es>",
+         "<aP><aP><aG><es>"},
         {"a rating undone after its window closed", false, "<aP><ri><aR><bs*8>7<es><cz>", ""},
         {"a value-function field undone in the window", false,
          "<aP><ri><aP><aV><bs*10>20000<rt><cz><es>", "<aP><ri><aP><aV><es>"},
