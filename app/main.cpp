@@ -1,9 +1,12 @@
 // kadro: start-up and the run, with every layer wired by the composition root.
 #include "app/startup.h"
+#include "cli/report.h"
 #include "app/wiring.h"
 #include "ui/widget.h"
 
 int main(int argc, char** argv) {
+    // The report needs no screen: it runs before anything graphical is set up.
+    if (cli::wants_report(argc, argv)) return cli::run(argc, argv);
     ui::init_toolkit();
     return startup::run(argc, argv, wiring::startup_hooks());
 }

@@ -82,6 +82,8 @@ int read_model_text(const char* data, std::size_t size, model::Model& m);
 // The same from an open stream (read to its end).
 int read_model(dosfs::File* f, model::Model& m);
 const char* read_message();   // reader.message
+// How a failed load is reported: the file's name, then the reader's message.
+constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
 
 // The message of a result code as the reader words it.
 void format_message(int code, const char* element_name, const char version[2], char* out, int size);

@@ -48,12 +48,10 @@ float consistency_measure(const float a[MaxPairwiseLinks][MaxPairwiseLinks], int
     return 2.0f * sum / static_cast<float>(n * (n - 1));
 }
 
-void eigenvector(Element& e) {
-    const int n = e.link_count;
-    float a[MaxPairwiseLinks][MaxPairwiseLinks];
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = matrix_entry(e, i, j);
-
+// Power iteration on a complete matrix; weights normalised to sum 1. `measure`: the
+// consistency measure of a non-standard scale instead of the ratio.
+void eigenvector(const float a[MaxPairwiseLinks][MaxPairwiseLinks], int n, bool measure, float* weights,
+                 float& consistency) {
     float w[MaxPairwiseLinks], y[MaxPairwiseLinks];
     for (int i = 0; i < n; ++i) w[i] = 1.0f;
     float lambda = -100.0f;
@@ -76,8 +74,8 @@ void eigenvector(Element& e) {
         // A scale value of 0 makes entries infinite; no comparison with NaN would ever end
         // the passes as failed, so such a pass is the failure.
         if (!finite) {
-            for (int i = 0; i < n; ++i) e.pairwise_weight[i] = 0.0f;
-            e.consistency = -1.0f;
+            for (int i = 0; i < n; ++i) weights[i] = 0.0f;
+            consistency = -1.0f;
             return;
         }
         float r = std::fabs((lambda - previous) / lambda);
@@ -89,20 +87,20 @@ void eigenvector(Element& e) {
 
     float total = 0.0f;
     for (int i = 0; i < n; ++i) total += w[i];
-    for (int i = 0; i < n; ++i) e.pairwise_weight[i] = w[i] / total;
+    for (int i = 0; i < n; ++i) weights[i] = w[i] / total;
 
     float cr = 0.0f;
     if (n > 2) {
         float ci = (lambda - static_cast<float>(n)) / static_cast<float>(n - 1);
         cr = ci / RandomIndex[n];
     }
-    e.consistency = cr;
+    consistency = cr;
     if (passes >= MaxPasses) {
-        e.consistency = -1.0f;
+        consistency = -1.0f;
         return;
     }
-    if (is_default_scale()) return;
-    e.consistency = consistency_measure(a, n);
+    if (!measure) return;
+    consistency = consistency_measure(a, n);
 }
 
 }  // namespace
@@ -185,6 +183,31 @@ void set_comparison(Element& e, int a, int b, int code) {
     if (e.weighting == WeightPairwise) e.weighting = WeightPairwiseStale;
 }
 
+PairwiseMatrix comparison_matrix(const Element& e) {
+    PairwiseMatrix a{};
+    a.n = e.link_count < MaxPairwiseLinks ? e.link_count : MaxPairwiseLinks;
+    for (int i = 0; i < a.n; ++i)
+        for (int j = 0; j < a.n; ++j) {
+            a.known[i][j] = i == j || get_comparison(e, i + 1, j + 1) != 0;
+            a.a[i][j] = a.known[i][j] ? matrix_entry(e, i, j) : 0.0f;
+        }
+    return a;
+}
+
+int matrix_weights(const PairwiseMatrix& a, bool measure, float* weights, float& consistency) {
+    if (a.n < 0 || a.n > MaxPairwiseLinks) return 0;
+    for (int i = 0; i < a.n; ++i)
+        for (int j = 0; j < a.n; ++j)
+            if (!a.known[i][j]) return 0;
+    if (a.n >= 2) {
+        eigenvector(a.a, a.n, measure, weights, consistency);
+    } else {
+        if (a.n == 1) weights[0] = 1.0f;
+        consistency = 0.0f;
+    }
+    return 1;
+}
+
 int compute_pairwise(Element& e) {
     const int n = e.link_count;
     if (n > MaxPairwiseLinks) return 0;
@@ -194,7 +217,10 @@ int compute_pairwise(Element& e) {
     // A code outside -9..9 cannot come from the editor; the reader refuses it too.
     for (int p = 0; p < n * (n - 1) / 2; ++p)
         if (e.comparison[p] < -9 || e.comparison[p] > 9) return 0;
-    if (n >= 2) eigenvector(e);
+    if (n >= 2) {
+        const PairwiseMatrix a = comparison_matrix(e);
+        eigenvector(a.a, n, !is_default_scale(), e.pairwise_weight, e.consistency);
+    }
     if (e.weighting == WeightPairwiseStale) e.weighting = WeightPairwise;
     return 1;
 }

@@ -1,0 +1,20 @@
+// kadro --report: the analysis of models on standard output, with no screen.
+//
+//     kadro --report [--format=text|json|csv|tsv] [--complete] [--group] MODEL [MODEL ...]
+//
+// Exit codes: 0 success; 1 a model cannot be read (or the judges' hierarchies differ);
+// 2 the analysis cannot be computed; 64 a malformed command line. On a failure nothing
+// goes to standard output and the reason goes to standard error.
+#pragma once
+
+namespace cli {
+
+constexpr const char* ReportOption = "--report";
+constexpr int UsageError = 64;
+
+// Whether the command line asks for the report instead of the program's screen.
+bool wants_report(int argc, char** argv);
+// The whole report run; the exit code.
+int run(int argc, char** argv);
+
+}  // namespace cli
