@@ -243,30 +243,37 @@ bool wants_report(int argc, char** argv) {
     return false;
 }
 
-int run(int argc, char** argv) {
+int produce(int argc, char** argv, std::string& out, std::string& err) {
     Options o;
     std::string error;
     if (!parse(argc, argv, o, error)) {
-        std::fprintf(stderr, "kadro: %s\n%s", error.c_str(), Usage);
+        err = "kadro: " + error + "\n" + Usage;
         return UsageError;
     }
     if (o.help) {
-        std::fputs(Usage, stdout);
-        return std::fflush(stdout) == 0 ? 0 : WriteError;
+        out = Usage;
+        return 0;
     }
     messages::select_language(messages::English);
-    std::string out;
     Failure failure;
     const bool ok = o.group ? group(o, out, failure) : single_models(o, out, failure);
     if (!ok) {
-        std::fprintf(stderr, "%s\n", failure.message.c_str());
+        out.clear();
+        err = failure.message + "\n";
         return failure.code;
     }
+    return 0;
+}
+
+int run(int argc, char** argv) {
+    std::string out, err;
+    const int code = produce(argc, argv, out, err);
+    std::fputs(err.c_str(), stderr);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "kadro: cannot write the report to standard output\n");
         return WriteError;
     }
-    return 0;
+    return code;
 }
 
 }  // namespace cli

@@ -7,6 +7,8 @@
 // goes to standard output and the reason goes to standard error.
 #pragma once
 
+#include <string>
+
 namespace cli {
 
 constexpr const char* ReportOption = "--report";
@@ -16,5 +18,8 @@ constexpr int UsageError = 64;
 bool wants_report(int argc, char** argv);
 // The whole report run; the exit code.
 int run(int argc, char** argv);
+// The same with the two streams' texts returned instead of written (nothing in `out` on
+// a failure).
+int produce(int argc, char** argv, std::string& out, std::string& err);
 
 }  // namespace cli
