@@ -6,6 +6,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "app/startup.h"
 #include "cli/report.h"
 #include "densest_model.h"
 #include "files/model_file.h"
@@ -35,7 +36,8 @@ void BM_ReportDensest(benchmark::State& state) {
     for (auto _ : state) {
         out.clear();
         err.clear();
-        if (cli::produce(4, argv, out, err) != 0) state.SkipWithError(err.c_str());
+        const cli::ModelNames names{startup::ModelNameSize, startup::tested_name, startup::cut_model_name};
+        if (cli::produce(4, argv, names, out, err) != 0) state.SkipWithError(err.c_str());
         benchmark::DoNotOptimize(out.data());
     }
     state.counters["bytes"] = double(out.size());

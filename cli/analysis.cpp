@@ -6,7 +6,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace cli {
 

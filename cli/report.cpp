@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
-#include "app/startup.h"
+#include "base/messages.h"
 #include "cli/analysis.h"
 #include "cli/formats.h"
 #include "files/model_file.h"
@@ -101,33 +100,32 @@ void free_model(Loaded& l) {
 }
 
 // The model named `arg`, resolved and read as the program's own command line does it.
-bool load(const char* arg, Loaded& out, Failure& failure) {
-    char tried[startup::ModelNameSize];
+bool load(const ModelNames& names, const char* arg, Loaded& out, Failure& failure) {
+    std::vector<char> tried(names.size), stem(names.size), file(names.size);
     char text[512];
-    if (!startup::tested_name(arg, tried, sizeof tried)) {
+    if (!names.tested_name(arg, tried.data(), names.size)) {
         std::snprintf(text, sizeof text, "model file name too long: %s", arg);
         failure = Failure{1, text};
         return false;
     }
-    if (!dosfs::can_read(tried)) {
-        std::snprintf(text, sizeof text, "model file %s not found", tried);
+    if (!dosfs::can_read(tried.data())) {
+        std::snprintf(text, sizeof text, "model file %s not found", tried.data());
         failure = Failure{1, text};
         return false;
     }
-    char stem[startup::ModelNameSize], file[startup::ModelNameSize];
-    startup::cut_model_name(arg, stem, file);
-    out.stem = to_cp437(stem);
-    out.file = file;
+    names.cut_model_name(arg, stem.data(), file.data());
+    out.stem = to_cp437(stem.data());
+    out.file = file.data();
     out.model = std::make_unique<model::Model>();
     model::init_model(*out.model);
     // Each model starts from the program's own scale, as in a run of its own.
     model::comparison_scale.reset();
-    const int r = model_file::load_model_file(file, *out.model);
+    const int r = model_file::load_model_file(out.file.c_str(), *out.model);
     if (r == 0) return true;
     const std::string reason = r < 0 ? dosfs::error_text(dosfs::last_error())
                                      : cp437::to_utf8(model_file::read_message());
     if (r > 0) model::clear_model(*out.model);
-    std::snprintf(text, sizeof text, model_file::LoadErrorFormat, file, reason.c_str());
+    std::snprintf(text, sizeof text, model_file::LoadErrorFormat, out.file.c_str(), reason.c_str());
     failure = Failure{1, text};
     return false;
 }
@@ -153,12 +151,12 @@ bool analyse_model(model::Model& m, const Settings& settings, Analysis& a, Failu
     return false;
 }
 
-bool single_models(const Options& o, std::string& out, Failure& failure) {
+bool single_models(const ModelNames& names, const Options& o, std::string& out, Failure& failure) {
     Settings settings;
     settings.complete = o.complete;
     for (std::size_t i = 0; i < o.models.size(); ++i) {
         Loaded l;
-        if (!load(o.models[i], l, failure)) return false;
+        if (!load(names, o.models[i], l, failure)) return false;
         Analysis a;
         a.model = l.stem;
         const bool ok = analyse_model(*l.model, settings, a, failure);
@@ -169,14 +167,14 @@ bool single_models(const Options& o, std::string& out, Failure& failure) {
     return true;
 }
 
-bool group(const Options& o, std::string& out, Failure& failure) {
+bool group(const ModelNames& names, const Options& o, std::string& out, Failure& failure) {
     std::vector<Loaded> loaded(o.models.size());
     std::vector<Judge> judges;
     auto release = [&] {
         for (Loaded& l : loaded) free_model(l);
     };
     for (std::size_t i = 0; i < o.models.size(); ++i) {
-        if (!load(o.models[i], loaded[i], failure)) {
+        if (!load(names, o.models[i], loaded[i], failure)) {
             release();
             return false;
         }
@@ -243,7 +241,7 @@ bool wants_report(int argc, char** argv) {
     return false;
 }
 
-int produce(int argc, char** argv, std::string& out, std::string& err) {
+int produce(int argc, char** argv, const ModelNames& names, std::string& out, std::string& err) {
     Options o;
     std::string error;
     if (!parse(argc, argv, o, error)) {
@@ -256,7 +254,7 @@ int produce(int argc, char** argv, std::string& out, std::string& err) {
     }
     messages::select_language(messages::English);
     Failure failure;
-    const bool ok = o.group ? group(o, out, failure) : single_models(o, out, failure);
+    const bool ok = o.group ? group(names, o, out, failure) : single_models(names, o, out, failure);
     if (!ok) {
         out.clear();
         err = failure.message + "\n";
@@ -265,9 +263,9 @@ int produce(int argc, char** argv, std::string& out, std::string& err) {
     return 0;
 }
 
-int run(int argc, char** argv) {
+int run(int argc, char** argv, const ModelNames& names) {
     std::string out, err;
-    const int code = produce(argc, argv, out, err);
+    const int code = produce(argc, argv, names, out, err);
     std::fputs(err.c_str(), stderr);
     if (std::fwrite(out.data(), 1, out.size(), stdout) != out.size() || std::fflush(stdout) != 0) {
         std::fprintf(stderr, "kadro: cannot write the report to standard output\n");

@@ -14,12 +14,22 @@ namespace cli {
 constexpr const char* ReportOption = "--report";
 constexpr int UsageError = 64;
 
+// How the program's command line turns a model argument into file names (the start-up
+// sequence owns the rule; the report uses the same).
+struct ModelNames {
+    int size;   // of the buffers below, terminator included
+    // The name tested for existence; false when a name does not fit.
+    bool (*tested_name)(const char* arg, char* out, int size);
+    // The model's name (the file's stem) and the file then read.
+    void (*cut_model_name)(const char* arg, char* model_name, char* file_name);
+};
+
 // Whether the command line asks for the report instead of the program's screen.
 bool wants_report(int argc, char** argv);
 // The whole report run; the exit code.
-int run(int argc, char** argv);
+int run(int argc, char** argv, const ModelNames& names);
 // The same with the two streams' texts returned instead of written (nothing in `out` on
 // a failure).
-int produce(int argc, char** argv, std::string& out, std::string& err);
+int produce(int argc, char** argv, const ModelNames& names, std::string& out, std::string& err);
 
 }  // namespace cli

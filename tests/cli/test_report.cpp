@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "charts/composite_chart.h"
 #include "files/model_file.h"
 #include "model/model.h"

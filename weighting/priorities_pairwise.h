@@ -3,7 +3,7 @@
 // and the hint that names the judgement least in line with the others.
 #pragma once
 
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 
 namespace priorities::pairwise {
 

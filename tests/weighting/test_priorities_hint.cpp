@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "priorities_fixture.h"
 
 namespace {

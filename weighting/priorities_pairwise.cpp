@@ -1,14 +1,14 @@
-#include "mainwin/priorities_pairwise.h"
+#include "weighting/priorities_pairwise.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
