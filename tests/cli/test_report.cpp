@@ -17,6 +17,7 @@
 #include "model/model.h"
 #include "output/report.h"
 #include "platform/cp437.h"
+#include "setup/config.h"
 #include "support/e2e.h"
 
 namespace {
@@ -257,6 +258,27 @@ TEST(Report, TextReportReadsInWords) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("Price: Compact stays first while its weight is between 0.322 and 1"), std::string::npos);
     EXPECT_NE(r.out.find("1  Compact  0.391  \xE2\x96\x88"), std::string::npos) << r.out;
+}
+
+TEST(Report, ReadsTheScaleOfKdCnfOnlyForAModelWithoutOne) {
+    config::Config c{};
+    c.reset();
+    const float scale[9] = {9, 5.66667f, 4, 3, 2.33333f, 1.85714f, 1.5f, 1.22222f, 1};
+    std::memcpy(c.scale_value, scale, sizeof scale);
+    const std::string cnf = config::format_config(c);
+    const std::string bare =
+        "KADRO 3+ Model \"Bare\" ( [ \"Goal\" @0,0 \"\" use: pairwise conn( @1,0 @1,1 @1,2 ) comp( 3 5 2 ) ]"
+        " [ \"A\" @1,0 \"\" ] [ \"B\" @1,1 \"\" ] [ \"C\" @1,2 \"\" ] )";
+    auto measure = [&](const char* kd_cnf, const char* file, const std::string& text) {
+        e2e::Sandbox box(kd_cnf);
+        box.write(file, text);
+        auto r = report(box, {"--format=json", std::string(file).substr(0, std::string(file).find('.'))});
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        return json::parse(r.out)["elements"][0]["consistency"]["measure"].get<std::string>();
+    };
+    EXPECT_EQ(measure(nullptr, "BARE.MOD", bare), "CR");
+    EXPECT_EQ(measure(cnf.c_str(), "BARE.MOD", bare), "CM");
+    EXPECT_EQ(measure(cnf.c_str(), "BUYCAR.MOD", example("BUYCAR.MOD")), "CR");   // its own scale
 }
 
 // --- completion ---------------------------------------------------------------------------
