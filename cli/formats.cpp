@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "files/model_file.h"
 #include "platform/cp437.h"
 
 namespace cli {
@@ -51,20 +52,30 @@ void json_number(std::string& out, float v) {
     out += number_text(v);
 }
 
+// `,"name":` before a value; the first of an object opens it instead: `{"name":`.
+void key(std::string& out, const char* name, bool first = false) {
+    out += first ? '{' : ',';
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
 void json_name_or_null(std::string& out, bool has, const std::string& name) {
     if (has) json_string(out, name);
     else out += "null";
 }
 
-const char* weighting_word(int weighting) {
-    switch (weighting) {
-    case model::WeightPairwise:
-    case model::WeightPairwiseStale: return "pairwise";
-    case model::WeightDirect:
-    case model::WeightDirectStale: return "direct";
-    case model::WeightValueFunction: return "valfn";
-    default: return "undef";
+const char* weighting_word(int weighting) { return model_file::weighting_keyword(weighting); }
+
+// "[item,item,...]", each item written by `write`.
+template <typename List, typename Write>
+void json_list(std::string& out, const List& list, Write write) {
+    out += "[";
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (i) out += ",";
+        write(list[i]);
     }
+    out += "]";
 }
 
 void json_pair(std::string& out, const ElementFigures& e, int a, int b) {
@@ -76,26 +87,23 @@ void json_pair(std::string& out, const ElementFigures& e, int a, int b) {
 }
 
 void json_element(std::string& out, const ElementFigures& e) {
-    out += "{\"name\":";
+    key(out, "name", true);
     json_string(out, e.name);
     put(out, ",\"level\":%d,\"position\":%d,\"weighting\":\"%s\",\"weights\":", e.level, e.position,
         weighting_word(e.weighting));
     if (!e.weights_known) {
         out += "null";
     } else {
-        out += "[";
-        for (std::size_t i = 0; i < e.weights.size(); ++i) {
-            if (i) out += ",";
-            out += "{\"name\":";
-            json_string(out, e.weights[i].name);
-            out += ",\"weight\":";
-            if (e.weights[i].known) json_number(out, e.weights[i].weight);
+        json_list(out, e.weights, [&](const LinkWeight& w) {
+            key(out, "name", true);
+            json_string(out, w.name);
+            key(out, "weight");
+            if (w.known) json_number(out, w.weight);
             else out += "null";
             out += "}";
-        }
-        out += "]";
+        });
     }
-    out += ",\"consistency\":";
+    key(out, "consistency");
     if (e.pairwise) {
         put(out, "{\"measure\":\"%s\",\"value\":", e.cm ? "CM" : "CR");
         json_number(out, e.consistency);
@@ -103,9 +111,9 @@ void json_element(std::string& out, const ElementFigures& e) {
     } else {
         out += "null";
     }
-    out += ",\"advice\":";
+    key(out, "advice");
     if (e.advice.found) {
-        out += "{\"pair\":";
+        key(out, "pair", true);
         json_pair(out, e, e.advice.a - 1, e.advice.b - 1);
         put(out, ",\"code\":%d,\"consistency\":", e.advice.code);
         json_number(out, e.advice.consistency);
@@ -114,16 +122,14 @@ void json_element(std::string& out, const ElementFigures& e) {
         out += "null";
     }
     if (e.completion_listed) {
-        out += ",\"completed\":[";
-        for (std::size_t i = 0; i < e.completed.size(); ++i) {
-            if (i) out += ",";
-            out += "{\"pair\":";
-            json_pair(out, e, e.completed[i].a, e.completed[i].b);
-            out += ",\"value\":";
-            json_number(out, e.completed[i].value);
+        key(out, "completed");
+        json_list(out, e.completed, [&](const Completed& c) {
+            key(out, "pair", true);
+            json_pair(out, e, c.a, c.b);
+            key(out, "value");
+            json_number(out, c.value);
             out += "}";
-        }
-        out += "]";
+        });
     }
     out += "}";
 }
@@ -164,59 +170,48 @@ std::string number_text(float v) {
 }
 
 void format_json(const Analysis& a, std::string& out) {
-    out += "{\"model\":";
+    key(out, "model", true);
     json_string(out, a.model);
-    out += ",\"title\":";
+    key(out, "title");
     json_string(out, a.title);
-    out += ",\"top\":";
+    key(out, "top");
     json_string(out, a.top);
     if (a.judges > 0) put(out, ",\"judges\":%d", a.judges);
-    out += ",\"alternatives\":[";
-    for (std::size_t i = 0; i < a.alternatives.size(); ++i) {
-        const Alternative& alt = a.alternatives[i];
-        if (i) out += ",";
-        out += "{\"name\":";
+    key(out, "alternatives");
+    json_list(out, a.alternatives, [&](const Alternative& alt) {
+        key(out, "name", true);
         json_string(out, alt.name);
-        out += ",\"priority\":";
+        key(out, "priority");
         json_number(out, alt.priority);
         if (a.judges > 0) {
-            out += ",\"by_judge\":[";
-            for (std::size_t j = 0; j < alt.by_judge.size(); ++j) {
-                if (j) out += ",";
-                json_number(out, alt.by_judge[j]);
-            }
-            out += "]";
+            key(out, "by_judge");
+            json_list(out, alt.by_judge, [&](float v) { json_number(out, v); });
         }
         out += "}";
-    }
-    out += "],\"elements\":[";
-    for (std::size_t i = 0; i < a.elements.size(); ++i) {
-        if (i) out += ",";
-        json_element(out, a.elements[i]);
-    }
-    out += "],\"thresholds\":[";
-    for (std::size_t i = 0; i < a.thresholds.size(); ++i) {
-        const Threshold& t = a.thresholds[i];
-        if (i) out += ",";
-        out += "{\"element\":";
+    });
+    key(out, "elements");
+    json_list(out, a.elements, [&](const ElementFigures& e) { json_element(out, e); });
+    key(out, "thresholds");
+    json_list(out, a.thresholds, [&](const Threshold& t) {
+        key(out, "element", true);
         json_string(out, t.element);
-        out += ",\"varied\":";
+        key(out, "varied");
         json_string(out, t.varied);
-        out += ",\"weight\":";
+        key(out, "weight");
         json_number(out, t.weight);
-        out += ",\"leader\":";
+        key(out, "leader");
         json_string(out, t.leader);
-        out += ",\"from\":";
+        key(out, "from");
         json_number(out, float(t.from));
-        out += ",\"to\":";
+        key(out, "to");
         json_number(out, float(t.to));
-        out += ",\"below\":";
+        key(out, "below");
         json_name_or_null(out, t.has_below, t.below);
-        out += ",\"above\":";
+        key(out, "above");
         json_name_or_null(out, t.has_above, t.above);
         out += "}";
-    }
-    out += "]}\n";
+    });
+    out += "}\n";
 }
 
 void format_table(const Analysis& a, char separator, bool with_model, bool header, std::string& out) {

@@ -91,6 +91,8 @@ void format_message(int code, const char* element_name, const char version[2], c
 // A number as the writer puts it: " %g" (a blank, six significant digits); infinities
 // as the largest float of their sign, NaN as 0, since the reader takes neither.
 void append_number(std::string& out, double value);
+// The keyword after "use:" for a Weighting code: pairwise, direct, valfn or undef.
+const char* weighting_keyword(int weighting);
 // The whole file as the writer lays it out, "\n" line ends (a text stream writes CR LF).
 std::string format_model(const model::Model& m);
 // Write to an open stream; false when the stream failed.

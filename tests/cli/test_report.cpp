@@ -53,6 +53,12 @@ e2e::Result report(const e2e::Sandbox& box, std::vector<std::string> args) {
     return e2e::run(box, args, no_display());
 }
 
+void expect_failure(const e2e::Result& r, int code, const std::string& err) {
+    EXPECT_EQ(r.exit_code, code);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, err);
+}
+
 struct Loaded {
     model::Model m;
     Loaded(const std::string& text) {
@@ -283,17 +289,17 @@ TEST(Report, ReadsTheScaleOfKdCnfOnlyForAModelWithoutOne) {
 
 // --- completion ---------------------------------------------------------------------------
 
+// Goal over a, b, c and d with the comparison codes given.
+std::string four(const char* comp) {
+    return std::string("KADRO 3+ Model \"Four\" ( [ \"Goal\" @0,0 \"\" use: pairwise conn( @1,0 @1,1 @1,2 @1,3 )") +
+           " comp( " + comp + " ) ] [ \"a\" @1,0 \"\" ] [ \"b\" @1,1 \"\" ] [ \"c\" @1,2 \"\" ] [ \"d\" @1,3 \"\" ] )";
+}
+
 TEST(Report, CompleteGivesThePublishedWeights) {
     // a/b 1, a/c 5, b/c 3, a/d 2, b/d 4; c/d missing.
     e2e::Sandbox box;
-    box.write("PART.MOD",
-              "KADRO 3+ Model \"Part\" ( [ \"Goal\" @0,0 \"\" use: pairwise conn( @1,0 @1,1 @1,2 @1,3 )"
-              " comp( 1 5 3 2 4 0 ) ] [ \"a\" @1,0 \"\" ] [ \"b\" @1,1 \"\" ] [ \"c\" @1,2 \"\" ]"
-              " [ \"d\" @1,3 \"\" ] )");
-    auto plain = report(box, {"--format=json", "part"});
-    EXPECT_EQ(plain.exit_code, 2);
-    EXPECT_EQ(plain.out, "");
-    EXPECT_EQ(plain.err, "Undefined weights in element Goal\n");
+    box.write("PART.MOD", four("1 5 3 2 4 0"));
+    expect_failure(report(box, {"--format=json", "part"}), 2, "Undefined weights in element Goal\n");
 
     auto r = report(box, {"--format=json", "--complete", "part"});
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -314,14 +320,8 @@ TEST(Report, CompleteGivesThePublishedWeights) {
 TEST(Report, CompleteLeavesDisconnectedComparisonsUndefined) {
     // a-b and c-d known, nothing joins the two pairs.
     e2e::Sandbox box;
-    box.write("SPLIT.MOD",
-              "KADRO 3+ Model \"Split\" ( [ \"Goal\" @0,0 \"\" use: pairwise conn( @1,0 @1,1 @1,2 @1,3 )"
-              " comp( 2 0 0 0 0 3 ) ] [ \"a\" @1,0 \"\" ] [ \"b\" @1,1 \"\" ] [ \"c\" @1,2 \"\" ]"
-              " [ \"d\" @1,3 \"\" ] )");
-    auto r = report(box, {"--complete", "split"});
-    EXPECT_EQ(r.exit_code, 2);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "Undefined weights in element Goal\n");
+    box.write("SPLIT.MOD", four("2 0 0 0 0 3"));
+    expect_failure(report(box, {"--complete", "split"}), 2, "Undefined weights in element Goal\n");
 }
 
 // --- judges -------------------------------------------------------------------------------
@@ -433,10 +433,8 @@ TEST(Report, GroupRefusesDifferentHierarchies) {
     const std::string links = "conn( @2,0 @2,1 @2,2 ) dirwg( 1 2 3 )";
     other.replace(other.find(links), links.size(), "conn( @2,0 @2,1 ) dirwg( 1 2 )");
     box.write("J2.MOD", other);
-    auto r = report(box, {"--group", "J1", "J2"});
-    EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "J2.MOD differs from J1.MOD in the links of element Comfort @1,1\n");
+    expect_failure(report(box, {"--group", "J1", "J2"}), 1,
+                   "J2.MOD differs from J1.MOD in the links of element Comfort @1,1\n");
 }
 
 // --- failures -----------------------------------------------------------------------------
