@@ -164,6 +164,16 @@ TEST(Report, FiguresAreThoseOfTheChartAndTheWeightsReport) {
             EXPECT_NE(weights.find(cr), std::string::npos);
             EXPECT_NE(text.out.find(cr), std::string::npos) << cr;
             EXPECT_EQ(e["consistency"]["value"].get<float>(), el->link_count < 3 ? 0.0f : el->consistency);
+            // The advice is the model's best re-judgement, its pair named by the lower elements.
+            const model::Rejudgement best = model::best_rejudgement(*el);
+            if (!best.found) {
+                EXPECT_TRUE(e["advice"].is_null());
+            } else {
+                EXPECT_EQ(e["advice"]["pair"][0], e["weights"][best.a - 1]["name"]);
+                EXPECT_EQ(e["advice"]["pair"][1], e["weights"][best.b - 1]["name"]);
+                EXPECT_EQ(e["advice"]["code"], best.code);
+                EXPECT_EQ(e["advice"]["consistency"].get<float>(), best.consistency);
+            }
         }
     }
 }
