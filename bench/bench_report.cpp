@@ -1,5 +1,7 @@
 // kadro --report end to end (read the file, weights, composites, every threshold, the JSON)
-// on the densest model the limits allow, every element weighted directly.
+// on the densest model the limits allow, every element weighted directly: links to the
+// next level (0), some to the level after it (1), and links to the next level under the
+// AHP->value conversion (2), where the lowest criteria's thresholds follow a curve.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,7 +18,8 @@ namespace {
 void BM_ReportDensest(benchmark::State& state) {
     model::Model m;
     model::init_model(m);
-    densest::build(m, state.range(0) ? densest::Links::SomeDeeper : densest::Links::NextLevel, "e%d_%d");
+    densest::build(m, state.range(0) == 1 ? densest::Links::SomeDeeper : densest::Links::NextLevel, "e%d_%d");
+    if (state.range(0) == 2) m.conversion_mode = model::AhpToValue;
     for (int l = 0; l < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p) {
             model::Element& e = *m.grid[l][p];
@@ -44,6 +47,6 @@ void BM_ReportDensest(benchmark::State& state) {
     std::remove("DENSE.MOD");
     rmdir(dir);
 }
-BENCHMARK(BM_ReportDensest)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ReportDensest)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

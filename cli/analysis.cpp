@@ -126,9 +126,8 @@ void linear_bounds(const model::SensitivityResults& s, Threshold& t, int& leader
 }
 
 // The same for the stepped path of the AHP->value conversion, whose curve is not linear:
-// the link's weight set to x (the others kept, as the sensitivity window varies it), the
-// window's points and a fine grid searched outward from the present weight, each change
-// of leader then narrowed to 1e-5.
+// the link's weight set to x (the others kept, as the sensitivity window varies it) and
+// each change of leader narrowed to 1e-5.
 void stepped_bounds(Model& m, Element& e, int k, const model::SensitivityResults& s, Threshold& t,
                     int& leader) {
     const int n = s.alternative_count;
@@ -148,9 +147,17 @@ void stepped_bounds(Model& m, Element& e, int k, const model::SensitivityResults
     };
     const double w0 = s.present_value;
     leader = first_of(at(w0));
-    std::vector<double> points;
-    for (int p = 0; p < s.point_count; ++p) points.push_back(s.x[p]);
-    for (int i = 0; i <= 100; ++i) points.push_back(i / 100.0);
+    // Below the other weights' least, between it and their largest, and above it, the
+    // difference of two priorities changes sign at most once (it is linear, or linear over
+    // a positive denominator), so where the leader is first at both ends of such a stretch
+    // it is first throughout, and where it is not, the change lies between the two.
+    double lo = 1.0, hi = 0.0;
+    for (int i = 0; i < e.link_count; ++i) {
+        if (i == k) continue;
+        lo = std::min(lo, double(weights[i]));
+        hi = std::max(hi, double(weights[i]));
+    }
+    std::vector<double> points = {0.0, lo, hi, 1.0};
     std::sort(points.begin(), points.end());
     auto search = [&](int direction, double& bound, std::string& name, bool& has) {
         double good = w0;

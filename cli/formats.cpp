@@ -270,7 +270,8 @@ void format_text(const Analysis& a, std::string& out) {
     float largest = 0.0f;
     for (const Alternative& alt : a.alternatives) largest = std::max(largest, alt.priority);
     if (a.judges > 0) {
-        out += "         " + std::string(width, ' ') + "        ";
+        // Over the columns of the rows below: rank and name, the group's priority, the judges'.
+        out += std::string(7 + width, ' ') + "  group  ";
         for (int j = 1; j <= a.judges; ++j) put(out, "  judge %-2d", j);
         out += "\n";
     }
