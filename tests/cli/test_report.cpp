@@ -232,6 +232,25 @@ void check_thresholds(const std::string& text, const std::string& stem) {
         const double from = t["from"], to = t["to"];
         const double margin = rescaled ? 1e-4 : 2e-4;
         SCOPED_TRACE(t.dump());
+        if (rescaled) {
+            // The bounds are where the sensitivity window's lines meet.
+            auto s = std::make_unique<model::SensitivityResults>();
+            ASSERT_EQ(model::sensitivity(m, e->level, e->position, k, *s), 0);
+            ASSERT_EQ(s->point_count, 2);
+            auto line = [&](const std::string& name, double x) {
+                for (int a = 0; a < s->alternative_count; ++a)
+                    if (utf8_name(s->alternatives[a]) == name)
+                        return s->priority[0][a] + x * (double(s->priority[1][a]) - s->priority[0][a]);
+                ADD_FAILURE() << name;
+                return 0.0;
+            };
+            if (!t["below"].is_null()) {
+                EXPECT_NEAR(line(t["leader"], from), line(t["below"], from), 1e-6);
+            }
+            if (!t["above"].is_null()) {
+                EXPECT_NEAR(line(t["leader"], to), line(t["above"], to), 1e-6);
+            }
+        }
         EXPECT_EQ(leader_at(saved[k]), t["leader"]);
         for (int s = 0; s <= 200; ++s) {
             const double x = s / 200.0;
