@@ -355,12 +355,12 @@ bool default_scale(const float scale[9]) {
     return true;
 }
 
+}  // namespace
+
 void use_scale(const float scale[9]) {
     std::memcpy(model::comparison_scale.scale_value, scale, sizeof model::comparison_scale.scale_value);
     model::regenerate_scale_labels();
 }
-
-}  // namespace
 
 std::string first_difference(const Model& a, const Model& b) {
     if (a.conversion_mode != b.conversion_mode) return "the conversion mode";
@@ -388,7 +388,7 @@ std::string first_difference(const Model& a, const Model& b) {
     return "";
 }
 
-void combine(const std::vector<Judge>& judges, bool complete, Model& out, Completions& completions) {
+bool combine(const std::vector<Judge>& judges, bool complete, Model& out, Completions& completions) {
     const Model& first = *judges[0].model;
     std::memcpy(out.title, first.title, sizeof out.title);
     out.conversion_mode = first.conversion_mode;
@@ -448,6 +448,7 @@ void combine(const std::vector<Judge>& judges, bool complete, Model& out, Comple
             }
         }
     use_scale(judges[0].scale);
+    return any_measure;
 }
 
 }  // namespace cli

@@ -101,8 +101,12 @@ std::string first_difference(const model::Model& a, const model::Model& b);
 // Into `out` (an empty model): the first judge's hierarchy with every pairwise judgement
 // the geometric mean of the judges who gave it and every direct weight the normalised
 // geometric mean of the judges' normalised weights. With `complete`, combined matrices
-// that still miss comparisons are completed (recorded in `completions`).
-void combine(const std::vector<Judge>& judges, bool complete, model::Model& out,
+// that still miss comparisons are completed (recorded in `completions`). True when the
+// consistency is the measure of a non-standard scale (some judge's scale is not the
+// standard one). The first judge's scale is in force afterwards.
+bool combine(const std::vector<Judge>& judges, bool complete, model::Model& out,
              Completions& completions);
+// Put a judge's comparison scale in force.
+void use_scale(const float scale[9]);
 
 }  // namespace cli

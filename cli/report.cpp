@@ -193,11 +193,7 @@ bool group(const ModelNames& names, const Options& o, std::string& out, Failure&
     model::Model combined;
     model::init_model(combined);
     Completions completions;
-    combine(judges, o.complete, combined, completions);
-
-    bool any_measure = false;
-    for (const Judge& j : judges)
-        for (int s = 0; s < 9; ++s) any_measure = any_measure || j.scale[s] != float(9 - s);
+    const bool any_measure = combine(judges, o.complete, combined, completions);
     Settings settings;
     settings.complete = o.complete;
     settings.advice = false;   // a combined matrix holds no codes to re-judge
@@ -220,8 +216,7 @@ bool group(const ModelNames& names, const Options& o, std::string& out, Failure&
     own.advice = false;
     for (Alternative& alt : a.alternatives) alt.by_judge.assign(judges.size(), NAN);
     for (std::size_t j = 0; j < judges.size(); ++j) {
-        std::memcpy(model::comparison_scale.scale_value, judges[j].scale, sizeof judges[j].scale);
-        model::regenerate_scale_labels();
+        use_scale(judges[j].scale);
         Analysis mine;
         Failure ignored;
         if (!analyse_model(*judges[j].model, own, mine, ignored)) continue;
