@@ -1,7 +1,10 @@
 // The undo history: pending records of the step in progress (whole images taken before the
-// first change), and the kept steps as the byte runs that differ before and after them.
+// first change), and the kept steps as the byte runs that differ before and after them. A
+// kept step stores one side only: an undo or redo swaps the stored bytes with the model's,
+// so a done step holds what was there before it and an undone one what it had made.
 #include "model/history.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -31,7 +34,7 @@ struct Entry {
 
 struct Step {
     std::vector<Entry> entries;
-    std::vector<std::uint8_t> bytes;  // element runs: offset, length, old bytes, new bytes
+    std::vector<std::uint8_t> bytes;  // element runs: offset, length, the other side's bytes
 };
 
 struct Pending {
@@ -85,7 +88,7 @@ History history;
 bool recording(const Model& m) { return history.model == &m; }
 
 RingImage ring_of(const Model& m) {
-    RingImage r;
+    RingImage r{};
     for (int i = 0; i < UndeleteSlots; ++i) r.slot[i] = m.ring[i];
     r.index = m.ring_index;
     return r;
@@ -157,7 +160,6 @@ void append_runs(std::vector<std::uint8_t>& out, const Element& before, const El
         append(out, std::uint16_t(i));
         append(out, std::uint16_t(end - i));
         out.insert(out.end(), a + i, a + end);
-        out.insert(out.end(), b + i, b + end);
         i = end;
     }
 }
@@ -177,25 +179,21 @@ Step step_from_pending(const Model& m) {
         if (m.grid[l][q] == p.cell_images[i]) continue;
         const std::size_t from = s.bytes.size();
         append(s.bytes, p.cell_images[i]);
-        append(s.bytes, m.grid[l][q]);
         add_entry(s, CellSlot, l, q, nullptr, from);
     }
     if (p.ring_seen && !same_ring(p.ring, ring_of(m))) {
         const std::size_t from = s.bytes.size();
         append(s.bytes, p.ring);
-        append(s.bytes, ring_of(m));
         add_entry(s, RingSlots, 0, 0, nullptr, from);
     }
     if (p.title_seen && std::memcmp(p.title, m.title, TitleSize) != 0) {
         const std::size_t from = s.bytes.size();
         s.bytes.insert(s.bytes.end(), p.title, p.title + TitleSize);
-        s.bytes.insert(s.bytes.end(), m.title, m.title + TitleSize);
         add_entry(s, TitleText, 0, 0, nullptr, from);
     }
     if (p.conversion_seen && p.conversion != m.conversion_mode) {
         const std::size_t from = s.bytes.size();
         append(s.bytes, p.conversion);
-        append(s.bytes, m.conversion_mode);
         add_entry(s, ConversionValue, 0, 0, nullptr, from);
     }
     s.entries.shrink_to_fit();
@@ -203,22 +201,17 @@ Step step_from_pending(const Model& m) {
     return s;
 }
 
-// Every element a step refers to (whether or not the model holds it now).
+// Every element a step refers to (whether or not the model holds it now); the other side of
+// each of its cells and of its ring is in the model or in a later or earlier step.
 template <class F>
 void each_element(const Step& s, F&& f) {
     for (const Entry& e : s.entries) {
         const std::uint8_t* at = s.bytes.data() + e.at;
         switch (e.kind) {
         case ElementRecord: f(e.element); break;
-        case CellSlot:
-            f(read_at<Element*>(at));
-            f(read_at<Element*>(at + sizeof(Element*)));
-            break;
+        case CellSlot: f(read_at<Element*>(at)); break;
         case RingSlots:
-            for (int side = 0; side < 2; ++side) {
-                const RingImage r = read_at<RingImage>(at + side * sizeof(RingImage));
-                for (Element* x : r.slot) f(x);
-            }
+            for (Element* x : read_at<RingImage>(at).slot) f(x);
             break;
         default: break;
         }
@@ -282,26 +275,44 @@ void take_back_pending(Model& m) {
     p.clear();
 }
 
-void apply_runs(Element* target, const std::uint8_t* at, std::uint32_t size, bool after) {
+// The stored runs into a record (swap: and the record's bytes into the runs).
+void put_runs(Element* target, std::uint8_t* at, std::uint32_t size, bool swap) {
     auto* record = reinterpret_cast<std::uint8_t*>(target);
     const std::uint8_t* end = at + size;
     while (at < end) {
         const auto offset = read_at<std::uint16_t>(at);
         const auto length = read_at<std::uint16_t>(at + 2);
-        std::memcpy(record + offset, at + 4 + (after ? length : 0), length);
-        at += 4 + 2 * length;
+        if (swap) {
+            std::uint8_t kept[sizeof(Element)];  // a run lies inside one record
+            std::memcpy(kept, record + offset, length);
+            std::memcpy(record + offset, at + 4, length);
+            std::memcpy(at + 4, kept, length);
+        } else {
+            std::memcpy(record + offset, at + 4, length);
+        }
+        at += 4 + length;
     }
 }
 
-void apply(Model& m, const Step& s, bool after) {
+void swap_bytes(void* model_side, std::uint8_t* stored, std::size_t size) {
+    std::swap_ranges(stored, stored + size, static_cast<std::uint8_t*>(model_side));
+}
+
+// Undo of a done step or redo of an undone one: the stored side and the model's trade places.
+void apply(Model& m, Step& s) {
     for (const Entry& e : s.entries) {
-        const std::uint8_t* at = s.bytes.data() + e.at;
+        std::uint8_t* at = s.bytes.data() + e.at;
         switch (e.kind) {
-        case ElementRecord: apply_runs(e.element, at, e.size, after); break;
-        case CellSlot: m.grid[e.level][e.position] = read_at<Element*>(at + (after ? sizeof(Element*) : 0)); break;
-        case RingSlots: put_ring(m, read_at<RingImage>(at + (after ? sizeof(RingImage) : 0))); break;
-        case TitleText: std::memcpy(m.title, at + (after ? TitleSize : 0), TitleSize); break;
-        case ConversionValue: m.conversion_mode = read_at<int>(at + (after ? sizeof(int) : 0)); break;
+        case ElementRecord: put_runs(e.element, at, e.size, true); break;
+        case CellSlot: swap_bytes(&m.grid[e.level][e.position], at, sizeof(Element*)); break;
+        case RingSlots: {
+            RingImage r = ring_of(m);
+            swap_bytes(&r, at, sizeof r);
+            put_ring(m, r);
+            break;
+        }
+        case TitleText: swap_bytes(m.title, at, TitleSize); break;
+        case ConversionValue: swap_bytes(&m.conversion_mode, at, sizeof(int)); break;
         }
     }
 }
@@ -314,12 +325,12 @@ void fold_pending_into_last(Model& m) {
     Step& last = history.steps[history.cursor - 1];
     Pending& p = history.pending;
     for (const Entry& e : last.entries) {
-        const std::uint8_t* at = last.bytes.data() + e.at;
+        std::uint8_t* at = last.bytes.data() + e.at;
         switch (e.kind) {
         case ElementRecord: {
             record(e.element, false);
             Element& image = p.images[p.index[e.element]];
-            apply_runs(&image, at, e.size, false);
+            put_runs(&image, at, e.size, false);
             break;
         }
         case CellSlot: {
@@ -476,7 +487,7 @@ int undo(Model& m) {
         fold_pending_into_last(m);
     else
         take_back_pending(m);
-    apply(m, history.steps[history.cursor - 1], false);
+    apply(m, history.steps[history.cursor - 1]);
     --history.cursor;
     after_move(m);
     return 1;
@@ -487,7 +498,7 @@ int redo(Model& m) {
     commit(m);
     if (history.cursor >= int(history.steps.size())) return 0;
     take_back_pending(m);
-    apply(m, history.steps[history.cursor], true);
+    apply(m, history.steps[history.cursor]);
     ++history.cursor;
     after_move(m);
     return 1;
