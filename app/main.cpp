@@ -1,9 +1,5 @@
 // kadro: start-up and the run, with every layer wired by the composition root.
 #include "app/startup.h"
 #include "app/wiring.h"
-#include "ui/widget.h"
 
-int main(int argc, char** argv) {
-    ui::init_toolkit();
-    return startup::run(argc, argv, wiring::startup_hooks());
-}
+int main(int argc, char** argv) { return startup::run(argc, argv, wiring::startup_hooks()); }

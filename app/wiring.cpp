@@ -11,18 +11,22 @@
 #include "editor/visible.h"
 #include "files/commands.h"
 #include "files/recovery.h"
+#include "charts/value_graph.h"
+#include "input/commands.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
 #include "mainwin/plane.h"
 #include "mainwin/priorities.h"
+#include "mainwin/priorities_pairwise.h"
 #include "mainwin/ratings.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/widget.h"
 
 namespace wiring {
 namespace {
@@ -59,7 +63,7 @@ void end_on_signal(int) {
 }
 
 void wire_commands() {
-    mainwin::Commands& c = mainwin::commands();
+    commands::Commands& c = commands::table();
     c.load = load_command;
     c.save = save_command;
     c.new_model = [] { files::new_command(the_model()); };
@@ -87,30 +91,39 @@ void wire_commands() {
     files::set_hooks(hooks);
 }
 
-// Each window module defines the behaviour of its screens.
+// The hooks by which lower layers call up into the toolkit and the windows.
+void install_hooks() {
+    ui::install();
+    mainwin::install();
+    priorities::install_valuefn();
+    setup::install();
+}
+
+// The widget kinds beyond the built-in ones, each with its module's operations.
+void register_classes() {
+    ui::register_classes();
+    editor::register_editor_classes();
+    charts::register_value_graph_class();
+    composite_chart::register_classes();
+    sensitivity_chart::register_classes();
+    priorities::pairwise::register_classes();
+    plane::register_classes();
+}
+
+// Each row of the table of screens by the one module that owns it.
 void define_screens() {
+    mainwin::register_menu_screens();
+    print::register_screens();
+    report::register_screens();
     composite_chart::register_screens();
     sensitivity_chart::register_screens();
     plane::register_screens();
     ratings::register_screens();
     priorities::register_screens();
-    print::register_screens();
-    report::register_screens();
     setup::register_screens();
 }
 
-void register_global_keys() {
-    const mainwin::Commands& c = mainwin::commands();
-    registry::GlobalActions actions;
-    actions.print = c.print;
-    actions.print_screen = c.print_screen;
-    actions.load = c.load;
-    actions.save = c.save;
-    actions.descriptions = c.descriptions;
-    actions.report = c.report;
-    actions.tab_report = c.tab_report;
-    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
-}
+void register_global_keys() { registry::register_global_keys(commands::table()); }
 
 void open_main_window() {
     mainwin::open_main_window();
@@ -121,12 +134,18 @@ void open_main_window() {
 
 }  // namespace
 
+void install() {
+    install_hooks();
+    register_classes();
+    define_screens();
+}
+
 startup::Hooks startup_hooks() {
     if (!wired) {
         model::init_model(program_model);
+        install();
         keys::set_signal_hook(end_on_signal);
         wire_commands();
-        define_screens();
         wired = true;
     }
     startup::Hooks hooks;

@@ -601,13 +601,13 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
-void register_screens() {
+void register_classes() {
     build();
     ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Composite).behaviour;
-    b.reopen = reopen;
-    b.report = write_report;
-    screens::define(screens::Composite, b);
+}
+
+void register_screens() {
+    screens::define(screens::Composite, {.reopen = reopen, .report = write_report});
 }
 
 Window* window() { build(); return &cw.window; }

@@ -484,14 +484,12 @@ void open(model::Model& m, model::Cell cell) {
 
 void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
-void register_screens() {
+void register_classes() {
     build();
-    ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::SensitivityGraph, {draw_graph, nullptr, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Sensitivity).behaviour;
-    b.reopen = reopen;
-    screens::define(screens::Sensitivity, b);
 }
+
+void register_screens() { screens::define(screens::Sensitivity, {.reopen = reopen}); }
 
 Window* window() { build(); return &sw.window; }
 SensitivityGraph* graph() { build(); return &sw.graph; }

@@ -118,9 +118,12 @@ void init(model::Model& m) {
     mw.model = &m;
     mw.title_text = m.title;
     editor::attach_model(m);
-    editor::register_editor_classes();
     editor::reset_view();
     editor::place_view(editor::ViewX, editor::ViewY);
+}
+
+void install() {
+    install_menus();
     macro::set_indicator_hook(macro_indicator);
 }
 

@@ -143,7 +143,6 @@ void open(model::Model& m, model::Cell cell) {
     if (is_open()) return;
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
-    pairwise::register_classes();
     Shared& s = frame.shared;
     s.model = &m;
     s.cell = cell;
@@ -220,12 +219,10 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
 }
 
 void register_screens() {
-    screens::Behaviour b;
-    b.reopen = reopen;
-    screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
-    screens::define(screens::ClearMatrixQuestion, b);
-    b.report = write_report;
-    screens::define(screens::Priorities, b);
+    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report});
+    // The boxes over the window have no report.
+    screens::define(screens::AllComparisonsDone, {.reopen = reopen});
+    screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});
 }
 
 void reset() {

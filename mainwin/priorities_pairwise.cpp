@@ -563,7 +563,6 @@ void reset() {
 }
 
 void register_classes() {
-    ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::ComparisonMatrix,
                          {draw_matrix_row, mainwin::install_comparison_matrix,
                           mainwin::handle_comparison_matrix, true, mainwin::comparison_matrix_extent});

@@ -576,11 +576,11 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     return true;
 }
 
+void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
+
 ModeOps valuefn_mode_ops() {
     vf.reset();
     charts::reset_value_graph();
-    charts::register_value_graph_class();
-    ui::set_value_graph_hook(graph_after_box);
     ModeOps ops;
     ops.members = vf.members;
     ops.enter = enter;

@@ -533,9 +533,7 @@ RowTexts row(int index) {
 }
 
 void register_screens() {
-    screens::Behaviour b = screens::row(screens::Ratings).behaviour;
-    b.report = ratings_report;
-    screens::define(screens::Ratings, b);
+    screens::define(screens::Ratings, {.report = ratings_report});
 }
 
 void reset() { win().reset(); }

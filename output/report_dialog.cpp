@@ -120,8 +120,6 @@ void add_pressed() {
     write_now();
 }
 
-void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
-
 // The rows as the descriptions window lists them (descriptions as typed so far).
 void descriptions_report(const screens::Context& c, std::string& out, bool tabs) {
     const editor::DescriptionRows& listed = editor::description_rows();
@@ -139,12 +137,6 @@ void descriptions_report(const screens::Context& c, std::string& out, bool tabs)
         r.element = d.element;
     }
     model_report(c.model, rows, count, tabs, out);
-}
-
-void add_report(int code, Writer writer) {
-    screens::Behaviour b = screens::row(code).behaviour;
-    b.report = writer;
-    screens::define(code, b);
 }
 
 }  // namespace
@@ -224,11 +216,9 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs) {
     screen_state::push(screens::ReportDialog);
 }
 
-void register_screens() {
-    for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu, screens::AnalysisMenu})
-        add_report(code, menu_report);
-    add_report(screens::Descriptions, descriptions_report);
-}
+void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
+
+void register_screens() { screens::define(screens::Descriptions, {.report = descriptions_report}); }
 
 const char* output_name() { return state.name; }
 Window* report_dialog() { return &dialog().window; }

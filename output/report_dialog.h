@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "ui/screens.h"
 
 struct Window;  // ui/widget.h
 
@@ -20,7 +21,9 @@ namespace report {
 // nothing where the screen takes no report quietly.
 void report_command(model::Model& m, model::Cell cursor, bool tabs);
 
-// The report behaviour of the four menu screens and the element descriptions window.
+// F10 on a menu screen: the model report.
+void menu_report(const screens::Context& c, std::string& out, bool tabs);
+// The element descriptions window's row. Called once by the composition root.
 void register_screens();
 
 // Open the output as "Write" (append false) or "Add" does; `preamble` tells whether the

@@ -460,6 +460,9 @@ void register_screens() {
     for (int code : {screens::Settings, screens::PrinterSetting, screens::ColourSetting,
                      screens::ComparisonTexts})
         screens::define(code, screens::Behaviour{});
+}
+
+void install() {
     colours::set_scheme_choice_hook([](int index) { windows().colour.group.current = index; });
 }
 

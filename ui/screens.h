@@ -88,7 +88,8 @@ const Row& top_row();
 bool allows(int code, Allow command);
 bool top_allows(Allow command);
 
-// Filled in by the module that owns the screen. Asserts that the code has a row.
+// Filled in, in one call, by the one module that owns the screen. Asserts that the code
+// has a row and that no other call defined it before (the second is ignored in release).
 void define(int code, const Behaviour& behaviour);
 
 // The code a screen is rebuilt on after a failed load emptied the model: a screen that

@@ -42,7 +42,6 @@ class CompositeChartTest : public AnalysisWindowTest {
 protected:
     void register_window() override {
         cc::reset();
-        cc::register_screens();
     }
 
     // Goal over one criterion over n alternatives with equal weights.

@@ -113,7 +113,6 @@ std::vector<int> key_codes(const char* keys) {
     startup::Hooks hooks = wiring::startup_hooks();
     read_configuration = hooks.read_configuration;
     hooks.read_configuration = queue_input;
-    ui::init_toolkit();
     static char program[] = "kadro", model[] = "JOB";
     char* argv[] = {program, model, nullptr};
     startup::Options o;

@@ -56,8 +56,6 @@ protected:
         model::reset_state();
         files::reset();
         report::reset_report();
-        screens::reset();
-        report::register_screens();
         model::Element* goal = add(0, 0, "Goal");
         add(1, 0, "A");
         add(1, 1, "B");
