@@ -312,8 +312,8 @@ int compute(model::Model& m, model::Cell cell, int k, model::SensitivityResults&
     const model::Element* e = model::element_at(m, cell.level, cell.position);
     const bool boxed = e && stepped_path(m, *e);
     if (boxed) {
-        ui::notice_box("%s", ComputingX, ComputingY, messages::text(MsgComputing));
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::notice_box,
+                     "%s", ComputingX, ComputingY, messages::text(MsgComputing));
     }
     const int code = model::sensitivity(m, cell.level, cell.position, k, out);
     if (boxed) {

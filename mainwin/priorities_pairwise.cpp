@@ -390,8 +390,7 @@ bool enter(Shared& s) {
     st.shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
-        ui::message_box(messages::text(MsgTooMany), 20, 20);
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
         return false;
     }
     ui::caret(false);
@@ -517,8 +516,8 @@ void next() {
     model::Element* e = element();
     if (!e) return;
     if (complete(*e)) {
-        ui::message_box(messages::text(MsgAllDone), 366, 246);
-        screen_state::push(screens::AllComparisonsDone);
+        ui::show_box(screens::AllComparisonsDone, ui::message_box,
+                     messages::text(MsgAllDone), 366, 246);
         return;
     }
     for (int a = 1; a < e->link_count; ++a)
@@ -533,8 +532,8 @@ void next() {
 
 void clear() {
     if (!element()) return;
-    ui::question_box(messages::text(MsgClearQuestion), 390, 246, clear_yes);
-    screen_state::push(screens::ClearMatrixQuestion);
+    ui::show_box(screens::ClearMatrixQuestion, ui::question_box,
+                 messages::text(MsgClearQuestion), 390, 246, clear_yes);
 }
 
 void hint() {
@@ -553,8 +552,7 @@ void hint() {
     std::snprintf(line2, sizeof line2, second, lower_name(h.side == 0 ? h.i : h.j), h.step);
     std::snprintf(text, sizeof text, "%s\n%s", line1, line2);
     // The names go in as an argument, never as a format.
-    ui::message_box("%s", HintX, HintY, text);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
 }
 
 void reset() {

@@ -375,8 +375,8 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
     w.asked_row = r;
     w.limit = v < lo ? lo : hi;
     note_changes();
-    ui::question_box_2(messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box_2,
+                 messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
 }
 
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
@@ -404,8 +404,8 @@ void check_rows() {
         float v = w.shown_value[r];
         if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
             note_changes();
-            ui::message_box(messages::text(MsgNotNumber), BoxX, BoxY, row_name);
-            screen_state::push(screens::Box);
+            ui::show_box(screens::Box, ui::message_box,
+                         messages::text(MsgNotNumber), BoxX, BoxY, row_name);
             return;
         }
         model::set_rating(*owner, name, v);
@@ -455,8 +455,8 @@ void clear_everything() {
 }
 
 void clear_all_pressed() {
-    ui::question_box(messages::text(MsgClearQuestion), 350, 190, clear_everything);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgClearQuestion), 350, 190, clear_everything);
 }
 
 void copy_text(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }

@@ -140,8 +140,7 @@ void print_pressed() {
         mouse::show();
         message = result == Done ? MsgDone : MsgNoSuccess;
     }
-    ui::message_box("%s", 30, 30, messages::text(message));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", 30, 30, messages::text(message));
     if (dialog.whole_screen) {
         dialog.whole_screen = false;
         ui::select_top();

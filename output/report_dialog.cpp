@@ -84,8 +84,7 @@ void close_dialog() {
 void close_pressed() { close_dialog(); }
 
 void show_box(int message) {
-    ui::message_box(messages::text(message), 30, 31);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, messages::text(message), 30, 31);
 }
 
 void write_now() {
