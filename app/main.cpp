@@ -2,4 +2,7 @@
 #include "app/startup.h"
 #include "app/wiring.h"
 
-int main(int argc, char** argv) { return startup::run(argc, argv, wiring::startup_hooks()); }
+int main(int argc, char** argv) {
+    wiring::install();
+    return startup::run(argc, argv, wiring::startup_hooks());
+}

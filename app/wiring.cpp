@@ -143,7 +143,6 @@ void install() {
 startup::Hooks startup_hooks() {
     if (!wired) {
         model::init_model(program_model);
-        install();
         keys::set_signal_hook(end_on_signal);
         wire_commands();
         wired = true;

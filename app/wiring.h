@@ -7,11 +7,12 @@
 
 namespace wiring {
 
-// The part that needs no model: every hook of the layers below, every widget class and
-// every screen row. Once per run (tests: once after resetting the tables).
+// Every hook of the layers below, every widget class and every screen row. Once per run,
+// before the first window (tests: once after resetting the tables).
 void install();
 
-// Wire everything once (idempotent) and give the start-up steps to run.
+// The program's model and what acts on it: the command table, the file commands' hooks,
+// the signal hook (once; idempotent), and the start-up steps to run.
 startup::Hooks startup_hooks();
 
 }  // namespace wiring

@@ -178,7 +178,8 @@ int reports_made = 0;
 
 TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNothing) {
     // Making a report may change the model (weights being edited are taken over): it is
-    // not made at all when the output cannot be opened.
+    // not made at all when the output cannot be opened. The test owns the row here.
+    screens::reset();
     screens::define(screens::FileMenu, {nullptr, [](const screens::Context&, std::string& out, bool) {
                                             ++reports_made;
                                             out += "report\n";
