@@ -516,7 +516,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
     if (!built || !ui::is_open(&cw.window) || !cw.model) return;
-    report::composite_report(c.model, cw.top, cw.bar_level, cw.segment_level, cw.results,
+    report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
                              !editor::show_all(), tabs, out);
 }
 

@@ -205,7 +205,7 @@ Window* window() {
 
 // F10 / Alt+F10: the weights report of E in the mode shown. Direct weights being edited
 // are taken over and normalised first, as "Norm." does, so the report and the bars agree.
-static void write_report(const screens::Context&, std::string& out, bool tabs) {
+static void write_report(const screens::Context& c, std::string& out, bool tabs) {
     Shared& s = shared();
     if (!is_open() || !s.element) return;
     if (s.mode == DirectMode) {
@@ -215,7 +215,7 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
     // The value function as its fields show it, typed text included.
     report::ValueFunctionTexts texts;
     const bool fields = s.mode == ValuefnMode && valuefn_field_texts(texts);
-    report::weights_report(*s.model, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
+    report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
 void register_screens() {

@@ -466,8 +466,8 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
     RatingsWindow& w = win();
     if (ui::top_window() != &w.window || !w.element) {
         // The visible-elements dialog shares the code: its rows with their marks.
-        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, tabs, out);
-        else report::model_report(c.model, tabs, out);
+        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, c.model_name, tabs, out);
+        else report::model_report(c.model, c.model_name, tabs, out);
         return;
     }
     const model::Element& e = *w.element;
@@ -481,7 +481,7 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
         copy_text(rows[r].maximum, sizeof rows[r].maximum, w.maximum[r]);
         copy_text(rows[r].unit, sizeof rows[r].unit, w.unit_values[r]);
     }
-    report::ratings_report(c.model, model::Cell{e.level, e.position}, rows, count, tabs, out);
+    report::ratings_report(c.model, c.model_name, model::Cell{e.level, e.position}, rows, count, tabs, out);
 }
 
 }  // namespace

@@ -36,6 +36,7 @@ struct ReportState {
     bool tabs;
     bool append;
     model::Model* model;
+    const char* model_name;
     model::Cell cursor;
     Writer writer;
     void reset() {
@@ -43,6 +44,7 @@ struct ReportState {
         tabs = false;
         append = false;
         model = nullptr;
+        model_name = "";
         cursor = {0, 0};
         writer = nullptr;
     }
@@ -101,7 +103,8 @@ void write_now() {
         return;
     }
     std::string text;
-    if (state.writer && state.model) state.writer(screens::Context{*state.model, state.cursor}, text, state.tabs);
+    if (state.writer && state.model)
+        state.writer({*state.model, state.cursor, state.model_name}, text, state.tabs);
     if (!finish_output(f, preamble, text)) {
         show_box(MsgSavingFailed);
         return;
@@ -135,7 +138,7 @@ void descriptions_report(const screens::Context& c, std::string& out, bool tabs)
                       d.element->description);
         r.element = d.element;
     }
-    model_report(c.model, rows, count, tabs, out);
+    model_report(c.model, c.model_name, rows, count, tabs, out);
 }
 
 }  // namespace
@@ -198,7 +201,7 @@ bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
     return dosfs::close(f);
 }
 
-void report_command(model::Model& m, model::Cell cursor, bool tabs) {
+void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs) {
     ReportDialog& d = dialog();
     state.tabs = tabs;
     d.parts.title.text = messages::slot(tabs ? MsgTitleTabs : MsgTitle);
@@ -209,13 +212,16 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs) {
     }
     state.append = false;
     state.model = &m;
+    state.model_name = model_name;
     state.cursor = cursor;
     state.writer = row.behaviour.report;
     ui::show(&d.window);
     screen_state::push(screens::ReportDialog);
 }
 
-void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
+void menu_report(const screens::Context& c, std::string& out, bool tabs) {
+    model_report(c.model, c.model_name, tabs, out);
+}
 
 void register_screens() { screens::define(screens::Descriptions, {.report = descriptions_report}); }
 

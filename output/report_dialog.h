@@ -18,8 +18,9 @@ namespace report {
 
 // F10 (tabs false) and Alt+F10 (tabs true): open the dialog for the screen on top and push
 // its ScreenState code; "No text report available here" where that screen has no report;
-// nothing where the screen takes no report quietly.
-void report_command(model::Model& m, model::Cell cursor, bool tabs);
+// nothing where the screen takes no report quietly. `model_name` is what the report prints
+// (the text is read when the report is written).
+void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs);
 
 // F10 on a menu screen: the model report.
 void menu_report(const screens::Context& c, std::string& out, bool tabs);

@@ -55,10 +55,12 @@ struct Area {
     int x1, y1, x2, y2;
 };
 
-// What a screen's behaviour is given: the program's model and the hierarchy cursor cell.
+// What a screen's behaviour is given: the program's model, the hierarchy cursor cell and
+// the model's name (as the reports print it).
 struct Context {
     model::Model& model;
     model::Cell cursor;
+    const char* model_name = "";
 };
 
 // What the owning module fills in. Unset parts: no reopen (the rebuild shows the menu

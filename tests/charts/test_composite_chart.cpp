@@ -531,7 +531,7 @@ TEST_F(CompositeChartTest, ReportOfTheScreenIsTheTableTheChartShows) {
     row.behaviour.report(screens::Context{m, Cell{0, 0}}, chart_report, false);
     model::CompositeResults table;
     ASSERT_EQ(cc::compute_table(m, {0, 0}, 2, 1, table), 0);
-    report::composite_report(m, {0, 0}, 2, 1, table, false, false, expected);
+    report::composite_report(m, "", {0, 0}, 2, 1, table, false, false, expected);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(chart_report, expected);
 }
