@@ -17,10 +17,10 @@
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
-#include "mainwin/plane.h"
-#include "mainwin/priorities.h"
-#include "mainwin/priorities_pairwise.h"
-#include "mainwin/ratings.h"
+#include "charts/plane.h"
+#include "weighting/priorities.h"
+#include "weighting/priorities_pairwise.h"
+#include "weighting/ratings.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
@@ -33,7 +33,7 @@ namespace {
 
 // The program's one model: shown by the hierarchy view, acted on by every command.
 model::Model program_model;
-bool wired = false;
+bool model_made = false;
 
 model::Model& the_model() { return program_model; }
 
@@ -116,7 +116,6 @@ void register_classes() {
 
 // Each row of the table of screens by the one module that owns it.
 void define_screens() {
-    mainwin::register_menu_screens();
     print::register_screens();
     report::register_screens();
     composite_chart::register_screens();
@@ -145,12 +144,12 @@ void install() {
 }
 
 startup::Hooks startup_hooks() {
-    if (!wired) {
+    if (!model_made) {
         model::init_model(program_model);
-        keys::set_signal_hook(end_on_signal);
-        wire_commands();
-        wired = true;
+        model_made = true;
     }
+    keys::set_signal_hook(end_on_signal);
+    wire_commands();
     startup::Hooks hooks;
     hooks.read_configuration = config::read_and_apply_config;
     hooks.init_hierarchy_view = [] { mainwin::init(the_model()); };

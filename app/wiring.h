@@ -12,7 +12,7 @@ namespace wiring {
 void install();
 
 // The program's model and what acts on it: the command table, the file commands' hooks,
-// the signal hook (once; idempotent), and the start-up steps to run.
+// the signal hook, and the start-up steps to run. Idempotent.
 startup::Hooks startup_hooks();
 
 }  // namespace wiring

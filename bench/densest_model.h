@@ -5,9 +5,9 @@
 
 #include <cstdio>
 
-#include "app/colours.h"
 #include "app/wiring.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/mouse.h"
 #include "input/registry.h"

@@ -1,13 +1,11 @@
 #include "mainwin/menus.h"
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/commands.h"
 #include "input/keys.h"
 #include "input/registry.h"
-#include "output/print.h"
-#include "output/report_dialog.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
 #include "ui/scroll.h"
@@ -243,11 +241,6 @@ Button* missing_button() { return &menus.priority_items[2]; }
 void init_menus() { menus.reset(); }
 
 void install_menus() { editor::set_mode_button_hook(mode_button); }
-
-void register_menu_screens() {
-    for (int code : MenuState)
-        screens::define(code, {.report = report::menu_report, .print_area = print::menu_area});
-}
 
 void reset_menus() {
     menus.reset();

@@ -33,9 +33,6 @@ Button* missing_button();
 void init_menus();
 // The editor's mode-button hook. Called once by the composition root (mainwin::install).
 void install_menus();
-// The rows of the four menu screens: F10 writes the model report, F9 prints the view.
-// Called once by the composition root.
-void register_menu_screens();
 void reset_menus();
 
 }  // namespace mainwin

@@ -7,6 +7,7 @@
 
 #include "editor/descriptions.h"
 #include "input/keys.h"
+#include "output/print.h"
 #include "output/report.h"
 #include "platform/dosfs.h"
 #include "ui/box.h"
@@ -141,6 +142,11 @@ void descriptions_report(const screens::Context& c, std::string& out, bool tabs)
     model_report(c.model, c.model_name, rows, count, tabs, out);
 }
 
+// F10 on a menu screen: the model report.
+void menu_report(const screens::Context& c, std::string& out, bool tabs) {
+    model_report(c.model, c.model_name, tabs, out);
+}
+
 }  // namespace
 
 std::string preamble_text(int weekday, int month, int day, int hour, int minute, int second, int year) {
@@ -219,11 +225,12 @@ void report_command(model::Model& m, const char* model_name, model::Cell cursor,
     screen_state::push(screens::ReportDialog);
 }
 
-void menu_report(const screens::Context& c, std::string& out, bool tabs) {
-    model_report(c.model, c.model_name, tabs, out);
+void register_screens() {
+    for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu,
+                     screens::AnalysisMenu})
+        screens::define(code, {.report = menu_report, .print_area = print::menu_area});
+    screens::define(screens::Descriptions, {.report = descriptions_report});
 }
-
-void register_screens() { screens::define(screens::Descriptions, {.report = descriptions_report}); }
 
 const char* output_name() { return state.name; }
 Window* report_dialog() { return &dialog().window; }

@@ -22,9 +22,8 @@ namespace report {
 // (the text is read when the report is written).
 void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs);
 
-// F10 on a menu screen: the model report.
-void menu_report(const screens::Context& c, std::string& out, bool tabs);
-// The element descriptions window's row. Called once by the composition root.
+// The rows of the four menu screens (F10: the model report, F9: the hierarchy view) and
+// of the element descriptions window. Called once by the composition root.
 void register_screens();
 
 // Open the output as "Write" (append false) or "Add" does; `preamble` tells whether the

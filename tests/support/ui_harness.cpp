@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/colours.h"
-#include "app/messages.h"
 #include "app/wiring.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/commands.h"
 #include "input/keys.h"
 #include "input/mouse.h"
