@@ -33,8 +33,6 @@ model::Model& the_model() {
     return *state.model;
 }
 
-constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
-
 int read_stream(model::Model& m, void* stream) {
     return model_file::read_model(static_cast<dosfs::File*>(stream), m);
 }
@@ -67,7 +65,7 @@ int load_file(const char* file) {
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
         ui::show_box(BoxState, ui::message_box,
-                     LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
+                     model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
         return -1;
     }
     if (editor::editing()) editor::end_mode();
@@ -79,7 +77,7 @@ int load_file(const char* file) {
         std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
         rebuild(screens::fallback_after_failed_load(code));
         ui::show_box(BoxState, ui::message_box,
-                     LoadErrorFormat, 50, 50, file, model_file::read_message());
+                     model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         return 1;
     }
     std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
