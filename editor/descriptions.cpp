@@ -168,15 +168,15 @@ void esc_pressed() {
     screen_state::pop();
 }
 
-void reopen(const screens::Context& c) {
+}  // namespace
+
+void reopen_descriptions(const screens::Context& c) {
     DescriptionsWindow& w = win();
     if (!w.shown) return;
     w.shown = false;
     if (w.title_dialog) w.title_dialog->y += TitleDialogLift;  // it is lifted again
     open_descriptions(c.model, w.title_dialog, w.open_title);
 }
-
-}  // namespace
 
 int element_status(const model::Model& m, model::Element& e) {
     if (e.link_count == 0) {
@@ -255,12 +255,6 @@ bool typing_continues(int key) {
     const DescriptionsWindow& w = win();
     return screen_state::top() == screens::Descriptions && ui::is_open(&w.window) && typing_key(key) &&
            w.typed_row >= 0 && w.typed_row == w.grid.current_row && w.grid.current_column == DescriptionColumn;
-}
-
-void register_description_screens() {
-    screens::Behaviour b = screens::row(screens::Descriptions).behaviour;  // the report's too
-    b.reopen = reopen;
-    screens::define(screens::Descriptions, b);
 }
 
 Window* descriptions_window() { return &win().window; }

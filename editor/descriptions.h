@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace editor {
@@ -49,8 +50,9 @@ Window* descriptions_window();
 // Typing `key` goes on with the description typed into last, as one step of the undo
 // history.
 bool typing_continues(int key);
-// Its screen opens again after the model was rebuilt (undo).
-void register_description_screens();
+// The reopen of its screen: after an undo rebuilt the screen, the window again if it was
+// open.
+void reopen_descriptions(const screens::Context& c);
 
 // No window open, no rows. For tests.
 void reset_descriptions();

@@ -73,7 +73,7 @@ void register_status_button(int x, int y, int width, int height, int key) {
         reg.buttons[reg.button_count++] = StatusButton{key, x, y, width, height};
 }
 
-void register_global_keys(const GlobalActions& a) {
+void register_global_keys(const commands::Commands& a) {
     constexpr int StatusY = 338, StatusHeight = 9;
     struct Row {
         int key;
@@ -88,6 +88,8 @@ void register_global_keys(const GlobalActions& a) {
         {KeyF10, a.report, 390, 144},
         {KeyAltF10, a.tab_report, 0, 0},
         {KeyAltF4, a.toggle_recording ? a.toggle_recording : macro::toggle_recording, 0, 0},
+        {KeyCtrlZ, a.undo, 0, 0},
+        {KeyCtrlY, a.redo, 0, 0},
     };
     for (const Row& r : rows) {
         register_hot_key(r.key, r.action);

@@ -77,9 +77,7 @@ Window* title_dialog() {
 }
 
 void register_title_screen() {
-    screens::Behaviour b = screens::row(TitleDialogState).behaviour;
-    b.reopen = [](const screens::Context&) { open_title_dialog(); };
-    screens::define(TitleDialogState, b);
+    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); }});
 }
 
 void open_title_dialog() {

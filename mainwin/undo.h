@@ -8,9 +8,6 @@
 
 namespace mainwin {
 
-constexpr int KeyUndo = 26;  // Ctrl+Z
-constexpr int KeyRedo = 25;  // Ctrl+Y; Ctrl+Shift+Z gives it too
-
 void undo_command(model::Model& m);
 void redo_command(model::Model& m);
 

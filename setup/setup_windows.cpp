@@ -307,8 +307,8 @@ void choose_language(int language) {
 // The old kd.cnf stays as it was.
 void save_setup() {
     if (config::write_config()) return;
-    ui::message_box("%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box,
+                 "%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
 }
 
 void open_colours() {
@@ -469,12 +469,11 @@ void register_screens() {
     // this module owns them.
     for (int code : {screens::PrinterSetting, screens::ComparisonTexts})
         screens::define(code, screens::Behaviour{});
-    screens::Behaviour settings;
-    settings.reopen = reopen_settings;
-    screens::define(screens::Settings, settings);
-    screens::Behaviour conversion;
-    conversion.reopen = reopen_conversion;
-    screens::define(screens::ColourSetting, conversion);
+    screens::define(screens::Settings, {.reopen = reopen_settings});
+    screens::define(screens::ColourSetting, {.reopen = reopen_conversion});
+}
+
+void install() {
     colours::set_scheme_choice_hook([](int index) { windows().colour.group.current = index; });
 }
 

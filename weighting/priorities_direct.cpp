@@ -95,6 +95,11 @@ void flush_direct_edits() {
     if (!is_open()) return;
     Shared& s = shared();
     if (s.mode != DirectMode || !s.element) return;
+    // Bars that show the element as it is (just opened, normalised, reported) store
+    // nothing: storing them again would normalise them a second time.
+    WeightBars shown = s.direct_editor;
+    ui::bars_load(*s.model, s.element, &shown, ui::DirectSet);
+    if (std::memcmp(shown.values, s.direct_editor.values, sizeof shown.values) == 0) return;
     model::Element stored = *s.element;
     ui::bars_store(&stored, &s.direct_editor, ui::DirectSet);
     if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
@@ -104,9 +109,13 @@ void flush_direct_edits() {
 
 bool direct_typing_continues(int key) {
     static int typed_bar = -1;  // the weight the key before typed into; -1 none
+    const bool key_types = (key >= '0' && key <= '9') || key == '.' || key == KeyBackspace;
+    if (!key_types || !is_open()) {  // a window never opened is not built for asking
+        typed_bar = -1;
+        return false;
+    }
     const Shared& s = shared();
-    const bool typing = is_open() && s.mode == DirectMode && s.direct_editor.numeric &&
-                        ((key >= '0' && key <= '9') || key == '.' || key == KeyBackspace);
+    const bool typing = s.mode == DirectMode && s.direct_editor.numeric;
     const bool goes_on = typing && typed_bar == s.direct_editor.current;
     typed_bar = typing ? s.direct_editor.current : -1;
     return goes_on;

@@ -85,7 +85,9 @@ TEST(MacroFormat, NameTableIsSortedForBinarySearch) {
         EXPECT_EQ(macro::lookup_name(k.name), k.code) << k.name;
         // Backspace, Tab and Enter keep their names; ch, ci and cm only play.
         const bool alias = k.code == KeyBackspace || k.code == KeyTab || k.code == KeyEnter;
-        if (!alias || k.name[0] != 'c') EXPECT_STREQ(macro::name_of(k.code), k.name);
+        if (!alias || k.name[0] != 'c') {
+            EXPECT_STREQ(macro::name_of(k.code), k.name);
+        }
     }
     for (int code = 1; code <= 26; ++code) {
         const char name[] = {'c', char('a' + code - 1), 0};
