@@ -102,6 +102,33 @@ TEST_F(HistoryTest, UpdatesAloneMakeNoStep) {
     EXPECT_EQ(file(), before);
 }
 
+// What a window stores as it opens or closes joins the newest step; counted as a change,
+// it is a step of its own.
+TEST_F(HistoryTest, StoresOfAWindowAreUpdatesUnlessCountedAsAChange) {
+    begin_step(m);
+    Element* a = put(0, 0, "Alpha");
+    begin_step(m);
+    {
+        UpdatesOnly opening;
+        set_rating(*a, "Price", NoRating);
+    }
+    begin_step(m);
+    EXPECT_EQ(history_steps(), 1);
+    {
+        UpdatesOnly closing;
+        set_rating(*a, "Price", 7);
+        count_updates_as_change();
+    }
+    begin_step(m);
+    EXPECT_EQ(history_steps(), 2);
+    ASSERT_EQ(undo(m), 1);
+    float v = 0;
+    ASSERT_TRUE(find_rating_named(*a, "Price", v));
+    EXPECT_EQ(v, NoRating);  // back to the placeholder, which came with the element's step
+    ASSERT_EQ(undo(m), 1);
+    EXPECT_EQ(count_elements(m), 0);
+}
+
 TEST_F(HistoryTest, SavedPointMakesTheModelUnchanged) {
     m.unchanged = 1;
     forget_history(m);
