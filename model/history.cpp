@@ -370,7 +370,8 @@ void record(Element* e, bool user) {
     }
     p.index.emplace(e, int(p.elements.size()));
     p.elements.push_back(e);
-    p.images.push_back(*e);
+    p.images.emplace_back();
+    std::memcpy(&p.images.back(), e, sizeof(Element));  // padding too: records are compared bytewise
     p.user.push_back(user);
 }
 
