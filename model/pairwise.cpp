@@ -297,7 +297,8 @@ Rejudgement best_rejudgement(const Element& e) {
             best.a = i;
             best.b = j;
             best.code = chosen;
-            best.consistency = row[chosen + 9];
+            // A hair below 0 is a consistent matrix, told as 0 rather than as -0.000.
+            best.consistency = row[chosen + 9] > 0.0f ? row[chosen + 9] : 0.0f;
         }
     return best;
 }

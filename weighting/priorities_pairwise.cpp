@@ -1,6 +1,5 @@
 #include "weighting/priorities_pairwise.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -521,8 +520,7 @@ void hint() {
     char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
     std::snprintf(line1, sizeof line1, first, lower_name(st.i), lower_name(st.j));
     std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? st.i : st.j), std::abs(r.code));
-    // A consistent matrix may come out a hair below 0, which reads as 0 and not as -0.000.
-    std::snprintf(reach, sizeof reach, then, *st.cr_label.text, std::max(0.0, double(r.consistency)));
+    std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
     ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);

@@ -229,10 +229,11 @@ TEST_F(RejudgementTest, BestSingleChangeAgainstBruteForce) {
         EXPECT_EQ(got.code, want.code);
         // float32 power iteration stopped at a relative change of 2e-6
         EXPECT_NEAR(got.consistency, want.consistency, 1e-4 + 1e-4 * want.consistency);
-        // and the window shows exactly that value once the change is made
+        // and the window shows exactly that value once the change is made; float32 may
+        // put a consistent matrix a hair below 0, which is told as 0
         set_comparison(*e, got.a, got.b, got.code);
         ASSERT_EQ(compute_pairwise(*e), 1);
-        EXPECT_EQ(e->consistency, got.consistency);
+        EXPECT_EQ(std::max(e->consistency, 0.0f), got.consistency);
     }
 }
 
