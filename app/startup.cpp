@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -48,7 +49,11 @@ void start_playback(const char* file) {
     // Recording and playback share the one macro file: a recording started earlier
     // on the command line ends before the playback begins.
     if (macro::recording()) macro::toggle_recording();
-    macro::start_playback(file);
+    errno = 0;
+    if (macro::start_playback(file)) return;
+    const int error = errno;
+    std::fprintf(stderr, "kadro: cannot open the macro file %s%s%s; nothing is played\n", file,
+                 error ? ": " : "", error ? std::strerror(error) : "");
 }
 
 void start_recording(const char* file) {

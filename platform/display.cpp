@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/display_backend.h"
@@ -13,6 +14,7 @@ struct Display {
     const BackendOps* ops = nullptr;
     Backend kind = Backend::Scripted;
     Input input;
+    std::string title = "KADRO";
 };
 Display state;
 
@@ -50,6 +52,7 @@ bool open(Backend b, int width, int height) {
     if (!ops->open(width, height)) return false;
     state.ops = ops;
     state.kind = b;
+    ops->set_title(state.title.c_str());
     return true;
 }
 
@@ -65,6 +68,13 @@ Backend backend() { return state.kind; }
 void present() {
     if (state.ops) state.ops->present();
 }
+
+void set_title(const char* utf8) {
+    state.title = utf8 ? utf8 : "";
+    if (state.ops) state.ops->set_title(state.title.c_str());
+}
+
+const char* title() { return state.title.c_str(); }
 
 bool key_waiting() {
     if (state.input.key_bytes.empty()) pump(0);

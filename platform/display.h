@@ -18,6 +18,11 @@ Backend backend();
 
 void present();  // show the framebuffer now (no-op for scripted)
 
+// The window's title, UTF-8; kept while the display is closed and given to the next
+// window. "KADRO" at first.
+void set_title(const char* utf8);
+const char* title();
+
 // DOS-console model.
 bool key_waiting();     // a key byte is waiting (takes in pending events, never blocks)
 int read_key_byte();    // blocks; extended keys give 0 then the scan code

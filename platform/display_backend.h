@@ -14,6 +14,7 @@ struct BackendOps {
     void (*pump)(int timeout_ms);
     long (*now_ms)();
     bool (*input_dry)();
+    void (*set_title)(const char* utf8);
 };
 extern const BackendOps SdlOps;
 extern const BackendOps ScriptedOps;

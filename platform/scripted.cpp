@@ -23,6 +23,7 @@ void present_backend() { ++state.presents; }
 // Nothing arrives while waiting: time simply passes.
 void pump_backend(int timeout_ms) { state.clock_ms += timeout_ms; }
 long now_backend() { return state.clock_ms; }
+void title_backend(const char*) {}  // display::title() keeps it
 bool dry_backend() {
     const display::Input& in = display::input();
     return in.key_bytes.empty() && in.mouse_events.empty();
@@ -62,5 +63,6 @@ void reset() {
 namespace display {
 const BackendOps ScriptedOps = {scripted::open_backend, scripted::close_backend,
                                 scripted::present_backend, scripted::pump_backend,
-                                scripted::now_backend, scripted::dry_backend};
+                                scripted::now_backend, scripted::dry_backend,
+                                scripted::title_backend};
 }

@@ -6,7 +6,9 @@
 // (Wayland) a texture and renderer do it. Input events are turned into console key bytes
 // and mouse states for the display layer's queues.
 #include <SDL2/SDL.h>
+#include <png.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +19,10 @@
 #include "platform/display_backend.h"
 #include "platform/display_keymap.h"
 #include "platform/gfx.h"
+
+// packaging/kadro.png, built in (cmake/embed.cmake).
+extern const unsigned char window_icon_png[];
+extern const std::size_t window_icon_png_size;
 
 namespace display {
 
@@ -130,6 +136,26 @@ void to_framebuffer(int wx, int wy, int& x, int& y) {
     y = y < 0 ? 0 : (y >= fh ? fh - 1 : y);
 }
 
+// The installed icon on the window itself, for window lists and task bars that do not
+// look the desktop entry up. A picture that does not decode leaves the default icon.
+void set_window_icon(SDL_Window* window) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, window_icon_png, window_icon_png_size)) return;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        rgba.data(), int(image.width), int(image.height), 32, int(image.width) * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+}
+
 bool sdl_open(int width, int height) {
     sdl = SdlDisplay{};
     sdl.headless = asked_for_headless();
@@ -163,6 +189,7 @@ bool sdl_open(int width, int height) {
         return false;
     }
     SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    set_window_icon(sdl.window);
     // Left to itself SDL would back the window surface with an OpenGL texture: tens of
     // megabytes and a slow start for a picture this small. The window system's own
     // surface (shared memory under X11) is enough; a driver without one (Wayland) gets
@@ -444,6 +471,10 @@ void sdl_pump(int timeout_ms) {
     while (SDL_PollEvent(&e)) handle(e);
 }
 
+void sdl_set_title(const char* utf8) {
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, utf8);
+}
+
 long sdl_now() { return static_cast<long>(SDL_GetTicks() - sdl.opened_at); }
 
 // Headless, nobody can type: once everything has been read, waiting would never end.
@@ -454,6 +485,7 @@ bool sdl_dry() {
 
 }  // namespace
 
-const BackendOps SdlOps = {sdl_open, sdl_close, sdl_present, sdl_pump, sdl_now, sdl_dry};
+const BackendOps SdlOps = {sdl_open,    sdl_close, sdl_present,  sdl_pump,
+                           sdl_now,     sdl_dry,   sdl_set_title};
 
 }  // namespace display

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "app/colours.h"
@@ -258,7 +259,8 @@ long header_end(const char* data, std::size_t size) {
     return static_cast<long>(c.p - data);
 }
 
-bool parse_config(const char* data, std::size_t size, Config& cfg) {
+bool parse_config(const char* data, std::size_t size, Config& cfg, bool* named_language) {
+    if (named_language) *named_language = false;
     Cursor c;
     if (!start(data, size, c)) return false;
     int v;
@@ -266,7 +268,10 @@ bool parse_config(const char* data, std::size_t size, Config& cfg) {
     if (c.integer(v)) {
         if (v >= 0 && v < SchemeCount) cfg.colour_scheme = v;
         if (c.literal(',') && c.integer(v)) {
-            if (v >= 0 && v < LanguageCount) cfg.language = v;
+            if (v >= 0 && v < LanguageCount) {
+                cfg.language = v;
+                if (named_language) *named_language = true;
+            }
             c.skip_space();
         }
     }
@@ -357,7 +362,8 @@ void restore_builtin_texts(int language) {
                       "%s", builtin_texts.text[language][s]);
 }
 
-bool read_config(model::Model* m) {
+bool read_config(model::Model* m, bool* named_language) {
+    if (named_language) *named_language = false;
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
             std::snprintf(builtin_texts.text[l][s], TextSize, "%s",
@@ -366,7 +372,8 @@ bool read_config(model::Model* m) {
     Config cfg = settings;
     load_comparison_texts(cfg.texts);
     std::memcpy(cfg.scale_value, model::comparison_scale.scale_value, sizeof cfg.scale_value);
-    if (!read_file(FileName, bytes) || !parse_config(bytes.data(), bytes.size(), cfg))
+    if (!read_file(FileName, bytes) ||
+        !parse_config(bytes.data(), bytes.size(), cfg, named_language))
         return false;
     settings = cfg;
     store_comparison_texts(cfg.texts);
@@ -375,8 +382,28 @@ bool read_config(model::Model* m) {
     return true;
 }
 
+int language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+    const char* chosen = nullptr;
+    for (const char* v : {lc_all, lc_messages, lang})
+        if (v && *v) {
+            chosen = v;
+            break;
+        }
+    if (!chosen) return InitialLanguage;
+    if (std::strncmp(chosen, "fi", 2) == 0) return 0;
+    if (std::strncmp(chosen, "sv", 2) == 0) return 2;
+    return 1;
+}
+
+int language_from_environment() {
+    return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
 void read_and_apply_config() {
-    read_config(nullptr);
+    bool named = false;
+    read_config(nullptr, &named);
+    if (!named) settings.language = language_from_environment();
     messages::set_current_language(settings.language);
     messages::select_language(settings.language);
     colours::apply_scheme(settings.colour_scheme);
