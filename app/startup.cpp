@@ -2,7 +2,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "app/colours.h"
 #include "app/messages.h"
@@ -83,6 +86,8 @@ const char* const UsageText =
     "                 recording on and off during a run (default file record.kdm)\n"
     "  -ADAPTER:name  emulate a display adapter: VGA (the default), EGA, EGA64,\n"
     "                 EGAMONO, HERC or NONE\n"
+    "  --open PATH    change to the folder of the model PATH, then start as\n"
+    "                 \"kadro NAME\" there; without PATH, start in the home directory\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"
@@ -94,6 +99,7 @@ const char* const UsageText =
 ArgKind classify(const char* arg) {
     if (std::strcmp(arg, "--help") == 0) return ArgKind::Help;
     if (std::strcmp(arg, "--version") == 0) return ArgKind::Version;
+    if (std::strcmp(arg, "--open") == 0) return ArgKind::Open;
     if (begins_with(arg, "-RUN")) return ArgKind::Run;
     if (begins_with(arg, "-REC")) return ArgKind::Rec;
     if (begins_with(arg, graphics::AdapterOption)) return ArgKind::Adapter;
@@ -121,7 +127,59 @@ void cut_model_name(const char* arg, char* model_name, char* file_name) {
     std::snprintf(model_name, ModelNameSize, "%.*s", int(cut - (part - arg)), part);
 }
 
+bool open_arguments(int argc, char** argv, std::vector<std::string>& args, std::string& folder) {
+    args.clear();
+    folder.clear();
+    bool opened = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || classify(argv[i]) != ArgKind::Open) {
+            args.push_back(argv[i]);
+            continue;
+        }
+        if (opened) continue;  // one folder only; a second "--open" is ignored
+        opened = true;
+        if (i + 1 >= argc) {
+            const char* home = std::getenv("HOME");
+            folder = home && *home ? home : "";
+            continue;
+        }
+        const std::string path = argv[++i];
+        const std::size_t slash = path.rfind('/');
+        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty()) return false;
+        if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+        args.push_back(name);
+    }
+    return true;
+}
+
+namespace {
+
+// "--open": from here on the run is the one of `kadro NAME` in the model's folder.
+int run_opened(int argc, char** argv, const Hooks& hooks, Options options) {
+    std::vector<std::string> args;
+    std::string folder;
+    if (!open_arguments(argc, argv, args, folder)) {
+        std::fprintf(stderr, "kadro: --open needs the path of a model file\n");
+        return 1;
+    }
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "kadro: cannot change to the folder %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return run(int(args.size()), pointers.data(), hooks, options);
+}
+
+}  // namespace
+
 int run(int argc, char** argv, const Hooks& hooks, Options options) {
+    for (int i = 1; i < argc; ++i)
+        if (classify(argv[i]) == ArgKind::Open) return run_opened(argc, argv, hooks, options);
+
     // The first of --help and --version answers, wherever it stands; nothing else runs.
     for (int i = 1; i < argc; ++i) {
         const ArgKind kind = classify(argv[i]);
@@ -159,6 +217,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
         case ArgKind::Run: start_playback(arg + 4); break;
         case ArgKind::Rec: start_recording(arg + 4); break;
         case ArgKind::Adapter:
+        case ArgKind::Open:
         case ArgKind::Help:
         case ArgKind::Version:
         case ArgKind::Ignored: break;

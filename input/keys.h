@@ -11,6 +11,10 @@ constexpr KeyCode KeyTab = 9;
 constexpr KeyCode KeyEnter = 13;
 constexpr KeyCode KeyEsc = 27;
 
+// One notch of the mouse wheel, delivered to the mouse region under the pointer. Like the
+// other mouse codes they are never recorded, and no macro name stands for them.
+constexpr KeyCode MouseWheelUp = 990, MouseWheelDown = 991, MouseWheelLeft = 992,
+                  MouseWheelRight = 993;
 constexpr KeyCode MouseRightDrag = 994;
 constexpr KeyCode MouseLeftDrag = 995;
 constexpr KeyCode MouseRightUp = 996;

@@ -134,6 +134,16 @@ void mouse_state(int& x, int& y, bool& left, bool& right) {
 void drop_mouse_events() {
     pump(0);
     state.input.mouse_events.clear();
+    state.input.wheel.clear();
+}
+
+Wheel take_wheel() {
+    Input& in = state.input;
+    if (!state.ops || !in.mouse_present || !in.mouse_events.empty()) return WheelNone;
+    if (in.wheel.empty()) return WheelNone;
+    const Wheel w = in.wheel.front();
+    in.wheel.pop_front();
+    return w;
 }
 
 long now_ms() { return state.ops ? state.ops->now_ms() : steady_ms(); }

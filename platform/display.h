@@ -38,6 +38,9 @@ bool mouse_present();
 void mouse_state(int& x, int& y, bool& left, bool& right);
 // Button changes queued and not yet polled are forgotten; the live state stays.
 void drop_mouse_events();
+// The next notch of the mouse wheel (at the live pointer position), WheelNone when none.
+enum Wheel { WheelNone, WheelUp, WheelDown, WheelLeft, WheelRight };
+Wheel take_wheel();
 
 // Milliseconds since open (scripted: a virtual clock that waits advance).
 long now_ms();

@@ -26,7 +26,7 @@ long now_backend() { return state.clock_ms; }
 void title_backend(const char*) {}  // display::title() keeps it
 bool dry_backend() {
     const display::Input& in = display::input();
-    return in.key_bytes.empty() && in.mouse_events.empty();
+    return in.key_bytes.empty() && in.mouse_events.empty() && in.wheel.empty();
 }
 
 }  // namespace
@@ -44,6 +44,13 @@ void set_mouse(int x, int y, bool left, bool right) {
 
 void push_mouse(int x, int y, bool left, bool right) {
     display::input().mouse_events.push_back(display::MouseSnapshot{x, y, left, right});
+}
+
+void push_wheel(int x, int y, int notch) {
+    display::Input& in = display::input();
+    in.live.x = x;
+    in.live.y = y;
+    in.wheel.push_back(static_cast<display::Wheel>(notch));
 }
 
 void set_mouse_present(bool present) { display::input().mouse_present = present; }

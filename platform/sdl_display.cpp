@@ -444,6 +444,15 @@ void handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         to_framebuffer(e.motion.x, e.motion.y, in.live.x, in.live.y);
         break;
+    case SDL_MOUSEWHEEL: {
+        // Shift turns the wheel sideways, as desktop programs do.
+        const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+        int dx = flipped ? -e.wheel.x : e.wheel.x, dy = flipped ? -e.wheel.y : e.wheel.y;
+        if (SDL_GetModState() & KMOD_SHIFT) std::swap(dx, dy), dx = -dx;
+        for (int i = 0; i < std::abs(dy); ++i) in.wheel.push_back(dy > 0 ? WheelUp : WheelDown);
+        for (int i = 0; i < std::abs(dx); ++i) in.wheel.push_back(dx > 0 ? WheelRight : WheelLeft);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -480,7 +489,7 @@ long sdl_now() { return static_cast<long>(SDL_GetTicks() - sdl.opened_at); }
 // Headless, nobody can type: once everything has been read, waiting would never end.
 bool sdl_dry() {
     const Input& in = input();
-    return sdl.headless && in.key_bytes.empty() && in.mouse_events.empty();
+    return sdl.headless && in.key_bytes.empty() && in.mouse_events.empty() && in.wheel.empty();
 }
 
 }  // namespace
