@@ -35,6 +35,19 @@ void pump(int timeout_ms) {
 
 Input& input() { return state.input; }
 
+int picture_source(int at, int picture, int source) {
+    if (picture <= 0) return 0;
+    return static_cast<int>((2LL * at + 1) * source / (2LL * picture));
+}
+
+int picture_first(int source_at, int picture, int source) {
+    if (source <= 0) return 0;
+    // Smallest at with (2 at + 1) source >= 2 source_at picture.
+    const long long need = 2LL * source_at * picture - source;
+    if (need <= 0) return 0;
+    return static_cast<int>((need + 2LL * source - 1) / (2LL * source));
+}
+
 void queue_key_code(int code) {
     auto& q = state.input.key_bytes;
     if (code >= 1 && code <= 255) {

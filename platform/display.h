@@ -42,6 +42,15 @@ void drop_mouse_events();
 enum Wheel { WheelNone, WheelUp, WheelDown, WheelLeft, WheelRight };
 Wheel take_wheel();
 
+// The framebuffer's pixels are not square: the window shows it 4:3, scaled by nearest
+// neighbour, each picture pixel taking the framebuffer pixel under its centre. Along one
+// axis: the framebuffer index shown at picture index `at` of `picture` (of `source`), and
+// the first picture index showing framebuffer index `source_at` or one after it.
+int picture_source(int at, int picture, int source);
+int picture_first(int source_at, int picture, int source);
+// Height of the 4:3 picture of a framebuffer `width` pixels wide (640 -> 480).
+inline int picture_height(int width) { return width * 3 / 4; }
+
 // Milliseconds since open (scripted: a virtual clock that waits advance).
 long now_ms();
 

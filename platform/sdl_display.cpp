@@ -8,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -39,7 +40,7 @@ struct SurfacePath {
     int fw = 0, fh = 0;              // the framebuffer size it was laid out for
     SDL_Rect picture{};
     // Source column of each picture column, source row of each picture row: the same
-    // floor mapping as the pointer's, so a click lands on the pixel seen under it.
+    // mapping as the pointer's, so a click lands on the pixel seen under it.
     std::vector<int> column_of, row_of;
     bool whole = true;  // everything is to be drawn again (new surface, bars)
 };
@@ -130,8 +131,8 @@ void to_framebuffer(int wx, int wy, int& x, int& y) {
         x = y = 0;
         return;
     }
-    x = (wx - r.x) * fw / r.w;
-    y = (wy - r.y) * fh / r.h;
+    x = picture_source(wx - r.x, r.w, fw);
+    y = picture_source(wy - r.y, r.h, fh);
     x = x < 0 ? 0 : (x >= fw ? fw - 1 : x);
     y = y < 0 ? 0 : (y >= fh ? fh - 1 : y);
 }
@@ -256,8 +257,8 @@ SDL_Surface* surface_for(int fw, int fh) {
         d.picture = picture_rect(s->w, s->h);
         d.column_of.resize(d.picture.w > 0 ? d.picture.w : 0);
         d.row_of.resize(d.picture.h > 0 ? d.picture.h : 0);
-        for (int x = 0; x < d.picture.w; ++x) d.column_of[x] = x * fw / d.picture.w;
-        for (int y = 0; y < d.picture.h; ++y) d.row_of[y] = y * fh / d.picture.h;
+        for (int x = 0; x < d.picture.w; ++x) d.column_of[x] = picture_source(x, d.picture.w, fw);
+        for (int y = 0; y < d.picture.h; ++y) d.row_of[y] = picture_source(y, d.picture.h, fh);
     }
     return s;
 }
@@ -288,13 +289,11 @@ SDL_Rect draw_into_surface(SDL_Surface* s, const std::uint8_t* px, int fw, int f
     const SurfacePath& d = sdl.direct;
     const SDL_Rect& p = d.picture;
     if (p.w <= 0 || p.h <= 0 || src.w <= 0 || src.h <= 0) return SDL_Rect{0, 0, 0, 0};
-    // The picture columns whose source column lies in the area: first x with
-    // x * fw / p.w >= src.x, up to the first one past it; the same for rows.
-    auto first_at = [](long long a, int picture, int source) {
-        return static_cast<int>((a * picture + source - 1) / source);
-    };
-    const int x0 = first_at(src.x, p.w, fw), x1 = first_at(src.x + src.w, p.w, fw);
-    const int y0 = first_at(src.y, p.h, fh), y1 = first_at(src.y + src.h, p.h, fh);
+    // The picture columns whose source column lies in the area, the same for rows.
+    const int x0 = std::min(picture_first(src.x, p.w, fw), p.w);
+    const int x1 = std::min(picture_first(src.x + src.w, p.w, fw), p.w);
+    const int y0 = std::min(picture_first(src.y, p.h, fh), p.h);
+    const int y1 = std::min(picture_first(src.y + src.h, p.h, fh), p.h);
     if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i)
