@@ -48,14 +48,14 @@ Rows rows_of(Rect r, const PictureInfo& info) {
 
 // The whole picture; a libpng error leaves through longjmp to the caller's setjmp.
 void emit(png_structp png, png_infop info, const Picture& p, Rect r, const png_color* palette,
-          int colours, png_byte* row, const PictureInfo& about, png_text* text, int texts) {
+          int colours, png_byte* row, const PictureInfo& about, png_text* text) {
     const int depth = colours == 2 ? 1 : 4;
     const Rows rows = rows_of(r, about);
     png_set_IHDR(png, info, png_uint_32(r.width()), png_uint_32(rows.end - rows.first), depth,
                  PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     png_set_PLTE(png, info, palette, colours);
-    png_set_text(png, info, text, texts);
+    png_set_text(png, info, text, text[1].text[0] ? 2 : 1);  // a title when there is one
     png_write_info(png, info);
     // One byte a pixel; libpng packs them to the bit depth.
     png_set_packing(png);
@@ -88,7 +88,6 @@ bool write_png(const Picture& p, Rect r, const std::uint32_t* rgb, int colours, 
     text[0].text = software.data();
     text[1].key = title_key;
     text[1].text = title.data();
-    const int texts = title.empty() ? 1 : 2;
     for (int i = 0; i < colours; ++i) {
         palette[i].red = png_byte(rgb[i] >> 16);
         palette[i].green = png_byte(rgb[i] >> 8);
@@ -102,7 +101,7 @@ bool write_png(const Picture& p, Rect r, const std::uint32_t* rgb, int colours, 
         return false;
     }
     png_set_write_fn(png, &out, write_data, flush_data);
-    emit(png, info, p, r, palette, colours, row.data(), about, text, texts);
+    emit(png, info, p, r, palette, colours, row.data(), about, text);
     png_destroy_write_struct(&png, &info);
     return true;
 }
