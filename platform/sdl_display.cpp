@@ -9,6 +9,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,10 @@ bool sdl_open(int width, int height) {
         std::string drivers = drivers_without_wayland();
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The window system's text conversions (the UTF-8 title) follow the character type of
+    // the C locale; in the plain "C" locale a title beyond ASCII would not arrive.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || !std::strstr(ctype, "UTF-8")) std::setlocale(LC_CTYPE, "C.UTF-8");
     const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (narrowed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (init != 0) return false;
