@@ -7,8 +7,8 @@
 
 #include <unistd.h>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "app/startup_signals.h"
 #include "app/title.h"
 #include "input/keys.h"
