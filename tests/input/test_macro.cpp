@@ -267,12 +267,15 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n");
 
     scripted::push_mouse(5, 5, true, false);  // mouse codes are not recorded
+    scripted::push_wheel(5, 5, display::WheelDown);  // the wheel neither: no macro holds it
+    EXPECT_EQ(keys::get_key(), MouseLeftDown);
+    EXPECT_EQ(keys::get_key(), MouseWheelDown);
     scripted::push_key(KeyAltF4);             // nor the recording switch
     scripted::push_key('@');
     scripted::push_key(1130);  // Alt+- has no name: the line still ends
     scripted::push_key(KeyCtrlC);
     scripted::push_key(KeyEsc);
-    for (int i = 0; i < 6; ++i) keys::get_key();
+    for (int i = 0; i < 5; ++i) keys::get_key();
     EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
 }
