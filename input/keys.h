@@ -1,6 +1,6 @@
 // Key codes and the one stream of them the event loop reads: characters 1..255 as typed
-// (code page 437), 1000 + BIOS scan code for extended keys, six mouse codes, and NoKey
-// from macro playback.
+// (code page 437), 1000 + BIOS scan code for extended keys, mouse codes 990..999 (wheel
+// notches, drags, button changes), and NoKey from macro playback.
 #pragma once
 
 using KeyCode = int;
