@@ -88,6 +88,8 @@ const char* const UsageText =
     "                 EGAMONO, HERC or NONE\n"
     "  --open PATH    change to the folder of the model PATH, then start as\n"
     "                 \"kadro NAME\" there; without PATH, start in the home directory\n"
+    "  --report ...   analyse models on standard output without graphics\n"
+    "                 (kadro --report --help tells more)\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"
