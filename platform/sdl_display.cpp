@@ -449,10 +449,13 @@ void handle(const SDL_Event& e) {
         to_framebuffer(e.motion.x, e.motion.y, in.live.x, in.live.y);
         break;
     case SDL_MOUSEWHEEL: {
-        // Shift turns the wheel sideways, as desktop programs do.
+        // Shift turns the wheel sideways, as desktop programs do: down goes right.
         const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
         int dx = flipped ? -e.wheel.x : e.wheel.x, dy = flipped ? -e.wheel.y : e.wheel.y;
-        if (SDL_GetModState() & KMOD_SHIFT) std::swap(dx, dy), dx = -dx;
+        if (SDL_GetModState() & KMOD_SHIFT) {
+            dx = -dy;
+            dy = 0;
+        }
         for (int i = 0; i < std::abs(dy); ++i) in.wheel.push_back(dy > 0 ? WheelUp : WheelDown);
         for (int i = 0; i < std::abs(dx); ++i) in.wheel.push_back(dx > 0 ? WheelRight : WheelLeft);
         break;

@@ -50,6 +50,18 @@ TEST(OpenOption, StartsInTheModelsFolderWithItsSettingsAndSavesThere) {
         EXPECT_FALSE(box.exists(name)) << name << " landed in the starting folder";
 }
 
+TEST(OpenOption, WithoutAPathStartsAtHome) {
+    e2e::Sandbox box;
+    mkdir(box.path("home").c_str(), 0755);
+    box.write("go.kdm", "<0>x<f0><rt>");  // a report where the run is
+    e2e::RunOptions options;
+    options.env = {"HOME=" + box.path("home")};
+    const e2e::Result r = e2e::run(box, {"-RUN" + box.path("go.kdm"), "--open"}, options);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_TRUE(box.exists("home/kd.out"));
+    EXPECT_FALSE(box.exists("kd.out"));
+}
+
 TEST(OpenOption, AMissingPathOrFolderIsAnError) {
     e2e::Sandbox box;
     const e2e::Result gone = e2e::run(box, {"--open", "nowhere/PLAN.MOD"});
