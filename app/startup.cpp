@@ -147,10 +147,13 @@ bool open_arguments(int argc, char** argv, std::vector<std::string>& args, std::
         }
         const std::string path = argv[++i];
         const std::size_t slash = path.rfind('/');
-        const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
         if (name.empty()) return false;
         if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
-        args.push_back(name);
+        // A file name is never an option: "-RECplan.mod" opened must not delete plan.mod.
+        if (name[0] == '-') name = "./" + name;
+        // The first plain argument is the model: the one opened comes before any other.
+        args.insert(args.begin() + 1, name);
     }
     return true;
 }

@@ -53,8 +53,9 @@ ArgKind classify(const char* arg);
 
 // "--open PATH" (a desktop's double-click): the arguments as `kadro NAME` would get them
 // in PATH's folder, which `folder` receives ("" when PATH has none). "--open" with no PATH
-// (a launch from the menu) goes to the home directory and names no model. The other
-// arguments stay as they are. False when PATH is missing its file name.
+// (a launch from the menu) goes to the home directory and names no model. The file name
+// comes first, ahead of any other model argument, and is never taken for an option; the
+// other arguments stay as they are. False when PATH is missing its file name.
 bool open_arguments(int argc, char** argv, std::vector<std::string>& args, std::string& folder);
 
 // What "--help" prints.

@@ -50,6 +50,19 @@ TEST(OpenOption, StartsInTheModelsFolderWithItsSettingsAndSavesThere) {
         EXPECT_FALSE(box.exists(name)) << name << " landed in the starting folder";
 }
 
+// A file name is no option: opening "-RECplan.mod" loads it and deletes nothing.
+TEST(OpenOption, AFileNamedLikeAnOptionIsTheModel) {
+    e2e::Sandbox box;
+    mkdir(box.path("m").c_str(), 0755);
+    box.write("m/plan.mod", Plan);
+    box.write("m/-RECplan.mod", Plan);
+    box.write("go.kdm", "<0>x<f0><rt>");
+    const e2e::Result r = e2e::run(box, {"-RUN" + box.path("go.kdm"), "--open", "m/-RECplan.mod"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_EQ(box.read("m/plan.mod"), Plan);
+    EXPECT_NE(box.read("m/kd.out").find("-RECplan"), std::string::npos) << box.read("m/kd.out");
+}
+
 TEST(OpenOption, WithoutAPathStartsAtHome) {
     e2e::Sandbox box;
     mkdir(box.path("home").c_str(), 0755);
