@@ -112,8 +112,10 @@ bool codes_complete(const Element& e) {
     return true;
 }
 
-// A consistency that can be compared: a failed computation is worse than any other.
-float comparable(float c) { return c >= 0.0f && std::isfinite(c) ? c : INFINITY; }
+// A consistency that can be compared: a failed computation (-1, or a measure that
+// overflowed) is worse than any other. A consistent matrix can come out a hair below 0 in
+// float32, which is no failure: the window too shows a failure only from -0.1 down.
+float comparable(float c) { return c > -0.1f && std::isfinite(c) ? c : INFINITY; }
 
 // Place of a code on the line of judgements, ... -3 -2 (+-1) 2 3 ...: both codes 1 and -1
 // say "equally preferred" and sit in the middle.
@@ -295,7 +297,8 @@ Rejudgement best_rejudgement(const Element& e) {
             best.a = i;
             best.b = j;
             best.code = chosen;
-            best.consistency = row[chosen + 9];
+            // A hair below 0 is a consistent matrix, told as 0 rather than as -0.000.
+            best.consistency = row[chosen + 9] > 0.0f ? row[chosen + 9] : 0.0f;
         }
     return best;
 }
