@@ -110,6 +110,9 @@ TEST(Locale, ChoosesTheLanguageWhenKdCnfNamesNone) {
         {nullptr, {"LANG=fi_FI.UTF-8"}, "fi"},
         {nullptr, {"LANG=sv_SE.UTF-8"}, "sv"},
         {nullptr, {"LANG=de_DE.UTF-8"}, "en"},
+        {nullptr, {"LANG=fil_PH.UTF-8"}, "en"},  // Filipino: the language is "fil", not "fi"
+        {nullptr, {"LANG=fi"}, "fi"},
+        {nullptr, {"LANG=sv_FI@euro"}, "sv"},
         {nullptr, {"LANG=sv_SE.UTF-8", "LC_MESSAGES=fi_FI"}, "fi"},
         {nullptr, {"LC_MESSAGES=fi_FI", "LC_ALL=C"}, "en"},
         {nullptr, {"LANG=fi_FI", "LC_ALL="}, "fi"},  // an empty one does not count
