@@ -92,6 +92,46 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
     }
 }
 
+// What a window holds but has not stored yet (typed text, marks, a choice) is the newest
+// change: Ctrl+Z takes it back and leaves the steps alone; Ctrl+Y keeps it.
+TEST(Undo, TypingNotYetStoredIsTakenBackBeforeAnyStep) {
+    const std::vector<Case> cases = {
+        {"a value-function field", false, Rename + "<aP><ri><aP><aV><bs*10>20000<cz><rt><es>",
+         Rename + "<aP><ri><aP><aV><es>"},
+        {"the title dialog", false, Rename + "<aO>Family<cz><rt>", Rename},
+        {"a rating", false, Rename + "<aP><ri><aR><bs*8>7<cz><es>", Rename + "<aP><ri><aR><es>"},
+        {"a mark of the visible elements", false, Rename + "<aA><aC><aS> <cz><es>",
+         Rename + "<aA><aC><aS><es>"},
+        {"a conversion mode chosen", false, Rename + "<aE><aV><aA><cz><es>", Rename + "<aE><aV><es>"},
+        {"the second Ctrl+Z undoes the step before", false, Rename + "<aO>Family<cz><cz><rt>", ""},
+        {"Ctrl+Y keeps the typing", false, Rename + "<cz><aO>Family<cy><rt>", "<aO>Family<rt>"},
+    };
+    std::vector<std::future<std::string>> got, want;
+    for (const Case& c : cases) {
+        got.push_back(std::async(std::launch::async, saved_after, std::string(Cars), c.keys));
+        want.push_back(std::async(std::launch::async, saved_after, std::string(Cars), c.expected));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i].get(), want[i].get()) << cases[i].what;
+}
+
+// A bar changed is in the model before the next key: F6 with the window open saves it, and
+// F5 asks to save it first instead of loading over it.
+TEST(Undo, BarsChangedInAnOpenWindowAreUnsavedWork) {
+    const std::string changed = saved_after(direct_cars(), "<aP><aP><up*3><es>");
+    ASSERT_EQ(changed.rfind("KADRO 3+", 0), 0u) << changed;
+    ASSERT_NE(changed, saved_after(direct_cars(), "")) << "the bars changed nothing";
+    EXPECT_EQ(saved_after(direct_cars(), "<aP><aP><up*3><f5><rt><es><es>"), changed)
+        << "F5 loaded over the bars without asking";
+
+    e2e::Sandbox box;
+    box.write("CARS.MOD", direct_cars());
+    box.write("go.kdm", "<0><aP><aP><up*3><f6><bs*8>OPEN<rt><es><f6><bs*8>CLOSED<rt><aX><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "CARS"});
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_TRUE(box.exists("OPEN.MOD")) << r.out << r.err;
+    EXPECT_EQ(box.read("OPEN.MOD"), box.read("CLOSED.MOD")) << "F6 saved the weights of before";
+}
+
 // An undo inside a window shows its result there at once: the whole screen printed after a
 // change and its undo is the screen printed before the change.
 TEST(Undo, InsideAWindowTheScreenIsAsBeforeTheChange) {
