@@ -121,8 +121,9 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
         }
         return a;
     };
-    k0 = first_at_least(lo);
-    k1 = std::min(k1, first_at_least(hi + 1) - 1);
+    // Most lines lie wholly inside: no search then.
+    if (lo > 0) k0 = first_at_least(lo);
+    if (hi < dmin) k1 = std::min(k1, first_at_least(hi + 1) - 1);
     if (k0 > k1) return;
 
     const long long num = 2 * k0 * dmin + dmaj;
@@ -132,7 +133,7 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
     const int minor = min0 + smin * off, major = maj0 + static_cast<int>(k0);
     std::uint8_t* at = steep ? pixel_at(minor, major) : pixel_at(major, minor);
     const int major_step = steep ? state.width : 1, minor_step = steep ? smin : smin * state.width;
-    // Pixel k takes pattern bit (k counted from the start point).
+    // Pixel k takes pattern bit k, counted from the start point.
     const auto walk = [&](const Pen p) __attribute__((always_inline)) {
         for (long long k = k0; k <= k1; ++k) {
             paint(at, 1, 1, p, static_cast<int>((reversed ? dmaj - k : k) & 15));
