@@ -303,8 +303,10 @@ struct Segment {
 bool connection_segment(model::Cell upper, model::Cell lower, const Geometry& g, CellRecord& record,
                         Segment& s) {
     if (upper.level > lower.level) std::swap(upper, lower);
-    if (upper.level == lower.level) return false;
-    if (!model::element_at(the_model(), lower.level, lower.position)) return false;
+    const bool in_grid = lower.level >= 0 && lower.level < model::MaxLevels && lower.position >= 0 &&
+                         lower.position < model::MaxPositions;
+    if (upper.level == lower.level || !in_grid || !the_model().grid[lower.level][lower.position])
+        return false;
     record_span(record, upper.level + 1, lower.level - 1, std::min(upper.position, lower.position),
                 std::max(upper.position, lower.position));
     if (!state.can_draw) return false;

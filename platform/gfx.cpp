@@ -145,9 +145,35 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
             }
         }
     };
-    // A solid pen made here is known solid in the loop: the busy hierarchy view is mostly
-    // such lines.
-    if (pen.pattern == 0xFFFF && !pen.xor_mode)
+    const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
+    if (solid && steep && dmin > 0 && two_dmaj >= 4 * two_dmin) {
+        // The busy hierarchy view is mostly such lines. A steep line is a column of runs,
+        // each q or q + 1 pixels long after the first: q pixels are written without a test,
+        // the one more (or not) without a branch, since which runs are longer follows no
+        // pattern a predictor could learn.
+        const Pen ink = solid_pen(pen.ink);
+        const long long q = two_dmaj / two_dmin, longer_below = two_dmaj % two_dmin;
+        long long left = k1 - k0 + 1;
+        long long run = (two_dmaj - rem + two_dmin - 1) / two_dmin;  // the first, from k0
+        if (run >= left) return paint(at, static_cast<int>(left), major_step, ink);
+        paint(at, static_cast<int>(run), major_step, ink);
+        at += run * major_step + minor_step;
+        left -= run;
+        rem += run * two_dmin - two_dmaj;
+        std::uint8_t spare;
+        for (;;) {
+            const bool longer = rem < longer_below;
+            if (q + longer >= left) return paint(at, static_cast<int>(left), major_step, ink);
+            paint(at, static_cast<int>(q), major_step, ink);
+            at += q * major_step;
+            *(longer ? at : &spare) = pen.ink;
+            at += (longer ? major_step : 0) + minor_step;
+            left -= q + longer;
+            rem += (q + longer) * two_dmin - two_dmaj;
+        }
+    }
+    // A solid pen made here is known solid in the loop.
+    if (solid)
         walk(solid_pen(pen.ink));
     else
         walk(pen);

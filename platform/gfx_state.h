@@ -75,6 +75,13 @@ inline std::uint8_t* pixel_at(int x, int y) { return state.fb + y * state.width 
             std::memset(p, ink, static_cast<std::size_t>(n));
             return;
         }
+        // Four at a time: a column of a steep line is written faster than one by one.
+        for (; n >= 4; n -= 4, p += 4 * step) {
+            p[0] = ink;
+            p[step] = ink;
+            p[2 * step] = ink;
+            p[3 * step] = ink;
+        }
         for (; n > 0; --n, p += step) *p = ink;
         return;
     }
