@@ -258,7 +258,9 @@ void draw_cell(int level, int position, int style) {
             gfx::rectangle(x, y, x + b, y + ui::LineHeight);
             gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
             char name[model::NameSize];
-            std::snprintf(name, sizeof name, "%.*s", layout().box_width, e->name);
+            const std::size_t n = strnlen(e->name, std::min<std::size_t>(layout().box_width, sizeof name - 1));
+            std::memcpy(name, e->name, n);
+            name[n] = 0;
             gfx::out_text_xy(x + ui::Margin, y + ui::TextInset, name);
         }
     }
@@ -384,9 +386,13 @@ struct ViewPicture {
 };
 ViewPicture picture;
 
+// Four lanes taken in turn, so that the hash of a large model's links is not one long chain
+// of multiplications: it is computed at every fresh drawing.
 struct KeyHash {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t lane[4] = {1469598103934665603ull, 1, 2, 3};
+    unsigned next = 0;
     void word(std::uint64_t w) {
+        std::uint64_t& h = lane[next++ & 3];
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     }
@@ -402,6 +408,11 @@ struct KeyHash {
         word(w);
     }
     void add(int v) { word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) | 0x100000000ull); }
+    std::uint64_t value() const {
+        std::uint64_t h = lane[0];
+        for (int i = 1; i < 4; ++i) h = (h ^ lane[i]) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
 };
 
 // Everything the drawing of the whole view depends on: where it stands on the screen, its
@@ -427,7 +438,7 @@ std::uint64_t picture_key(const gfx::ViewPort& vp) {
             k.add(e->link_level, sizeof e->link_level);
             k.add(e->link_position, sizeof e->link_position);
         }
-    return k.h;
+    return k.value();
 }
 
 void draw_whole_view();

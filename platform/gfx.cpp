@@ -80,6 +80,19 @@ void vrun(int x, int y0, int y1, int ky, Pen pen) {
 
 // Minor-axis offset of step k on a line of dmaj major and dmin minor steps. The pixel set
 // depends only on the two end points, never on the drawing direction.
+// Quotient and remainder of non-negative numbers, in 32 bits when they fit (they do for
+// every line on a screen; a wider division costs several times as much).
+struct QuotRem {
+    long long quot, rem;
+};
+inline QuotRem divide(long long a, long long b) {
+    if ((a | b) >> 31 == 0) {
+        const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+        return {ua / ub, ua % ub};
+    }
+    return {a / b, a % b};
+}
+
 inline long long minor_offset(long long k, long long dmaj, long long dmin) {
     return dmaj == 0 ? 0 : (2 * k * dmin + dmaj) / (2 * dmaj);
 }
@@ -128,8 +141,9 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
 
     const long long num = 2 * k0 * dmin + dmaj;
     const long long two_dmin = 2 * dmin, two_dmaj = 2 * dmaj;
-    long long rem = num % two_dmaj;
-    const int off = static_cast<int>(num / two_dmaj);
+    const QuotRem start = divide(num, two_dmaj);
+    long long rem = start.rem;
+    const int off = static_cast<int>(start.quot);
     const int minor = min0 + smin * off, major = maj0 + static_cast<int>(k0);
     std::uint8_t* at = steep ? pixel_at(minor, major) : pixel_at(major, minor);
     const int major_step = steep ? state.width : 1, minor_step = steep ? smin : smin * state.width;
@@ -152,9 +166,10 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
         // the one more (or not) without a branch, since which runs are longer follows no
         // pattern a predictor could learn.
         const Pen ink = solid_pen(pen.ink);
-        const long long q = two_dmaj / two_dmin, longer_below = two_dmaj % two_dmin;
+        const QuotRem runs = divide(two_dmaj, two_dmin);
+        const long long q = runs.quot, longer_below = runs.rem;
         long long left = k1 - k0 + 1;
-        long long run = (two_dmaj - rem + two_dmin - 1) / two_dmin;  // the first, from k0
+        long long run = divide(two_dmaj - rem + two_dmin - 1, two_dmin).quot;  // the first, from k0
         if (run >= left) return paint(at, static_cast<int>(left), major_step, ink);
         paint(at, static_cast<int>(run), major_step, ink);
         at += run * major_step + minor_step;
