@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "files/dialogs.h"
 #include "files/model_file.h"
@@ -32,8 +32,6 @@ model::Model& the_model() {
     assert(state.model && "file commands used before a model was given");
     return *state.model;
 }
-
-constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
 
 int read_stream(model::Model& m, void* stream) {
     return model_file::read_model(static_cast<dosfs::File*>(stream), m);
@@ -66,7 +64,7 @@ int load_file(const char* file) {
     const int code = screen_state::top();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
-        ui::message_box(LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
+        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
         screen_state::push(BoxState);
         return -1;
     }
@@ -78,7 +76,7 @@ int load_file(const char* file) {
         // model over that model's file.
         std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
         rebuild(screens::fallback_after_failed_load(code));
-        ui::message_box(LoadErrorFormat, 50, 50, file, model_file::read_message());
+        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         screen_state::push(BoxState);
         return 1;
     }

@@ -173,6 +173,38 @@ void set_comparison(Element& e, int a, int b, int code);       // a, b 1-based
 int validate_weights(Element& e);
 int compute_pairwise(Element& e);
 
+// A pairwise matrix of real values (entry [i][j]: how much more i than j), for matrices that
+// are not made of scale codes: a group's geometric means, a completed matrix.
+struct PairwiseMatrix {
+    int n;
+    float a[MaxPairwiseLinks][MaxPairwiseLinks];
+    bool known[MaxPairwiseLinks][MaxPairwiseLinks];  // false: a missing comparison
+};
+// The matrix of e's codes under the current scale (the first MaxPairwiseLinks links).
+PairwiseMatrix comparison_matrix(const Element& e);
+// The principal-eigenvector weights and the consistency of a complete matrix, computed as
+// compute_pairwise does (`measure`: the measure of a non-standard scale, not the ratio).
+// 0 when an entry is missing or n > MaxPairwiseLinks.
+int matrix_weights(const PairwiseMatrix& a, bool measure, float* weights, float& consistency);
+// Fills the missing entries with the values that make the principal eigenvalue of the
+// completed matrix least. 0 (nothing changed) when the known comparisons do not connect
+// every row with every other.
+int complete_matrix(PairwiseMatrix& a);
+
+// The one judgement whose change lowers the element's consistency (CR on the default
+// scale, CM otherwise, as compute_pairwise finds it) the most: every pair, every other code
+// -9..9 but 0. Values closer than RejudgementTie count as equal; among them the first pair
+// in the order (1,2), (1,3), (2,3), (1,4), ... wins, then the code fewest steps from the
+// present one along -9 .. -2, +-1, 2 .. 9. The element is not changed.
+constexpr float RejudgementTie = 1.0e-4f;
+struct Rejudgement {
+    bool found = false;  // false: matrix incomplete, or no single change lowers the measure
+    int a = 0, b = 0;    // the pair, 1-based link indices, a < b
+    int code = 0;        // the suggested code for set_comparison(e, a, b, code): -9..9, not 0
+    float consistency = 0;  // the CR (default scale) or CM the matrix would then have
+};
+Rejudgement best_rejudgement(const Element& e);
+
 struct ComparisonScale {
     float scale_value[9];       // values of the codes 9, 8, ..., 1
     char scale_label[9][10];    // each value as "%.4g", same order

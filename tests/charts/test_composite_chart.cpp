@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "input/keys.h"

@@ -1,7 +1,7 @@
 // The ratings windows on the scripted screen: which element gets which window, filling,
 // the checks of typed texts, the range questions, "Update", "Clear All", and that a change
 // made here counts as unsaved work.
-#include "mainwin/ratings.h"
+#include "weighting/ratings.h"
 
 #include <gtest/gtest.h>
 
