@@ -14,6 +14,7 @@ struct BackendOps {
     void (*pump)(int timeout_ms);
     long (*now_ms)();
     bool (*input_dry)();
+    void (*wake)();  // async-signal-safe: ends a pump's wait at once
 };
 extern const BackendOps SdlOps;
 extern const BackendOps ScriptedOps;
