@@ -19,8 +19,8 @@ namespace keys {
 namespace {
 
 // At rest the wait lasts until the next event or the next turn the idle work asked for;
-// with nothing due it still looks round once a second.
-constexpr long RestMs = 1000;
+// with nothing due it still looks round every two seconds.
+constexpr long RestMs = 2000;
 
 struct Keys {
     void (*idle_hook)() = nullptr;

@@ -136,15 +136,15 @@ void note_idle_turn() {
 }
 
 // The wait lasts until the next event or the turn the idle work asked for; with nothing
-// due the program wakes once a second.
-TEST_F(KeyStream, TheWaitEndsWhenTheIdleWorkIsDueOrAfterASecond) {
+// due the program wakes every two seconds.
+TEST_F(KeyStream, TheWaitEndsWhenTheIdleWorkIsDueOrAfterTwoSeconds) {
     struct Case {
         long every_ms, key_at;
         std::vector<long> turns;
     } cases[] = {
-        {0, 3500, {0, 1000, 2000, 3000}},
+        {0, 7000, {0, 2000, 4000, 6000}},
         {200, 700, {0, 200, 400, 600}},
-        {5000, 2500, {0, 1000, 2000}},
+        {5000, 4500, {0, 2000, 4000}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.every_ms);
