@@ -506,11 +506,9 @@ void draw_whole_view() {
             for (int p = p1; p <= p2; ++p) {
                 const model::Element* e = m.grid[l][p];
                 if (!e) continue;
-                draw_cell(l, p, StyleNormal);
                 // The element being moved shows no lines until the move ends.
                 if (moving_cell(l, p)) continue;
-                // A line is drawn once, when the later of its two cells is drawn: a lower cell
-                // in range draws it from its side, after both boxes.
+                // A line is drawn once: a lower cell in range draws it from its side.
                 for (int i = 0; i < e->link_count; ++i) {
                     const model::Cell child{e->link_level[i], e->link_position[i]};
                     const bool drawn_below = child.level > l && in_range(child.level, child.position);
@@ -523,6 +521,15 @@ void draw_whole_view() {
                 }
             }
     }
+    // The boxes after the lines, which never enter a box they do not cross: a crossed box
+    // is drawn once, by the redraw of the crossed boxes.
+    const auto crossed = [&](int l, int p) {
+        return rec.any && l >= rec.level_lo && l <= rec.level_hi && p >= rec.position_lo &&
+               p <= rec.position_hi;
+    };
+    for (int l = l1; l <= l2; ++l)
+        for (int p = p1; p <= p2; ++p)
+            if (m.grid[l][p] && !crossed(l, p)) draw_cell(l, p, StyleNormal);
     redraw_recorded(rec);
     show_mode();
 }
