@@ -10,6 +10,7 @@
 #include "files/dialogs.h"
 #include "files/model_file.h"
 #include "input/macro.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "platform/dosfs.h"
 #include "setup/config.h"
@@ -64,8 +65,8 @@ int load_file(const char* file) {
     const int code = screen_state::top();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
-        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
         return -1;
     }
     if (editor::editing()) editor::end_mode();
@@ -76,8 +77,8 @@ int load_file(const char* file) {
         // model over that model's file.
         std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
         rebuild(screens::fallback_after_failed_load(code));
-        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         return 1;
     }
     std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
@@ -127,9 +128,8 @@ void load_after_dialog() {
         just_load();
         return;
     }
-    ui::question_box_3(messages::text(MsgNotSaved), 100, 50, save_then_load, just_load,
-                       state.model_name);
-    screen_state::push(BoxState);
+    ui::show_box(BoxState, ui::question_box_3,
+                 messages::text(MsgNotSaved), 100, 50, save_then_load, just_load, state.model_name);
 }
 
 }  // namespace detail
@@ -156,8 +156,8 @@ void save_command(model::Model& m) {
 
 void new_command(model::Model& m) {
     state.model = &m;
-    ui::question_box(messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
-    screen_state::push(NewState);
+    ui::show_box(NewState, ui::question_box,
+                 messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
 }
 
 void delete_command() { detail::open_delete_dialog(); }
@@ -179,6 +179,7 @@ bool save_model(model::Model& m, const char* name) {
     std::snprintf(file, sizeof file, "%s.MOD", name);
     if (!model_file::save_model_file(file, m)) return false;
     m.unchanged = 1;
+    model::mark_saved(m);
     if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
     return true;
 }

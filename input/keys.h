@@ -6,6 +6,8 @@
 using KeyCode = int;
 
 constexpr KeyCode KeyCtrlC = 3;
+constexpr KeyCode KeyCtrlY = 25;  // Ctrl+Shift+Z gives it too
+constexpr KeyCode KeyCtrlZ = 26;
 constexpr KeyCode KeyBackspace = 8;
 constexpr KeyCode KeyTab = 9;
 constexpr KeyCode KeyEnter = 13;

@@ -10,7 +10,7 @@ namespace macro {
 
 constexpr int FileNameSize = 120;  // including the terminator
 constexpr int MaxBracketText = 9;  // text between "<" and ">"
-constexpr int NamedKeyCount = 97;
+constexpr int NamedKeyCount = 123;  // 97, and ca .. cz for Ctrl+A .. Ctrl+Z
 
 struct NamedKey {
     const char* name;
@@ -19,7 +19,7 @@ struct NamedKey {
 extern const NamedKey NamedKeys[NamedKeyCount];  // sorted by name, byte order
 
 KeyCode lookup_name(const char* name);  // binary search; NoKey when absent
-const char* name_of(KeyCode code);      // nullptr when the table lacks it
+const char* name_of(KeyCode code);      // the name recording writes; nullptr when none
 
 // The reader of the macro format: it only returns data; playback adds pauses and the
 // effects. Bytes are code page 437; the buffer is not owned.

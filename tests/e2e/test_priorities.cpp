@@ -125,9 +125,6 @@ TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
     EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.4 0.25 0.15 0.2 )") << text;
 }
 
-// Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
-// The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
-// digit alone stores it there, the side Y being already chosen.
 // The consistency lines of the weights reports in kd.out, in the order written.
 std::vector<std::string> report_consistency(const std::string& text) {
     std::vector<std::string> lines;

@@ -83,7 +83,15 @@ TEST(MacroFormat, NameTableIsSortedForBinarySearch) {
             << macro::NamedKeys[i].name;
     for (const macro::NamedKey& k : macro::NamedKeys) {
         EXPECT_EQ(macro::lookup_name(k.name), k.code) << k.name;
-        EXPECT_STREQ(macro::name_of(k.code), k.name);
+        // Backspace, Tab and Enter keep their names; ch, ci and cm only play.
+        const bool alias = k.code == KeyBackspace || k.code == KeyTab || k.code == KeyEnter;
+        if (!alias || k.name[0] != 'c') {
+            EXPECT_STREQ(macro::name_of(k.code), k.name);
+        }
+    }
+    for (int code = 1; code <= 26; ++code) {
+        const char name[] = {'c', char('a' + code - 1), 0};
+        EXPECT_EQ(macro::lookup_name(name), code) << name;
     }
     EXPECT_EQ(macro::lookup_name("RT"), NoKey);  // names are case-sensitive
     EXPECT_EQ(macro::lookup_name(""), NoKey);
@@ -236,8 +244,28 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     scripted::push_key(KeyCtrlC);
     scripted::push_key(KeyEsc);
     for (int i = 0; i < 6; ++i) keys::get_key();
-    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n\r\n<es>\r\n");
+    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<cc>\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
+}
+
+// Every Ctrl+letter and every named key comes back from its recording as it went in.
+TEST_F(MacroRun, RecordedControlKeysPlayBack) {
+    std::string path = file("ctrl.kdm", "");
+    macro::start_recording(path.c_str());
+    std::vector<KeyCode> codes;
+    for (int code = 1; code <= 26; ++code)
+        if (code != KeyCtrlC) codes.push_back(code);  // Ctrl+C would end the run here
+    for (const macro::NamedKey& k : macro::NamedKeys)
+        if (k.code != KeyAltF4) codes.push_back(k.code);  // the recording switch itself
+    for (KeyCode k : codes) scripted::push_key(k);
+    for (std::size_t i = 0; i < codes.size(); ++i) keys::get_key();
+    macro::toggle_recording();  // stops it
+    const std::string text = content(path);
+    for (const char* old_name : {"<rt>", "<tb>", "<bs>", "<es>"}) EXPECT_NE(text.find(old_name), std::string::npos);
+    for (const char* alias : {"<ch>", "<ci>", "<cm>"}) EXPECT_EQ(text.find(alias), std::string::npos);
+    ASSERT_TRUE(macro::start_playback(file("play.kdm", "<0>" + text).c_str()));
+    EXPECT_EQ(keys::get_key(), NoKey);  // the delay entry
+    for (KeyCode k : codes) ASSERT_EQ(keys::get_key(), k);
 }
 
 TEST_F(MacroRun, RecordingIntoWhatIsNoFileDoesNotStartAndDeletesNothing) {
