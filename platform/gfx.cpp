@@ -181,7 +181,7 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
             if (q + longer >= left) return paint(at, static_cast<int>(left), major_step, ink);
             paint(at, static_cast<int>(q), major_step, ink);
             at += q * major_step;
-            *(longer ? at : &spare) = pen.ink;
+            paint(longer ? at : &spare, 1, 1, ink);
             at += (longer ? major_step : 0) + minor_step;
             left -= q + longer;
             rem += (q + longer) * two_dmin - two_dmaj;
