@@ -134,10 +134,13 @@ void stepped_bounds(Model& m, Element& e, int k, const model::SensitivityResults
     const model::Cell root = model::climb_first_parents(m, model::Cell{e.level, e.position});
     auto table = std::make_unique<model::CompositeResults>();
     float* weights = e.weighting == model::WeightPairwise ? e.pairwise_weight : e.direct_weight;
+    bool begun = false;
     auto at = [&](double x) {
         const float saved = weights[k];
         weights[k] = static_cast<float>(x);
-        model::composite_table(m, root.level, root.position, s.alternative_level, s.alternative_level, *table);
+        if (begun) model::vary_again(m, *table);
+        else model::vary_begin(m, root, s.alternative_level, e, *table);
+        begun = true;
         weights[k] = saved;
         std::vector<double> v(n, 0.0);
         for (int a = 0; a < n; ++a)
@@ -284,16 +287,18 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
         }
 
     if (!settings.thresholds) return true;
-    auto s = std::make_unique<model::SensitivityResults>();
+    auto results = std::make_unique<model::SensitivityResults[]>(model::MaxLinks);
+    int codes[model::MaxLinks];
     for (int l = 0; l < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p) {
             Element* e = m.grid[l][p];
             if (!e || !reached[l][p] || e->link_count < 2) continue;
             if (e->weighting != model::WeightPairwise && e->weighting != model::WeightDirect) continue;
+            model::sensitivity_links(m, l, p, results.get(), codes);
             for (int k = 0; k < e->link_count; ++k) {
-                const int r = model::sensitivity(m, l, p, k, *s);
-                if (r != model::CompositeOk) {
-                    failure = analysis_failure(r, *s);
+                const model::SensitivityResults* s = &results[k];
+                if (codes[k] != model::CompositeOk) {
+                    failure = analysis_failure(codes[k], *s);
                     return false;
                 }
                 if (s->alternative_count == 0) continue;
