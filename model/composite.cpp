@@ -829,26 +829,29 @@ void start_results(SensitivityResults& s) {
     clear_failure(s);
 }
 
-}  // namespace
-
-int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
+int sensitivity_from(Model& m, Cell root, int level, int position, int k, SensitivityResults& s) {
     start_results(s);
     Varied v;
     const int chosen = choose_varied(m, level, position, k, s, v);
     if (chosen != CompositeOk) return chosen;
     const int alt_level = find_alternatives(m, s);
     if (alt_level < 0) return CannotCalculate;  // no element has a parent: nothing to vary
-    const Cell root = climb_first_parents(m, Cell{level, position});
     const int result = is_stepped(m, v) ? sample_converted(m, v, root, alt_level, s) : sample_ends(m, v, root, alt_level, s);
     restore(v);
     return result;
 }
 
-void sensitivity_links(Model& m, int level, int position, SensitivityResults* out, int* codes) {
+}  // namespace
+
+int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
+    return sensitivity_from(m, climb_first_parents(m, Cell{level, position}), level, position, k, s);
+}
+
+void sensitivity_links(Model& m, Cell root, int level, int position, SensitivityResults* out, int* codes) {
     Element* e = element_at(m, level, position);
     const int n = e ? (e->link_count < MaxLinks ? e->link_count : MaxLinks) : 0;
     auto one_by_one = [&] {
-        for (int k = 0; k < n; ++k) codes[k] = sensitivity(m, level, position, k, out[k]);
+        for (int k = 0; k < n; ++k) codes[k] = sensitivity_from(m, root, level, position, k, out[k]);
     };
     // The plain path by weight: the same tables, each carried again only from e on.
     Varied v;
@@ -859,7 +862,6 @@ void sensitivity_links(Model& m, int level, int position, SensitivityResults* ou
         return;
     }
     const int alt_level = out[0].alternative_level;
-    const Cell root = climb_first_parents(m, Cell{level, position});
     for (int k = 0; k < n; ++k) {
         SensitivityResults& s = out[k];
         if (k > 0) {

@@ -284,10 +284,11 @@ struct SensitivityResults : Failure {
     void reset();
 };
 int sensitivity(Model& m, int level, int position, int k, SensitivityResults& out);
-// sensitivity() for every link k of one element: out[k] and codes[k] (link_count entries
-// each, MaxLinks at most) as sensitivity(m, level, position, k, out[k]) gives them, with the alternatives and
-// the sums that do not depend on the element's weights found once.
-void sensitivity_links(Model& m, int level, int position, SensitivityResults* out, int* codes);
+// sensitivity() for every link k of one element, relative to `root` (the window's is
+// climb_first_parents of the cell; a report's, its top element): out[k] and codes[k]
+// (link_count entries each, MaxLinks at most) as sensitivity gives them with that root, the
+// alternatives and the sums that do not depend on the element's weights found once.
+void sensitivity_links(Model& m, Cell root, int level, int position, SensitivityResults* out, int* codes);
 
 // The alternatives' table (composite_table of root with X = Y = alt_level, into out) computed
 // again and again while only e's link weights change. vary_begin computes the whole table

@@ -660,7 +660,7 @@ TEST_F(CompositeTest, SensitivityOfEveryLinkIsTheLinkByLinkAnalysisBitForBit) {
                 if (!e || e->link_count == 0) continue;
                 validate_weights(*e);
                 const Element before = *e;
-                sensitivity_links(m, l, p, all_links.get(), codes);
+                sensitivity_links(m, climb_first_parents(m, {l, p}), l, p, all_links.get(), codes);
                 const Element after = *e;
                 EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << name;
                 for (int k = 0; k < e->link_count; ++k, ++compared) {
