@@ -2,12 +2,11 @@
 #include "app/startup.h"
 #include "app/wiring.h"
 #include "cli/report.h"
-#include "ui/widget.h"
 
 int main(int argc, char** argv) {
     // The report needs no screen: it runs before anything graphical is set up.
     if (cli::wants_report(argc, argv))
         return cli::run(argc, argv, {startup::ModelNameSize, startup::tested_name, startup::cut_model_name});
-    ui::init_toolkit();
+    wiring::install();
     return startup::run(argc, argv, wiring::startup_hooks());
 }

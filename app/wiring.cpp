@@ -11,25 +11,32 @@
 #include "editor/visible.h"
 #include "files/commands.h"
 #include "files/recovery.h"
+#include "charts/value_graph.h"
+#include "input/commands.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
+#include "mainwin/undo.h"
 #include "charts/plane.h"
 #include "weighting/priorities.h"
+#include "weighting/priorities_pairwise.h"
 #include "weighting/ratings.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/print.h"
+#include "platform/display.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/widget.h"
 
 namespace wiring {
 namespace {
 
 // The program's one model: shown by the hierarchy view, acted on by every command.
 model::Model program_model;
-bool wired = false;
+bool model_made = false;
 
 model::Model& the_model() { return program_model; }
 
@@ -58,8 +65,28 @@ void end_on_signal(int) {
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
+// One user action, one step of the undo history: every code the loop offers begins one,
+// but for those that carry on an action already begun (a drag, a move of an element, the
+// typing of a description or of a weight's number). Weights set on the bars are stored
+// first, as part of the step that set them.
+void mark_step(int key) {
+    priorities::flush_direct_edits();
+    const bool typing_on = priorities::direct_typing_continues(key);
+    switch (key) {
+    case NoKey:
+    case MouseLeftDrag:
+    case MouseLeftUp:
+    case MouseRightDrag:
+    case MouseRightUp:
+        return;
+    default: break;
+    }
+    if (typing_on || editor::mode() == editor::Moving || editor::typing_continues(key)) return;
+    model::begin_step(the_model());
+}
+
 void wire_commands() {
-    mainwin::Commands& c = mainwin::commands();
+    commands::Commands& c = commands::table();
     c.load = load_command;
     c.save = save_command;
     c.new_model = [] { files::new_command(the_model()); };
@@ -76,41 +103,59 @@ void wire_commands() {
     c.descriptions = [] {
         editor::open_descriptions(the_model(), mainwin::title_dialog(), mainwin::open_title_dialog);
     };
+    c.undo = [] { mainwin::undo_command(the_model()); };
+    c.redo = [] { mainwin::redo_command(the_model()); };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
-    c.report = [] { report::report_command(the_model(), editor::cursor(), false); };
-    c.tab_report = [] { report::report_command(the_model(), editor::cursor(), true); };
+    c.report = [] {
+        report::report_command(the_model(), files::state.model_name, editor::cursor(), false);
+    };
+    c.tab_report = [] {
+        report::report_command(the_model(), files::state.model_name, editor::cursor(), true);
+    };
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
     hooks.close_main_window = mainwin::close_main_window;
+    hooks.show_title = display::set_title;
     files::set_hooks(hooks);
 }
 
-// Each window module defines the behaviour of its screens.
+// The hooks by which lower layers call up into the toolkit and the windows.
+void install_hooks() {
+    ui::install();
+    mainwin::install();
+    priorities::install_valuefn();
+    setup::install();
+    registry::set_dispatch_hook(mark_step);  // the steps of the undo history
+    mainwin::set_undo_allowed_hook(setup::undo_allowed_in);
+}
+
+// The widget kinds beyond the built-in ones, each with its module's operations.
+void register_classes() {
+    ui::register_classes();
+    editor::register_editor_classes();
+    charts::register_value_graph_class();
+    composite_chart::register_classes();
+    sensitivity_chart::register_classes();
+    priorities::pairwise::register_classes();
+    plane::register_classes();
+}
+
+// Each row of the table of screens by the one module that owns it.
 void define_screens() {
+    print::register_screens();
+    report::register_screens();
     composite_chart::register_screens();
     sensitivity_chart::register_screens();
     plane::register_screens();
     ratings::register_screens();
     priorities::register_screens();
-    print::register_screens();
-    report::register_screens();
     setup::register_screens();
+    mainwin::register_title_screen();
 }
 
-void register_global_keys() {
-    const mainwin::Commands& c = mainwin::commands();
-    registry::GlobalActions actions;
-    actions.print = c.print;
-    actions.print_screen = c.print_screen;
-    actions.load = c.load;
-    actions.save = c.save;
-    actions.descriptions = c.descriptions;
-    actions.report = c.report;
-    actions.tab_report = c.tab_report;
-    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
-}
+void register_global_keys() { registry::register_global_keys(commands::table()); }
 
 void open_main_window() {
     mainwin::open_main_window();
@@ -121,14 +166,20 @@ void open_main_window() {
 
 }  // namespace
 
+void install() {
+    install_hooks();
+    register_classes();
+    define_screens();
+}
+
 startup::Hooks startup_hooks() {
-    if (!wired) {
+    if (!model_made) {
         model::init_model(program_model);
-        keys::set_signal_hook(end_on_signal);
-        wire_commands();
-        define_screens();
-        wired = true;
+        model::enable_history(program_model);
+        model_made = true;
     }
+    keys::set_signal_hook(end_on_signal);
+    wire_commands();
     startup::Hooks hooks;
     hooks.read_configuration = config::read_and_apply_config;
     hooks.init_hierarchy_view = [] { mainwin::init(the_model()); };

@@ -12,6 +12,8 @@
 #include "output/report.h"
 #include "platform/gfx.h"
 #include "input/mouse.h"
+#include "input/registry.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
@@ -516,7 +518,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
     if (!built || !ui::is_open(&cw.window) || !cw.model) return;
-    report::composite_report(c.model, cw.top, cw.bar_level, cw.segment_level, cw.results,
+    report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
                              !editor::show_all(), tabs, out);
 }
 
@@ -590,7 +592,15 @@ void draw_chart(Widget* w) {
     cs.bar.x = home[4], cs.bar.y = home[5];
 }
 
+// Over the chart the wheel scrolls the table of numbers, as its bar does; everything
+// else goes on to the widgets below.
+int handle_chart(Widget*, int key) {
+    if (!ui::is_wheel_code(key)) return 0;
+    return ui::handle_scroll_bar(&cs.bar, key);
+}
+
 void install_chart(Widget* w) {
+    registry::register_mouse_region(w->x, w->y, w->width, w->height, w);
     place_controls(static_cast<CompositeChart*>(w));
     ui::install(&cs.g);
     ui::install(&cs.f);
@@ -601,13 +611,13 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
-void register_screens() {
+void register_classes() {
     build();
-    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Composite).behaviour;
-    b.reopen = reopen;
-    b.report = write_report;
-    screens::define(screens::Composite, b);
+    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, handle_chart, false});
+}
+
+void register_screens() {
+    screens::define(screens::Composite, {.reopen = reopen, .report = write_report});
 }
 
 Window* window() { build(); return &cw.window; }

@@ -11,7 +11,9 @@
 #include "editor/hierarchy_view.h"
 #include "editor/view_internal.h"
 #include "input/keys.h"
+#include "model/history.h"
 #include "platform/gfx.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -101,7 +103,7 @@ void finish_naming(bool by_key) {
         if (element_in(c)) {
             model::rename_element(the_model(), c.level, c.position, state.name);
         } else if (model::Element* e = model::create_element(c.level, c.position, state.name)) {
-            the_model().grid[c.level][c.position] = e;
+            model::place_element(the_model(), c.level, c.position, e);
         }
         if (element_in(c)) changed();
     }
@@ -112,8 +114,7 @@ void finish_naming(bool by_key) {
     mode_button(Naming, false);
     update_bars(true);
     if (by_key && n > 0 && !element_in(c)) {
-        ui::message_box(messages::fixed_text(FixedOutOfMemory), 50, 50);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box, messages::fixed_text(FixedOutOfMemory), 50, 50);
     }
 }
 
@@ -274,8 +275,8 @@ void toggle_connection() {
     // An eleventh lower element would make the comparisons already entered unusable.
     if (upper->link_count == model::MaxPairwiseLinks && has_comparisons(*upper)) {
         finish_connecting();
-        ui::message_box(messages::text(MessageTooManyCompared), 10, 100, upper->name);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box,
+                     messages::text(MessageTooManyCompared), 10, 100, upper->name);
         return;
     }
     if (model::connect_elements(m, s.level, s.position, t.level, t.position)) {
@@ -288,8 +289,7 @@ void toggle_connection() {
     }
     if (upper->link_count == model::MaxLinks && s.level != t.level) {
         finish_connecting();
-        ui::message_box(messages::text(MessageTooManyLinks), 50, 50);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box, messages::text(MessageTooManyLinks), 50, 50);
     }
 }
 
@@ -385,6 +385,12 @@ using namespace detail;
 
 int handle_view(Widget* w, int key) {
     if (w != &state.view) return 0;
+    // The wheel scrolls the view as its bars do: up and down the positions, sideways the
+    // levels.
+    if (ui::is_wheel_code(key)) {
+        const bool sideways = key == MouseWheelLeft || key == MouseWheelRight;
+        return ui::handle_scroll_bar(sideways ? &state.hbar : &state.vbar, key);
+    }
     if (key == MouseLeftDown) state.pressed_here = state.view.mode != Idle;
     if (key == MouseLeftUp) state.pressed_here = false;
     for (const ModeRow& row : ModeTable) {

@@ -10,7 +10,9 @@
 #include "files/dialogs.h"
 #include "files/model_file.h"
 #include "input/macro.h"
+#include "model/history.h"
 #include "model/model.h"
+#include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "setup/config.h"
 #include "ui/box.h"
@@ -59,13 +61,21 @@ void load_notes() {
     screen_state::push(BoxState);
 }
 
+// The model's name, shown in the window's title too; nullptr: no model (the empty one
+// after a failed load).
+void name_model(const char* name) {
+    if (name != state.model_name)
+        std::snprintf(state.model_name, NameSize, "%s", name ? name : messages::text(detail::MsgNoname));
+    if (the_hooks.show_title) the_hooks.show_title(window_title(name).c_str());
+}
+
 // file: the DOS name with its extension. The model name becomes the dialog name on success.
 int load_file(const char* file) {
     const int code = screen_state::top();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
-        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
         return -1;
     }
     if (editor::editing()) editor::end_mode();
@@ -74,13 +84,13 @@ int load_file(const char* file) {
     if (result != 0) {
         // The model is empty now: under the old name, the next Save would put the empty
         // model over that model's file.
-        std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
+        name_model(nullptr);
         rebuild(screens::fallback_after_failed_load(code));
-        ui::message_box(model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         return 1;
     }
-    std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
+    name_model(state.dialog_name);
     rebuild(code);
     load_notes();
     return 0;
@@ -103,7 +113,7 @@ void new_confirmed() {
     editor::end_mode();
     editor::reset_view();
     model::Model& m = the_model();
-    std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
+    name_model(messages::text(detail::MsgNoname));
     m.conversion_mode = model::NoConversion;
     // As at start-up: the built-in scale and texts, then what kd.cnf holds.
     model::comparison_scale.reset();
@@ -127,14 +137,18 @@ void load_after_dialog() {
         just_load();
         return;
     }
-    ui::question_box_3(messages::text(MsgNotSaved), 100, 50, save_then_load, just_load,
-                       state.model_name);
-    screen_state::push(BoxState);
+    ui::show_box(BoxState, ui::question_box_3,
+                 messages::text(MsgNotSaved), 100, 50, save_then_load, just_load, state.model_name);
 }
 
 }  // namespace detail
 
 void set_hooks(const Hooks& hooks) { the_hooks = hooks; }
+
+std::string window_title(const char* model_name) {
+    if (!model_name) return "KADRO";
+    return "KADRO \u2013 " + cp437::to_utf8(model_name);
+}
 
 // --- commands --------------------------------------------------------------------------------
 
@@ -156,8 +170,8 @@ void save_command(model::Model& m) {
 
 void new_command(model::Model& m) {
     state.model = &m;
-    ui::question_box(messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
-    screen_state::push(NewState);
+    ui::show_box(NewState, ui::question_box,
+                 messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
 }
 
 void delete_command() { detail::open_delete_dialog(); }
@@ -179,7 +193,8 @@ bool save_model(model::Model& m, const char* name) {
     std::snprintf(file, sizeof file, "%s.MOD", name);
     if (!model_file::save_model_file(file, m)) return false;
     m.unchanged = 1;
-    if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
+    model::mark_saved(m);
+    name_model(name);
     return true;
 }
 

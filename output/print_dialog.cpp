@@ -77,13 +77,6 @@ void cancel_pressed() {
 
 int screen_pixel(const void*, int x, int y) { return gfx::get_pixel(x, y); }
 
-// The hierarchy view with the model title, in the main window (the bottom one).
-screens::Area menu_area() {
-    if (const Window* w = ui::window_at(0))
-        gfx::set_viewport(w->x, w->y, w->x + w->width - 1, w->y + w->height - 1, false);
-    const HierarchyView& v = editor::view();
-    return {v.x, v.y - TitleRows, v.x + v.width - 1, v.y + v.height - 1};
-}
 
 // The top window's interior inside its 3-pixel border, in its viewport.
 Rect top_window_area() {
@@ -142,13 +135,17 @@ void print_pressed() {
     if (type != NoPrinter) {
         std::uint32_t rgb[16];
         for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i);
+        PictureInfo info;
+        info.screen_top = gfx::viewport().top;
+        info.screen_width = gfx::screen_width();
+        info.screen_height = gfx::screen_height();
+        info.title = editor::view().model ? editor::view().model->title : nullptr;
         mouse::hide();
-        int result = print_to(type, out, screen_picture(), r, mode, rgb);
+        int result = print_to(type, out, screen_picture(), r, mode, rgb, info);
         mouse::show();
         message = result == Done ? MsgDone : MsgNoSuccess;
     }
-    ui::message_box("%s", 30, 30, messages::text(message));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", 30, 30, messages::text(message));
     if (dialog.whole_screen) {
         dialog.whole_screen = false;
         ui::select_top();
@@ -160,7 +157,7 @@ void print_pressed() {
 Picture screen_picture() { return Picture{screen_pixel, nullptr}; }
 
 int print_to(int type, const char* output, const Picture& p, Rect r, const Mode& m,
-             const std::uint32_t* screen_rgb) {
+             const std::uint32_t* screen_rgb, const PictureInfo& info) {
     if (type <= NoPrinter || type >= PrinterTypeCount) return NotOpened;
     const bool png = (type == PcxMono || type == PcxColour) && ends_with_png(output);
     const bool text = !png && text_stream(type);
@@ -172,11 +169,11 @@ int print_to(int type, const char* output, const Picture& p, Rect r, const Mode&
         if (!png) {
             write_stream(type, p, r, m, sink);
         } else if (type == PcxColour) {
-            ok = write_png(p, r, screen_rgb, 16, sink);
+            ok = write_png(p, r, screen_rgb, 16, sink, info);
         } else {
             static const std::uint32_t black_white[2] = {0x000000, 0xFFFFFF};
             InkPicture ink{&p, m.monochrome};
-            ok = write_png(Picture{ink_pixel, &ink}, r, black_white, 2, sink);
+            ok = write_png(Picture{ink_pixel, &ink}, r, black_white, 2, sink, info);
         }
     }
     // A full disk or a refused print job is no success: the old file stays then.
@@ -202,15 +199,14 @@ void print_screen_command() {
     print_command();
 }
 
-void register_screens() {
-    for (int code : {int(screens::Empty), int(screens::FileMenu), int(screens::ModelMenu),
-                     int(screens::PrioritiesMenu), int(screens::AnalysisMenu)}) {
-        // Other modules may have given the row a reopen or a report already.
-        screens::Behaviour b = screens::row(code).behaviour;
-        b.print_area = menu_area;
-        screens::define(code, b);
-    }
+screens::Area menu_area() {
+    if (const Window* w = ui::window_at(0))
+        gfx::set_viewport(w->x, w->y, w->x + w->width - 1, w->y + w->height - 1, false);
+    const HierarchyView& v = editor::view();
+    return {v.x, v.y - TitleRows, v.x + v.width - 1, v.y + v.height - 1};
 }
+
+void register_screens() { screens::define(screens::Empty, {.print_area = menu_area}); }
 
 bool whole_screen_request() { return dialog.whole_screen; }
 

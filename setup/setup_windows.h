@@ -15,6 +15,8 @@ void open_settings(model::Model& m);
 
 // Defines the setup screens and follows scheme changes in the colour selector.
 void register_screens();
+// The colour window's answer to a scheme chosen by key. Called once by the composition root.
+void install();
 
 // The windows, for tests.
 Window* settings_window();
@@ -22,6 +24,9 @@ Window* colour_window();
 Window* printer_window();
 Window* texts_window();
 Window* conversion_window();
+// Undo may act on screen `code`: not in the colours window, which shares its code with the
+// conversion modes.
+bool undo_allowed_in(int code);
 
 void reset_setup_windows();   // all windows built afresh, none open. For tests.
 

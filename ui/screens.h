@@ -48,6 +48,8 @@ enum Allow : unsigned {
     AllowPrint = 1u << 4,         // F9 (Alt+F9 prints from every screen)
     QuietReport = 1u << 5,        // F10 is ignored here; without it and without a report
                                   // writer, F10 says "No text report available here"
+    AllowUndo = 1u << 6,          // Ctrl+Z, Ctrl+Y: the main window and the windows that
+                                  // edit the model
 };
 
 // A rectangle in the coordinates of the viewport the print is read through.
@@ -55,10 +57,12 @@ struct Area {
     int x1, y1, x2, y2;
 };
 
-// What a screen's behaviour is given: the program's model and the hierarchy cursor cell.
+// What a screen's behaviour is given: the program's model, the hierarchy cursor cell and
+// the model's name (as the reports print it).
 struct Context {
     model::Model& model;
     model::Cell cursor;
+    const char* model_name = "";
 };
 
 // What the owning module fills in. Unset parts: no reopen (the rebuild shows the menu
@@ -88,7 +92,8 @@ const Row& top_row();
 bool allows(int code, Allow command);
 bool top_allows(Allow command);
 
-// Filled in by the module that owns the screen. Asserts that the code has a row.
+// Filled in, in one call, by the one module that owns the screen. Asserts that the code
+// has a row and that no other call defined it before (the second is ignored in release).
 void define(int code, const Behaviour& behaviour);
 
 // The code a screen is rebuilt on after a failed load emptied the model: a screen that

@@ -2,6 +2,7 @@
 #include "weighting/priorities.h"
 
 #include "weighting/priorities_pairwise.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -143,7 +144,6 @@ void open(model::Model& m, model::Cell cell) {
     if (is_open()) return;
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
-    pairwise::register_classes();
     Shared& s = frame.shared;
     s.model = &m;
     s.cell = cell;
@@ -151,6 +151,8 @@ void open(model::Model& m, model::Cell cell) {
     frame.title_text = m.title;
     // A file may hold direct weights that are not fractions ("dirwg( 40 25 15 20 )"); the
     // editor cuts each to its full scale 1.0, which would lose their proportions.
+    // What opening stores only shows the element as it is: no step of the history.
+    model::UpdatesOnly opening;
     if (direct_beyond_scale(*e)) model::normalise_direct(*e);
     ui::bars_load(m, e, &s.direct_editor, ui::DirectSet);
     // The chart holds nothing until the pairwise mode loads it, so that closing never
@@ -187,9 +189,13 @@ void close() {
     Shared& s = frame.shared;
     ui::caret(false);
     if (ModeOps& o = frame.ops[s.mode]; o.leave) o.leave(s);
-    ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-    s.model->unchanged = 0;
-    ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+    {
+        // Stored as the step that changed them, if any: closing alone makes none.
+        model::UpdatesOnly closing;
+        ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
+        s.model->unchanged = 0;
+        ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+    }
     frame.open = false;
     ui::close(&frame.window);
     screen_state::pop();
@@ -206,7 +212,7 @@ Window* window() {
 
 // F10 / Alt+F10: the weights report of E in the mode shown. Direct weights being edited
 // are taken over and normalised first, as "Norm." does, so the report and the bars agree.
-static void write_report(const screens::Context&, std::string& out, bool tabs) {
+static void write_report(const screens::Context& c, std::string& out, bool tabs) {
     Shared& s = shared();
     if (!is_open() || !s.element) return;
     if (s.mode == DirectMode) {
@@ -216,16 +222,14 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
     // The value function as its fields show it, typed text included.
     report::ValueFunctionTexts texts;
     const bool fields = s.mode == ValuefnMode && valuefn_field_texts(texts);
-    report::weights_report(*s.model, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
+    report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
 void register_screens() {
-    screens::Behaviour b;
-    b.reopen = reopen;
-    screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
-    screens::define(screens::ClearMatrixQuestion, b);
-    b.report = write_report;
-    screens::define(screens::Priorities, b);
+    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report});
+    // The boxes over the window have no report.
+    screens::define(screens::AllComparisonsDone, {.reopen = reopen});
+    screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});
 }
 
 void reset() {

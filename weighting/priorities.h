@@ -61,6 +61,9 @@ void define_mode(int mode, const ModeOps& ops);
 // that mode's state.
 ModeOps direct_mode_ops();
 ModeOps valuefn_mode_ops();
+// The box layer's redraw of the value graph under the range warning. Called once by the
+// composition root.
+void install_valuefn();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);
@@ -79,6 +82,12 @@ void redraw();
 // changed, close the window and pop its ScreenState.
 void close();
 bool is_open();
+// Weights set on the direct-weights editor go into the element before the next user action
+// begins, so that each change of the bars is one step of the undo history.
+void flush_direct_edits();
+// Whether `key` goes on typing the number of the same weight as the key before it, which
+// makes one step of the two. Called once for each key, before it is offered.
+bool direct_typing_continues(int key);
 Window* window();
 
 // Screens 220, 221 and 222: the rebuild reopens the window for the cursor element.

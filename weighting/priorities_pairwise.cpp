@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "input/registry.h"
 #include "weighting/comparison_matrix.h"
+#include "model/history.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
@@ -304,7 +305,10 @@ void clear_consistency() {
 
 void show_consistency() {
     model::Element& e = *element();
-    if (e.link_count < 3) e.consistency = 0;
+    if (e.link_count < 3 && e.consistency != 0) {
+        model::will_update(e);
+        e.consistency = 0;
+    }
     const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
     std::memcpy(st.consistency, c.text, sizeof st.consistency);
     set_verdict(c.verdict);
@@ -391,14 +395,14 @@ bool enter(Shared& s) {
     st.shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
-        ui::message_box(messages::text(MsgTooMany), 20, 20);
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
         return false;
     }
     ui::caret(false);
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
     ui::diagram_repair(&st.diagram);
     show_pair(false);
+    model::will_change(e);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
@@ -421,6 +425,7 @@ void clear_yes() {
     show_pair(true);
     ui::draw(&st.shared->weights_chart);
     ui::draw(&st.matrix);
+    model::will_change(*e);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();
@@ -480,8 +485,8 @@ void next() {
     model::Element* e = element();
     if (!e) return;
     if (complete(*e)) {
-        ui::message_box(messages::text(MsgAllDone), 366, 246);
-        screen_state::push(screens::AllComparisonsDone);
+        ui::show_box(screens::AllComparisonsDone, ui::message_box,
+                     messages::text(MsgAllDone), 366, 246);
         return;
     }
     for (int a = 1; a < e->link_count; ++a)
@@ -496,8 +501,8 @@ void next() {
 
 void clear() {
     if (!element()) return;
-    ui::question_box(messages::text(MsgClearQuestion), 390, 246, clear_yes);
-    screen_state::push(screens::ClearMatrixQuestion);
+    ui::show_box(screens::ClearMatrixQuestion, ui::question_box,
+                 messages::text(MsgClearQuestion), 390, 246, clear_yes);
 }
 
 void hint() {
@@ -524,8 +529,7 @@ void hint() {
     std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
-    ui::message_box("%s", HintX, HintY, text);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
 }
 
 void reset() {
@@ -534,7 +538,6 @@ void reset() {
 }
 
 void register_classes() {
-    ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::ComparisonMatrix,
                          {draw_matrix_row, mainwin::install_comparison_matrix,
                           mainwin::handle_comparison_matrix, true, mainwin::comparison_matrix_extent});

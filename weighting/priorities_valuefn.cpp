@@ -9,6 +9,7 @@
 #include "charts/value_graph.h"
 #include "input/keys.h"
 #include "weighting/priorities.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/report.h"
 #include "ui/box.h"
@@ -306,9 +307,9 @@ void show_warning(Warning w) {
     const Shared& s = shared();
     float lo, hi;
     rating_range(*s.model, *s.element, lo, hi);
-    ui::message_box(messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning),
-                    100, 152, double(lo), double(hi));
-    screen_state::push(screens::RangeWarning);
+    ui::show_box(screens::RangeWarning, ui::message_box,
+                 messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning), 100,
+                 152, double(lo), double(hi));
 }
 
 // --- field commit -----------------------------------------------------------------------------
@@ -317,6 +318,7 @@ void show_warning(Warning w) {
 // calls for.
 Warning commit(int field) {
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     const char* text = vf.buffers[field];
     if (field == Unit) {
@@ -411,6 +413,7 @@ void select_radios() {
 void set_shape(int shape) {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     const int from = shape == model::ShapeDecreasing ? model::ShapeIncreasing : model::ShapeDecreasing;
     if (e.vf_shape != from) return;
     e.vf_shape = std::uint8_t(shape);
@@ -432,6 +435,7 @@ void shape_decreasing() { set_shape(model::ShapeDecreasing); }
 void by_bisection() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearY) {
         const float q1 = model::vf_inverse(e, 0.25f), q2 = model::vf_inverse(e, 0.5f),
@@ -453,6 +457,7 @@ void by_bisection() {
 void by_values() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearX) {
         const float v1 = model::vf_curve_value(e, 0.25f), v2 = model::vf_curve_value(e, 0.5f),
@@ -474,6 +479,7 @@ void by_values() {
 void three_points() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::OnePoint) return;
     float* p = e.vf_param;
     if (levels_are_points(e)) {
@@ -495,6 +501,7 @@ void three_points() {
 void one_point() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::ThreePoints) return;
     e.vf_points = model::OnePoint;
     if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
@@ -510,6 +517,7 @@ void one_point() {
 void linearize_yes() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_points == model::ThreePoints) {
         const bool down = e.vf_shape == model::ShapeDecreasing;
@@ -525,8 +533,8 @@ void linearize_yes() {
 
 void linearize_action() {
     if (!shown()) return;
-    ui::question_box(messages::text(MsgLinearizeQuestion), 400, 275, linearize_yes);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgLinearizeQuestion), 400, 275, linearize_yes);
 }
 
 // --- the mode ---------------------------------------------------------------------------------------
@@ -534,6 +542,7 @@ void linearize_action() {
 bool enter(Shared& s) {
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
+    model::will_change(e);
     e.weighting = model::WeightValueFunction;
     vf.graph.function = &e;
     select_radios();
@@ -576,11 +585,11 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     return true;
 }
 
+void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
+
 ModeOps valuefn_mode_ops() {
     vf.reset();
     charts::reset_value_graph();
-    charts::register_value_graph_class();
-    ui::set_value_graph_hook(graph_after_box);
     ModeOps ops;
     ops.members = vf.members;
     ops.enter = enter;

@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "editor/visible.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -88,11 +89,13 @@ struct RatingsWindow {
     // "yes" to the range question stores for the row asked about.
     int next_row;
     bool updating;
+    bool is_shown = false;  // open, or open when the screen was rebuilt
     int asked_row;
     float limit;
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
+        is_shown = false;
         ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
         element_name = "";
@@ -314,9 +317,14 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 
 // Ratings are work to be saved like any other edit: quitting asks before they are lost.
 // Placeholders the window stores or drops by itself are no change.
+// The rows are stored as updates, placeholders and all; only a real change makes them a step
+// of the undo history.
 void note_changes() {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) w.model->unchanged = 0;
+    if (w.model && !same_held(held_now(), w.before)) {
+        w.model->unchanged = 0;
+        model::count_updates_as_change();
+    }
 }
 
 void redraw_table() {
@@ -324,6 +332,7 @@ void redraw_table() {
 }
 
 void close_window() {
+    win().is_shown = false;
     ui::close(&win().window);
     screen_state::pop();
 }
@@ -339,6 +348,7 @@ void keep_upper_ratings() {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
+    model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
@@ -349,7 +359,10 @@ void keep_upper_ratings() {
 void finish_check() {
     RatingsWindow& w = win();
     if (w.kind == AlternativeWindow && w.updating) {
-        keep_upper_ratings();
+        {
+            model::UpdatesOnly storing;  // see note_changes
+            keep_upper_ratings();
+        }
         note_changes();
         fill();
         redraw_table();
@@ -365,7 +378,10 @@ void take_limit() {
     RatingsWindow& w = win();
     model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
-    if (owner) model::set_rating(*owner, name, w.limit);
+    if (owner) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::set_rating(*owner, name, w.limit);
+    }
     check_rows();
 }
 
@@ -375,13 +391,14 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
     w.asked_row = r;
     w.limit = v < lo ? lo : hi;
     note_changes();
-    ui::question_box_2(messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box_2,
+                 messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
 }
 
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
 void check_rows() {
+    model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     const bool alternative = w.kind == AlternativeWindow;
@@ -404,8 +421,8 @@ void check_rows() {
         float v = w.shown_value[r];
         if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
             note_changes();
-            ui::message_box(messages::text(MsgNotNumber), BoxX, BoxY, row_name);
-            screen_state::push(screens::Box);
+            ui::show_box(screens::Box, ui::message_box,
+                         messages::text(MsgNotNumber), BoxX, BoxY, row_name);
             return;
         }
         model::set_rating(*owner, name, v);
@@ -431,7 +448,11 @@ void start_check(bool updating) {
     if (!w.element) return;
     w.updating = updating;
     w.next_row = 0;
-    if (w.kind == AlternativeWindow) w.element->rating_count = 0;
+    if (w.kind == AlternativeWindow) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::will_change(*w.element);
+        w.element->rating_count = 0;
+    }
     check_rows();
 }
 
@@ -442,6 +463,7 @@ void clear_everything() {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
+        model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
@@ -455,8 +477,8 @@ void clear_everything() {
 }
 
 void clear_all_pressed() {
-    ui::question_box(messages::text(MsgClearQuestion), 350, 190, clear_everything);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgClearQuestion), 350, 190, clear_everything);
 }
 
 void copy_text(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
@@ -466,8 +488,8 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
     RatingsWindow& w = win();
     if (ui::top_window() != &w.window || !w.element) {
         // The visible-elements dialog shares the code: its rows with their marks.
-        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, tabs, out);
-        else report::model_report(c.model, tabs, out);
+        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, c.model_name, tabs, out);
+        else report::model_report(c.model, c.model_name, tabs, out);
         return;
     }
     const model::Element& e = *w.element;
@@ -481,7 +503,7 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
         copy_text(rows[r].maximum, sizeof rows[r].maximum, w.maximum[r]);
         copy_text(rows[r].unit, sizeof rows[r].unit, w.unit_values[r]);
     }
-    report::ratings_report(c.model, model::Cell{e.level, e.position}, rows, count, tabs, out);
+    report::ratings_report(c.model, c.model_name, model::Cell{e.level, e.position}, rows, count, tabs, out);
 }
 
 }  // namespace
@@ -508,9 +530,14 @@ void open(model::Model& m, model::Cell cell) {
     w.first_label.text = messages::slot(alternative ? MsgAttribute : MsgAlternative);
     w.window.members = alternative ? w.alternative_members : w.attribute_members;
 
+    editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
     w.before = held_now();
-    fill();
+    {
+        model::UpdatesOnly placeholders;  // opening alone is no step of the history
+        fill();
+    }
+    w.is_shown = true;
     Grid& g = w.grid;
     ui::grid_define_column(&g, 0, ui::GridFlagged, 8, w.name_values, w.name_editable);
     ui::grid_define_column(&g, 1, ui::GridFlagged, 10, w.rating_values, w.rating_editable);
@@ -532,10 +559,18 @@ RowTexts row(int index) {
     return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
 }
 
+// After the screen was rebuilt (undo): the window that was open, again. The code is the
+// visible-elements dialog's as well.
+void reopen(const screens::Context& c) {
+    if (editor::reopen_visible_elements(c.model)) return;
+    RatingsWindow& w = win();
+    if (!w.is_shown) return;
+    w.is_shown = false;
+    open(c.model, c.cursor);
+}
+
 void register_screens() {
-    screens::Behaviour b = screens::row(screens::Ratings).behaviour;
-    b.report = ratings_report;
-    screens::define(screens::Ratings, b);
+    screens::define(screens::Ratings, {.reopen = reopen, .report = ratings_report});
 }
 
 void reset() { win().reset(); }

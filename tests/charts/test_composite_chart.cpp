@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "support/analysis_window_test.h"
 #include "support/fixture_model.h"
+#include "platform/display.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -42,7 +43,6 @@ class CompositeChartTest : public AnalysisWindowTest {
 protected:
     void register_window() override {
         cc::reset();
-        cc::register_screens();
     }
 
     // Goal over one criterion over n alternatives with equal weights.
@@ -524,6 +524,12 @@ TEST_F(CompositeChartTest, NumbersScrollFromTheRowsOnTheAxisToTheFirst) {
     ui_harness::click(Wx + bar->x + 7, Wy + 245);
     EXPECT_EQ(bar->position, 1);
     EXPECT_TRUE(text_at(name_x, 100, "A2"));
+    // The wheel over the table scrolls it as the bar does, a row a notch.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ui_harness::wheel(Wx + name_x + 10, Wy + 150, display::WheelDown));
+    EXPECT_EQ(bar->position, 3);
+    EXPECT_TRUE(text_at(name_x, 100, "A4"));
+    EXPECT_TRUE(ui_harness::wheel(Wx + name_x + 10, Wy + 150, display::WheelUp));
+    EXPECT_EQ(bar->position, 2);
 }
 
 TEST_F(CompositeChartTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {
@@ -571,7 +577,7 @@ TEST_F(CompositeChartTest, ReportOfTheScreenIsTheTableTheChartShows) {
     row.behaviour.report(screens::Context{m, Cell{0, 0}}, chart_report, false);
     model::CompositeResults table;
     ASSERT_EQ(cc::compute_table(m, {0, 0}, 2, 1, table), 0);
-    report::composite_report(m, {0, 0}, 2, 1, table, false, false, expected);
+    report::composite_report(m, "", {0, 0}, 2, 1, table, false, false, expected);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(chart_report, expected);
 }

@@ -146,7 +146,8 @@ TEST(Report, FiguresAreThoseOfTheChartAndTheWeightsReport) {
             ASSERT_NE(el, nullptr);
             if (e["weighting"] != "pairwise") continue;
             std::string weights;
-            report::weights_report(m, {el->level, el->position}, report::PairwiseMode, false, weights);
+            report::weights_report(m, stem.c_str(), {el->level, el->position}, report::PairwiseMode,
+                                   false, weights);
             for (int i = 0; i < el->link_count; ++i) {
                 EXPECT_EQ(e["weights"][i]["weight"].get<float>(), el->pairwise_weight[i]);
                 char line[64];
@@ -328,8 +329,7 @@ TEST(Report, ReadsTheScaleOfKdCnfOnlyForAModelWithoutOne) {
     config::Config c{};
     c.reset();
     const float scale[9] = {9, 5.66667f, 4, 3, 2.33333f, 1.85714f, 1.5f, 1.22222f, 1};
-    std::memcpy(c.scale_value, scale, sizeof scale);
-    const std::string cnf = config::format_config(c);
+    const std::string cnf = config::format_config(c, scale);
     const std::string bare =
         "KADRO 3+ Model \"Bare\" ( [ \"Goal\" @0,0 \"\" use: pairwise conn( @1,0 @1,1 @1,2 ) comp( 3 5 2 ) ]"
         " [ \"A\" @1,0 \"\" ] [ \"B\" @1,1 \"\" ] [ \"C\" @1,2 \"\" ] )";

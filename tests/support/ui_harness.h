@@ -11,6 +11,9 @@ namespace ui_harness {
 
 // Start everything from a clean state (safe to call again for the next test).
 void start();
+// Hooks, widget classes and screen rows as the program sets them at start-up (no
+// commands: a test sets the ones it needs). Part of start().
+void install();
 void stop();
 
 // Palette index at an absolute screen position.
@@ -34,6 +37,9 @@ bool mouse_press(int x, int y);
 bool mouse_release(int x, int y);
 // A right click is delivered as Esc.
 bool right_click(int x, int y);
+// One notch of the wheel (display::WheelUp ...) with the pointer at (x, y), through the
+// poll and the registry. Returns whether it was consumed.
+bool wheel(int x, int y, int notch);
 
 // The text of the main message box, its lines joined by "\n"; "" when it is not open.
 std::string main_box_text();
