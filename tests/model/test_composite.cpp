@@ -29,6 +29,21 @@ struct CompositeTest : ::testing::Test {
     }
     void TearDown() override { clear_model(m); }
 
+    // m replaced by examples/NAME.MOD.
+    ::testing::AssertionResult load_example(const char* name) {
+        clear_model(m);
+        init_model(m);
+        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return ::testing::AssertionFailure() << path;
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+        if (model_file::read_model_text(text.data(), text.size(), m) != 0) return ::testing::AssertionFailure() << name;
+        return ::testing::AssertionSuccess();
+    }
+
     Element* add(int level, int position, const char* name = "e") {
         Element* e = create_element(level, position, name);
         m.grid[level][position] = e;
@@ -540,16 +555,7 @@ TEST_F(CompositeTest, ExampleTablesShowTheDigitsOfAWalkOverEveryPath) {
     };
     int compared = 0;
     for (const char* name : {"BUYCAR", "JOB", "PLANT"}) {
-        clear_model(m);
-        init_model(m);
-        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
-        FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_TRUE(f) << path;
-        std::string text;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-        ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0) << name;
+        ASSERT_TRUE(load_example(name));
         Cell top;
         ASSERT_TRUE(find_top_element(m, top)) << name;
         const int deepest = deepest_level(m);
@@ -672,16 +678,7 @@ TEST_F(CompositeTest, SensitivityOfEveryLinkIsTheLinkByLinkAnalysisBitForBit) {
             }
     };
     for (const char* name : {"BUYCAR", "JOB", "PLANT"}) {
-        clear_model(m);
-        init_model(m);
-        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
-        FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_TRUE(f) << path;
-        std::string text;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-        ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0) << name;
+        ASSERT_TRUE(load_example(name));
         for (int mode : {NoConversion, AhpToValue, ValueToNormalised}) {
             m.conversion_mode = mode;
             check_model(std::string(name) + " mode " + std::to_string(mode));
