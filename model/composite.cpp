@@ -546,6 +546,7 @@ int vary_begin(Model& m, Cell root, int alt_level, Element& e, CompositeResults&
 
 int vary_again(Model& m, CompositeResults& out) {
     Aggregation::Variation& v = agg.variation;
+    if (!v.element) return CannotCalculate;  // never begun
     Element& e = *v.element;
     if (!v.ready || v.generation != agg.generation || v.out != &out || agg.model != &m ||
         (e.weighting != WeightPairwise && e.weighting != WeightDirect))
@@ -1012,6 +1013,8 @@ void reset_state() {
     agg.active = false;
     agg.model = nullptr;
     agg.out = nullptr;
+    agg.variation.ready = false;
+    agg.variation.element = nullptr;
 }
 
 }  // namespace model
