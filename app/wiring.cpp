@@ -25,6 +25,7 @@
 #include "model/history.h"
 #include "model/model.h"
 #include "output/print.h"
+#include "platform/display.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
@@ -116,6 +117,7 @@ void wire_commands() {
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
     hooks.close_main_window = mainwin::close_main_window;
+    hooks.show_title = display::set_title;
     files::set_hooks(hooks);
 }
 

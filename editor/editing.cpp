@@ -13,6 +13,7 @@
 #include "input/keys.h"
 #include "model/history.h"
 #include "platform/gfx.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -384,6 +385,12 @@ using namespace detail;
 
 int handle_view(Widget* w, int key) {
     if (w != &state.view) return 0;
+    // The wheel scrolls the view as its bars do: up and down the positions, sideways the
+    // levels.
+    if (ui::is_wheel_code(key)) {
+        const bool sideways = key == MouseWheelLeft || key == MouseWheelRight;
+        return ui::handle_scroll_bar(sideways ? &state.hbar : &state.vbar, key);
+    }
     if (key == MouseLeftDown) state.pressed_here = state.view.mode != Idle;
     if (key == MouseLeftUp) state.pressed_here = false;
     for (const ModeRow& row : ModeTable) {

@@ -74,7 +74,21 @@ void reader_init(Reader& r, const void* data, std::size_t size) {
 
 namespace {
 
-int next_byte(Reader& r) { return r.pos < r.size ? r.data[r.pos++] : -1; }
+int next_byte(Reader& r) {
+    if (r.pos >= r.size) return -1;
+    // A line break counts once the byte after it is read, so a "<" at the end of a line
+    // is reported on its own line.
+    if (r.pos > 0 && r.data[r.pos - 1] == '\n') ++r.line;
+    return r.data[r.pos++];
+}
+
+void note_problem(Reader& r, Reader::Problem p, int line, const char* text, int len) {
+    r.problem = p;
+    r.problem_line = line;
+    int shown = 0;  // up to a line break: the message stays on one line
+    while (shown < len && static_cast<unsigned char>(text[shown]) >= 32) ++shown;
+    std::snprintf(r.problem_text, sizeof r.problem_text, "%.*s", shown, text);
+}
 
 // Decimal digits at the start of s, as far as they go (none: 0).
 long leading_number(const char* s) {
@@ -106,6 +120,15 @@ KeyCode bracket_key(Reader& r, char* text) {
     return lookup_name(text);
 }
 
+KeyCode named_key(Reader& r, char* text, int line) {
+    char whole[MaxBracketText + 2];
+    std::snprintf(whole, sizeof whole, "%s", text);
+    const KeyCode code = bracket_key(r, text);
+    if (code == NoKey && text[0] != '\0')
+        note_problem(r, Reader::UnknownName, line, whole, int(std::strlen(whole)));
+    return code;
+}
+
 }  // namespace
 
 KeyCode read_code(Reader& r) {
@@ -128,6 +151,7 @@ KeyCode read_code(Reader& r) {
         }
         if (b != '<') return b;
 
+        const int line = r.line;
         char text[MaxBracketText + 2];
         int len = 0;
         bool closed = false;
@@ -142,6 +166,7 @@ KeyCode read_code(Reader& r) {
         }
         if (!closed) {
             r.ended = true;
+            note_problem(r, Reader::Unclosed, line, text, len);
             return NoKey;
         }
         text[len] = '\0';
@@ -149,8 +174,25 @@ KeyCode read_code(Reader& r) {
             r.delay = static_cast<int>(leading_number(text));
             return NoKey;
         }
-        return bracket_key(r, text);
+        return named_key(r, text, line);
     }
+}
+
+std::string problem_line(const Reader& r, const char* file) {
+    char out[FileNameSize + 160];
+    switch (r.problem) {
+    case Reader::None: return {};
+    case Reader::UnknownName:
+        std::snprintf(out, sizeof out, "kadro: %s, line %d: unknown key name <%s>, skipped",
+                      file, r.problem_line, r.problem_text);
+        break;
+    case Reader::Unclosed:
+        std::snprintf(out, sizeof out,
+                      "kadro: %s, line %d: \"<%s\" has no \">\" within %d bytes; playback stopped",
+                      file, r.problem_line, r.problem_text, MaxBracketText + 1);
+        break;
+    }
+    return out;
 }
 
 // ---- playback and recording -------------------------------------------------------
@@ -163,6 +205,7 @@ constexpr long FastPresentMs = 40;
 struct Macro {
     char file_name[FileNameSize] = "record.kdm";
     std::string script;  // the whole file being played
+    char playing_name[FileNameSize] = {};  // for the messages about it
     Reader reader;
     bool playing = false;
     dosfs::File* record_file = nullptr;
@@ -204,6 +247,7 @@ bool start_playback(const char* file) {
     for (std::size_t n; (n = dosfs::read(buf, sizeof buf, f)) > 0;) data.append(buf, n);
     dosfs::close(f);
     state.script = std::move(data);
+    std::snprintf(state.playing_name, sizeof state.playing_name, "%s", file);
     reader_init(state.reader, state.script.data(), state.script.size());
     state.playing = true;
     indicator(true);
@@ -223,6 +267,10 @@ bool playing() { return state.playing; }
 KeyCode next_played_code() {
     Reader& r = state.reader;
     KeyCode code = read_code(r);
+    if (r.problem != Reader::None) {
+        std::fprintf(stderr, "%s\n", problem_line(r, state.playing_name).c_str());
+        r.problem = Reader::None;
+    }
     if (r.ended) {
         stop_playback();
         return NoKey;

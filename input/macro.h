@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "input/keys.h"
 
@@ -31,6 +32,12 @@ struct Reader {
     KeyCode last = NoKey;  // set by the caller after each code read, NoKey included
     int delay = 2;        // tenths of a second before each key
     bool ended = false;   // end of file, or a "<" without ">"
+    int line = 1;         // of the byte read last
+    // The last entry that could not be played: an unknown name (playback goes on) or a
+    // "<" without ">" (the end). The caller clears it once reported.
+    enum Problem { None, UnknownName, Unclosed } problem = None;
+    int problem_line = 0;
+    char problem_text[MaxBracketText + 2] = {};
 };
 void reader_init(Reader& r, const void* data, std::size_t size);
 // Next code: a key, or NoKey for an entry that gives none (a delay, an unknown name)
@@ -39,6 +46,8 @@ KeyCode read_code(Reader& r);
 
 // Playback.
 bool start_playback(const char* file);  // false when the file cannot be read
+// The reader's problem as a line for standard error ("" when none), naming the file.
+std::string problem_line(const Reader& r, const char* file);
 void stop_playback();
 bool playing();
 KeyCode next_played_code();  // for get_key while playing

@@ -48,7 +48,7 @@ void remove_rows(int from, int to) {  // [from, to)
 
 int offer(Widget* target, int key) { return reg.handle ? reg.handle(target, key) : 0; }
 
-bool is_mouse(int key) { return key >= 994 && key <= 999; }
+bool is_mouse(int key) { return key >= MouseWheelUp && key <= MouseLeftDown; }
 
 }  // namespace
 
