@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/startup_signals.h"
 
@@ -10,6 +12,7 @@
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "files/commands.h"
+#include "files/model_file.h"
 #include "files/recovery.h"
 #include "input/keys.h"
 #include "input/registry.h"
@@ -23,6 +26,8 @@
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
 
 namespace wiring {
 namespace {
@@ -51,10 +56,24 @@ void load_command() {
     files::load_command(the_model());
 }
 
-// SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
-// recovery file, and the run ends.
-void end_on_signal(int) {
+// The open windows' edits go into the model, as their ESC would store them. Whether that
+// is unsaved work is judged by the file it makes: a window that only stores back what it
+// was given changes nothing.
+void keep_open_windows() {
+    model::Model& m = the_model();
+    const std::string before = model_file::format_model(m);
+    const std::int16_t unchanged = m.unchanged;
     finish_move_or_name();
+    const screens::Context context{m, editor::cursor()};
+    for (int i = screen_state::depth() - 1; i >= 0; --i)
+        if (auto keep = screens::row(screen_state::at(i)).behaviour.keep) keep(context);
+    m.unchanged = unchanged && model_file::format_model(m) == before;
+}
+
+// SIGTERM, SIGHUP, SIGINT, Ctrl+C: nobody is there to answer a question. A changed model,
+// with what its open windows hold, is kept in a recovery file, and the run ends.
+void end_on_signal(int) {
+    keep_open_windows();
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
@@ -97,6 +116,7 @@ void define_screens() {
     print::register_screens();
     report::register_screens();
     setup::register_screens();
+    mainwin::register_title_screen();
 }
 
 void register_global_keys() {

@@ -129,9 +129,8 @@ void clear_all_pressed() {
     screen_state::push(screens::Box);
 }
 
-void esc_pressed() {
+void store_marks() {
     VisibleDialog& d = dlg();
-    ui::close(&d.window);
     for (int i = 0; i < d.rows.count; ++i) {
         model::Element* e = d.rows.row[i].element;
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
@@ -139,6 +138,12 @@ void esc_pressed() {
         if (e->hidden != hidden && d.model) d.model->unchanged = 0;
         e->hidden = hidden;
     }
+}
+
+void esc_pressed() {
+    VisibleDialog& d = dlg();
+    ui::close(&d.window);
+    store_marks();
     if (d.s_button) d.s_button->id = s_button_state();
     screen_state::pop();
     void (*closed)() = d.closed;
@@ -187,6 +192,10 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) 
 }
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }
+
+void keep_visible_marks() {
+    if (visible_dialog_open()) store_marks();
+}
 
 const DescriptionRows& visible_rows() { return dlg().rows; }
 

@@ -38,6 +38,8 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() =
 // window) and each row's show mark as it stands ("X" shown, " " hidden; marks become
 // hidden flags only on "ESC").
 bool visible_dialog_open();
+// The marks as hidden flags, as "ESC" stores them, the dialog left open (the run ends).
+void keep_visible_marks();
 const DescriptionRows& visible_rows();
 const char* visible_mark(int row);
 

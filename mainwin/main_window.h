@@ -46,6 +46,8 @@ int rebuilding_code();
 // edited.
 void open_title_dialog();
 Window* title_dialog();
+// The title dialog's screen row: a signal keeps the title being typed.
+void register_title_screen();
 
 // Back to the state before start-up (no window built, hooks cleared). For tests.
 void reset();

@@ -182,14 +182,19 @@ void redraw() {
     if (is_open()) show_window();
 }
 
-void close() {
-    if (!is_open()) return;
+// What closing stores: the mode's own edits, then both editors' weights.
+static void store_edits() {
     Shared& s = frame.shared;
-    ui::caret(false);
     if (ModeOps& o = frame.ops[s.mode]; o.leave) o.leave(s);
     ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
     s.model->unchanged = 0;
     ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+}
+
+void close() {
+    if (!is_open()) return;
+    ui::caret(false);
+    store_edits();
     frame.open = false;
     ui::close(&frame.window);
     screen_state::pop();
@@ -219,9 +224,14 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
     report::weights_report(*s.model, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
+static void keep(const screens::Context&) {
+    if (is_open()) store_edits();
+}
+
 void register_screens() {
     screens::Behaviour b;
     b.reopen = reopen;
+    b.keep = keep;
     screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
     screens::define(screens::ClearMatrixQuestion, b);
     b.report = write_report;

@@ -54,10 +54,14 @@ void close_dialog() {
 }
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
-void ok_action() {
+void store_title() {
     model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
     std::snprintf(m.title, model::TitleSize, "%s", dialog.edit);
+}
+
+void ok_action() {
+    store_title();
     close_dialog();
 }
 
@@ -73,6 +77,15 @@ void init_title_dialog() {
 Window* title_dialog() {
     if (!dialog_built) init_title_dialog();
     return &dialog.window;
+}
+
+void register_title_screen() {
+    screens::Behaviour b;
+    // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
+    b.keep = [](const screens::Context&) {
+        if (dialog_built && ui::is_open(&dialog.window)) store_title();
+    };
+    screens::define(screens::TitleDialog, b);
 }
 
 void open_title_dialog() {

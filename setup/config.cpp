@@ -243,6 +243,17 @@ int scan_float(const char* p, const char* end, float& value) {
     return static_cast<int>(q - p);
 }
 
+bool read_number_text(const char* text, float& value) {
+    std::string packed;
+    for (const char* p = text; *p; ++p)
+        if (*p != ' ') packed += *p;
+    const char* end = packed.data() + packed.size();
+    float v = 0;
+    if (packed.empty() || scan_float(packed.data(), end, v) != int(packed.size())) return false;
+    value = v;
+    return true;
+}
+
 long header_end(const char* data, std::size_t size) {
     Cursor c{data, data + size};
     if (!c.word("KADRO")) return -1;

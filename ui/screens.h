@@ -72,6 +72,9 @@ struct Behaviour {
     void (*report)(const Context& c, std::string& out, bool tabs) = nullptr;
     // F9: set the viewport to read from and give the rectangle in it.
     Area (*print_area)() = nullptr;
+    // The run ends without asking (a signal): store what the open window holds, as
+    // closing it would, into the model without closing it, asking or drawing a box.
+    void (*keep)(const Context& c) = nullptr;
 };
 
 struct Row {

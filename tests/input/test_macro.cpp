@@ -233,7 +233,7 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     scripted::push_key(KeyAltF4);             // nor the recording switch
     scripted::push_key('@');
     scripted::push_key(1130);  // Alt+- has no name: the line still ends
-    scripted::push_key(KeyCtrlC);
+    scripted::push_key(1);     // Ctrl+A
     scripted::push_key(KeyEsc);
     for (int i = 0; i < 6; ++i) keys::get_key();
     EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n\r\n<es>\r\n");
