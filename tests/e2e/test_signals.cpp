@@ -195,44 +195,48 @@ std::string example(const char* name) {
 
 // A signal while a window holds edits: the recovery file holds what closing the window
 // would have stored. The oracle is a second run that closes the window instead and saves.
-TEST(Signals, TheRecoveryHoldsWhatTheOpenWindowShows) {
-    const std::string mark = "<0>x<aM><f6><bs*4>MARK<rt>";
-    const struct {
-        const char* what;
-        const char* edit;    // after the save, leaves the window open
-        const char* close;   // what closes it, storing the edit
-    } cases[] = {
-        {"a raised direct bar", "<aP><ho><aP><up*30>", "<es>"},
-        {"a value-function field being typed", "<aP><ho><ri><aP><bs*10>4800", "<es>"},
-        {"the alternative's ratings", "<aP><ho><ri><ri><aR><bs*15>4300", "<es>"},
-        {"the attribute's ratings", "<aP><ho><ri><aR><dn><bs*15>3700", "<es>"},
-        {"a comparison-scale cell", "<aE><aT><ri><bs*8>5", "<es><es>"},
-        {"a title being typed", "<aO><bs*60>Another title", "<rt>"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        e2e::Sandbox oracle;
-        oracle.write("JOB.MOD", example("JOB.MOD"));
-        oracle.write("go.kdm", mark + c.edit + c.close + "<f6><bs*8>OUT<rt>");
-        const e2e::Result closed = e2e::run_program(KADRO_BINARY, oracle, {"-RUNgo.kdm", "JOB"});
-        ASSERT_EQ(closed.exit_code, 0) << closed.err;
-        const std::string expected = oracle.read("OUT.MOD");
-        ASSERT_NE(expected, "");
-        ASSERT_NE(expected, oracle.read("MARK.MOD")) << "the edit changed nothing";
+struct OpenWindow {
+    const char* what;
+    const char* edit;    // after the save, leaves the window open
+    const char* close;   // what closes it, storing the edit
+};
+class SignalInAWindow : public ::testing::TestWithParam<OpenWindow> {};
 
-        e2e::Sandbox box;
-        box.write("JOB.MOD", example("JOB.MOD"));
-        box.write("go.kdm", mark + c.edit + "<300>x");
-        Child child;
-        ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "JOB"}));
-        ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-        ASSERT_EQ(kill(child.pid, SIGTERM), 0);
-        ASSERT_TRUE(child.wait(10000));
-        EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
-        EXPECT_EQ(box.read("RECOV001.MOD"), expected) << child.err;
-    }
+TEST_P(SignalInAWindow, TheRecoveryHoldsWhatTheWindowShows) {
+    const OpenWindow& c = GetParam();
+    const std::string mark = "<0>x<aM><f6><bs*4>MARK<rt>";
+    e2e::Sandbox box;
+    box.write("JOB.MOD", example("JOB.MOD"));
+    box.write("go.kdm", mark + c.edit + "<300>x");
+    Child child;
+    ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "JOB"}));
+
+    e2e::Sandbox oracle;
+    oracle.write("JOB.MOD", example("JOB.MOD"));
+    oracle.write("go.kdm", mark + c.edit + c.close + "<f6><bs*8>OUT<rt>");
+    const e2e::Result closed = e2e::run_program(KADRO_BINARY, oracle, {"-RUNgo.kdm", "JOB"});
+    ASSERT_EQ(closed.exit_code, 0) << closed.err;
+    const std::string expected = oracle.read("OUT.MOD");
+    ASSERT_NE(expected, "");
+    ASSERT_NE(expected, oracle.read("MARK.MOD")) << "the edit changed nothing";
+
+    ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+    ASSERT_TRUE(child.wait(10000));
+    EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
+    EXPECT_EQ(box.read("RECOV001.MOD"), expected) << child.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SignalInAWindow,
+    ::testing::Values(OpenWindow{"DirectBar", "<aP><ho><aP><up*30>", "<es>"},
+                      OpenWindow{"ValueFunctionField", "<aP><ho><ri><aP><bs*10>4800", "<es>"},
+                      OpenWindow{"AlternativeRatings", "<aP><ho><ri><ri><aR><bs*15>4300", "<es>"},
+                      OpenWindow{"AttributeRatings", "<aP><ho><ri><aR><dn><bs*15>3700", "<es>"},
+                      OpenWindow{"ScaleCell", "<aE><aT><ri><bs*8>5", "<es><es>"},
+                      OpenWindow{"TitleText", "<aO><bs*60>Another title", "<rt>"}),
+    [](const ::testing::TestParamInfo<OpenWindow>& info) { return std::string(info.param.what); });
 
 // The key after a pause is cut short by the signal does not run: the goal is not deleted,
 // and the model, unchanged when the signal came, needs no recovery.
