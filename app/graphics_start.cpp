@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "platform/gfx.h"
 
 namespace graphics {

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "app/startup_signals.h"
 #include "app/title.h"
 #include "input/keys.h"

@@ -1,6 +1,6 @@
 #include "app/title.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "platform/gfx.h"
 
 namespace title {

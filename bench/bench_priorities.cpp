@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/registry.h"
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "ui/screen_state.h"

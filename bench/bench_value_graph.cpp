@@ -2,7 +2,7 @@
 // erased by exclusive-or and the new ones drawn. It must stay far below a frame (16 ms).
 #include <benchmark/benchmark.h>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "charts/value_graph.h"
 #include "model/model.h"
 #include "platform/gfx.h"

@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/mouse.h"
 #include "input/registry.h"

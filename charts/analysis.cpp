@@ -1,6 +1,6 @@
 #include "charts/analysis.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "model/model.h"
 #include "platform/gfx.h"
 

@@ -1,7 +1,7 @@
 // What the analysis windows (composite chart, sensitivity analysis, priority plane) share.
 #pragma once
 
-#include "app/messages.h"
+#include "base/messages.h"
 
 namespace charts {
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "charts/analysis.h"
 #include "editor/visible.h"
 #include "input/mouse.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "input/keys.h"
 #include "ui/grid.h"
 #include "ui/screen_state.h"

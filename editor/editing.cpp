@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "editor/view_internal.h"
 #include "input/keys.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/view_internal.h"
 #include "input/keys.h"
 #include "input/mouse.h"

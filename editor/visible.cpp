@@ -1,7 +1,7 @@
 // The visible-elements dialog and the model-wide All/Selected choice.
 #include "editor/visible.h"
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/descriptions.h"
 #include "ui/box.h"
 #include "ui/grid.h"

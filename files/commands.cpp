@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "files/dialogs.h"
 #include "files/model_file.h"

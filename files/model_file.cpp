@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "model/model.h"
 #include "platform/dosfs.h"
 #include "setup/config.h"

@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/macro.h"
 #include "input/registry.h"

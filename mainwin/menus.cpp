@@ -1,7 +1,7 @@
 #include "mainwin/menus.h"
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "input/registry.h"

@@ -173,6 +173,20 @@ void set_comparison(Element& e, int a, int b, int code);       // a, b 1-based
 int validate_weights(Element& e);
 int compute_pairwise(Element& e);
 
+// The one judgement whose change lowers the element's consistency (CR on the default
+// scale, CM otherwise, as compute_pairwise finds it) the most: every pair, every other code
+// -9..9 but 0. Values closer than RejudgementTie count as equal; among them the first pair
+// in the order (1,2), (1,3), (2,3), (1,4), ... wins, then the code fewest steps from the
+// present one along -9 .. -2, +-1, 2 .. 9. The element is not changed.
+constexpr float RejudgementTie = 1.0e-4f;
+struct Rejudgement {
+    bool found = false;  // false: matrix incomplete, or no single change lowers the measure
+    int a = 0, b = 0;    // the pair, 1-based link indices, a < b
+    int code = 0;        // the suggested code for set_comparison(e, a, b, code): -9..9, not 0
+    float consistency = 0;  // the CR (default scale) or CM the matrix would then have
+};
+Rejudgement best_rejudgement(const Element& e);
+
 struct ComparisonScale {
     float scale_value[9];       // values of the codes 9, 8, ..., 1
     char scale_label[9][10];    // each value as "%.4g", same order

@@ -3,6 +3,7 @@
 #include "model/model.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 
 namespace model {
@@ -20,14 +21,20 @@ struct PairwiseWork {
 };
 PairwiseWork work;
 
-float matrix_entry(const Element& e, int i, int j) {  // 0-based
-    if (i == j) return code_value(1);
-    int c = get_comparison(e, i + 1, j + 1);
+using Matrix = float[MaxPairwiseLinks][MaxPairwiseLinks];
+
+float code_entry(int c) {
     if (c >= 1) return code_value(c);
     return 1.0f / code_value(-c);
 }
 
-float consistency_measure(const float a[MaxPairwiseLinks][MaxPairwiseLinks], int n) {
+void build_matrix(const Element& e, Matrix a) {
+    const int n = e.link_count;
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < n; ++j) a[i][j] = i == j ? code_value(1) : code_entry(get_comparison(e, i + 1, j + 1));
+}
+
+float consistency_measure(const Matrix a, int n) {
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < n; ++j) {
             if (i == j) continue;
@@ -48,13 +55,10 @@ float consistency_measure(const float a[MaxPairwiseLinks][MaxPairwiseLinks], int
     return 2.0f * sum / static_cast<float>(n * (n - 1));
 }
 
-void eigenvector(Element& e) {
-    const int n = e.link_count;
-    float a[MaxPairwiseLinks][MaxPairwiseLinks];
-    for (int i = 0; i < n; ++i)
-        for (int j = 0; j < n; ++j) a[i][j] = matrix_entry(e, i, j);
-
-    float w[MaxPairwiseLinks], y[MaxPairwiseLinks];
+// Weights of the n x n matrix (n >= 2) into w and its consistency, CR or CM; -1 when the
+// passes did not converge or an entry overflowed (the weights are then all 0).
+float eigenvector(const Matrix a, int n, float w[]) {
+    float y[MaxPairwiseLinks];
     for (int i = 0; i < n; ++i) w[i] = 1.0f;
     float lambda = -100.0f;
     int passes = 0;
@@ -76,9 +80,8 @@ void eigenvector(Element& e) {
         // A scale value of 0 makes entries infinite; no comparison with NaN would ever end
         // the passes as failed, so such a pass is the failure.
         if (!finite) {
-            for (int i = 0; i < n; ++i) e.pairwise_weight[i] = 0.0f;
-            e.consistency = -1.0f;
-            return;
+            for (int i = 0; i < n; ++i) w[i] = 0.0f;
+            return -1.0f;
         }
         float r = std::fabs((lambda - previous) / lambda);
         if (r <= Converged) break;
@@ -89,20 +92,42 @@ void eigenvector(Element& e) {
 
     float total = 0.0f;
     for (int i = 0; i < n; ++i) total += w[i];
-    for (int i = 0; i < n; ++i) e.pairwise_weight[i] = w[i] / total;
+    for (int i = 0; i < n; ++i) w[i] = w[i] / total;
 
     float cr = 0.0f;
     if (n > 2) {
         float ci = (lambda - static_cast<float>(n)) / static_cast<float>(n - 1);
         cr = ci / RandomIndex[n];
     }
-    e.consistency = cr;
-    if (passes >= MaxPasses) {
-        e.consistency = -1.0f;
-        return;
-    }
-    if (is_default_scale()) return;
-    e.consistency = consistency_measure(a, n);
+    if (passes >= MaxPasses) return -1.0f;
+    if (is_default_scale()) return cr;
+    return consistency_measure(a, n);
+}
+
+// Codes stored as the editor and the reader allow: every pair compared, each within -9..9.
+bool codes_complete(const Element& e) {
+    const int n = e.link_count;
+    for (int p = 0; p < n * (n - 1) / 2; ++p)
+        if (e.comparison[p] == 0 || e.comparison[p] < -9 || e.comparison[p] > 9) return false;
+    return true;
+}
+
+// A consistency that can be compared: a failed computation is worse than any other.
+float comparable(float c) { return c >= 0.0f && std::isfinite(c) ? c : INFINITY; }
+
+// Place of a code on the line of judgements, ... -3 -2 (+-1) 2 3 ...: both codes 1 and -1
+// say "equally preferred" and sit in the middle.
+int line_place(int code) { return code > 0 ? code - 1 : code + 1; }
+
+// Whether `code` is a smaller change of `present` than `other`: fewer steps along the line,
+// then on the side the present judgement takes, then the milder judgement.
+bool nearer(int code, int other, int present) {
+    const int d = std::abs(line_place(code) - line_place(present)),
+              e = std::abs(line_place(other) - line_place(present));
+    if (d != e) return d < e;
+    const bool same = (code > 0) == (present > 0), other_same = (other > 0) == (present > 0);
+    if (same != other_same) return same;
+    return std::abs(line_place(code)) < std::abs(line_place(other));
 }
 
 }  // namespace
@@ -189,14 +214,62 @@ int compute_pairwise(Element& e) {
     const int n = e.link_count;
     if (n > MaxPairwiseLinks) return 0;
     if (e.weighting == WeightPairwise) return 1;
-    for (int p = 0; p < n * (n - 1) / 2; ++p)
-        if (e.comparison[p] == 0) return 0;
     // A code outside -9..9 cannot come from the editor; the reader refuses it too.
-    for (int p = 0; p < n * (n - 1) / 2; ++p)
-        if (e.comparison[p] < -9 || e.comparison[p] > 9) return 0;
-    if (n >= 2) eigenvector(e);
+    if (!codes_complete(e)) return 0;
+    if (n >= 2) {
+        float a[MaxPairwiseLinks][MaxPairwiseLinks];
+        build_matrix(e, a);
+        e.consistency = eigenvector(a, n, e.pairwise_weight);
+    }
     if (e.weighting == WeightPairwiseStale) e.weighting = WeightPairwise;
     return 1;
+}
+
+Rejudgement best_rejudgement(const Element& e) {
+    Rejudgement best;
+    const int n = e.link_count;
+    if (n < 2 || n > MaxPairwiseLinks || !codes_complete(e)) return best;
+    float a[MaxPairwiseLinks][MaxPairwiseLinks], w[MaxPairwiseLinks];
+    build_matrix(e, a);
+    const float present = comparable(eigenvector(a, n, w));
+
+    // Every value first, then the choice: which values tie depends on the lowest of all.
+    float value[MaxPairwiseLinks * (MaxPairwiseLinks - 1) / 2][19];
+    float lowest = INFINITY;
+    for (int j = 2; j <= n; ++j)
+        for (int i = 1; i < j; ++i) {
+            const int c = get_comparison(e, i, j);
+            float* row = value[pair_index(i, j)];
+            for (int code = -9; code <= 9; ++code) {
+                row[code + 9] = INFINITY;
+                if (code == 0 || code == c) continue;
+                a[i - 1][j - 1] = code_entry(code);
+                a[j - 1][i - 1] = code_entry(-code);
+                row[code + 9] = comparable(eigenvector(a, n, w));
+                if (row[code + 9] < lowest) lowest = row[code + 9];
+            }
+            a[i - 1][j - 1] = code_entry(c);
+            a[j - 1][i - 1] = code_entry(-c);
+        }
+    if (!(lowest < present - RejudgementTie)) return best;
+
+    for (int j = 2; j <= n && !best.found; ++j)
+        for (int i = 1; i < j && !best.found; ++i) {
+            const int c = get_comparison(e, i, j);
+            const float* row = value[pair_index(i, j)];
+            int chosen = 0;
+            for (int code = -9; code <= 9; ++code) {
+                if (!(row[code + 9] <= lowest + RejudgementTie)) continue;
+                if (chosen == 0 || nearer(code, chosen, c)) chosen = code;
+            }
+            if (chosen == 0) continue;
+            best.found = true;
+            best.a = i;
+            best.b = j;
+            best.code = chosen;
+            best.consistency = row[chosen + 9];
+        }
+    return best;
 }
 
 int validate_weights(Element& e) {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <strings.h>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "input/mouse.h"

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/descriptions.h"
 #include "editor/visible.h"
 #include "files/commands.h"

@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "model/model.h"
 #include "platform/dosfs.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/keys.h"
 #include "setup/config.h"
 #include "ui/box.h"

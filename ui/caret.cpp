@@ -1,6 +1,6 @@
 #include "ui/caret.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"

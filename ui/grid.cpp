@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/gfx.h"

@@ -1,6 +1,6 @@
 #include "ui/list.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/gfx.h"

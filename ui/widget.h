@@ -4,7 +4,7 @@
 // colour scheme shows after one redraw. Member lists end with nullptr.
 #pragma once
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "platform/gfx.h"
 
 enum class WidgetKind : int {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/mouse.h"
 #include "input/registry.h"
 #include "platform/gfx.h"

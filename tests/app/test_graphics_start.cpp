@@ -1,6 +1,6 @@
 #include "app/graphics_start.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "app/title.h"
 #include "input/keys.h"
 #include "platform/gfx.h"

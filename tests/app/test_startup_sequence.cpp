@@ -2,8 +2,8 @@
 // replaced by a hook that notes when it ran.
 #include "app/startup.h"
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "app/title.h"
 #include "input/keys.h"
 #include "input/macro.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "input/keys.h"
@@ -321,6 +321,45 @@ TEST_F(CompositeChartTest, SegmentsStackFromTheLastWithThePlatformPatterns) {
         if (sum == 1.0f) {
             EXPECT_EQ(y0, Bottom - PlotHeight);
         }
+        ui_harness::key(KeyEsc);
+    }
+}
+
+// The top row of a bar is (Bottom - 1) - PH * sum / top, truncated, and one row lower for
+// a sum of exactly 1.0: a full bar stops just under the axis top.
+TEST_F(CompositeChartTest, ABarOfExactlyOneEndsOneRowBelowTheTop) {
+    struct Case {
+        int alternatives;   // under one criterion, each of the weight
+        float weight;
+        bool eight_segments;  // one alternative through eight criteria of 0.125 instead
+        int top_row;
+    } cases[] = {
+        {1, 1.0f, false, Bottom - PlotHeight},
+        {1, 0.0f, true, Bottom - PlotHeight},
+        {2, 0.5f, false, Bottom - 1 - int(PlotHeight * 0.5f)},
+        {1, 0.999f, false, Bottom - 1 - int(PlotHeight * 0.999f)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.weight << (c.eight_segments ? " in eight" : ""));
+        model::clear_model(m);
+        if (c.eight_segments) {
+            add(0, 0, "Goal");
+            add(2, 0, "Only");
+            for (int i = 0; i < 8; ++i) {
+                add(1, i, ("C" + std::to_string(i + 1)).c_str());
+                link({0, 0}, {1, i}, 0.125f);
+                link({1, i}, {2, 0}, 1.0f);
+            }
+        } else {
+            fan(c.alternatives, c.weight);
+        }
+        ASSERT_TRUE(open_at({0, 0}));
+        if (c.eight_segments) ui_harness::key('B');
+        const int unit = cc::chart()->unit;
+        const int left = bar_left(unit, 0), right = left + 3 * unit;
+        int top = Bottom - 1 - PlotHeight;   // the highest row a bar may reach
+        while (top < Bottom && count(left, top, right, top, role(1)) == right - left + 1) ++top;
+        EXPECT_EQ(top, c.top_row);
         ui_harness::key(KeyEsc);
     }
 }

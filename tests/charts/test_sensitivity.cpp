@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "input/keys.h"

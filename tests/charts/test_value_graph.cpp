@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"

@@ -7,8 +7,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/wait.h>
@@ -49,6 +51,20 @@ std::string line_with(const std::string& text, const std::string& start) {
     return text.substr(p, text.find('\r', p) - p);
 }
 
+// The saved model read back and its top element's weights computed, then `check` of it.
+template <class Check>
+void check_saved_top(const std::string& text, Check check) {
+    model::Model m;
+    model::init_model(m);
+    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
+    model::Element* top = model::element_at(m, 0, 0);
+    if (top && model::validate_weights(*top) == 1)
+        check(*top);
+    else
+        ADD_FAILURE() << "no top element with usable weights";
+    model::clear_model(m);
+}
+
 // The goal of the saved file: its comparisons, and the weights they give.
 void check_saved(const std::string& text) {
     SCOPED_TRACE(text);
@@ -56,16 +72,11 @@ void check_saved(const std::string& text) {
     EXPECT_EQ(line_with(text, "  use: pairwise"), "  use: pairwise");
     // Closing stored the direct-weights editor, untouched and so equal weights.
     EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.25 0.25 0.25 0.25 )");
-    model::Model m;
-    model::init_model(m);
-    ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0);
-    model::Element* goal = model::element_at(m, 0, 0);
-    ASSERT_NE(goal, nullptr);
-    ASSERT_EQ(model::validate_weights(*goal), 1);
-    const float expected[4] = {2 / 15.0f, 8 / 15.0f, 1 / 15.0f, 4 / 15.0f};
-    for (int k = 0; k < 4; ++k) EXPECT_NEAR(goal->pairwise_weight[k], expected[k], 1e-5f) << k;
-    EXPECT_NEAR(goal->consistency, 0.0f, 1e-4f);
-    model::clear_model(m);
+    check_saved_top(text, [](const model::Element& goal) {
+        const float expected[4] = {2 / 15.0f, 8 / 15.0f, 1 / 15.0f, 4 / 15.0f};
+        for (int k = 0; k < 4; ++k) EXPECT_NEAR(goal.pairwise_weight[k], expected[k], 1e-5f) << k;
+        EXPECT_NEAR(goal.consistency, 0.0f, 1e-4f);
+    });
 }
 
 TEST(Priorities, KeysEnterAFullMatrixThatIsSaved) {
@@ -117,19 +128,36 @@ TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
 // Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
 // The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
 // digit alone stores it there, the side Y being already chosen.
-TEST(Priorities, HintThenItsDigitStoresTheSuggestedJudgement) {
+// The consistency lines of the weights reports in kd.out, in the order written.
+std::vector<std::string> report_consistency(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t p = text.find("    CR = "); p != std::string::npos; p = text.find("    CR = ", p + 1))
+        lines.push_back(text.substr(p + 4, text.find('\r', p) - p - 4));
+    return lines;
+}
+
+// The example car model with Price/Comfort judged 9 for Comfort, then the hint followed:
+// OK and the digit it names; a second hint has nothing left to name.
+TEST(Priorities, FollowingTheHintMakesTheMatrixConsistent) {
     e2e::Sandbox box;
-    box.write("FOUR.MOD", four_with("pairwise", "comp( 2 4 2 8 -4 2 )"));
+    std::filesystem::copy_file(std::string(KADRO_SOURCE_DIR) + "/examples/BUYCAR.MOD", box.path("BUYCAR.MOD"));
     box.write("go.kdm",
               "<0><aP><aP>\n"
-              "@ the hint, its box closed, its step\n"
-              "<aH><rt>1\n"
+              "@ Price / Comfort: extremely preferred, Comfort; report\n"
+              "<ri>9Y<f0><rt>\n"
+              "@ the hint, its box closed, its digit; report\n"
+              "<aH><rt>4<f0><rt>\n"
+              "@ again: no box this time, so F10 reports the window once more\n"
+              "<aH><f0><rt>\n"
               "<es><aX><rt><rt>\n");
-    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "FOUR"});
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "BUYCAR"});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    const std::string text = box.read("FOUR.MOD");
-    EXPECT_EQ(line_with(text, "  comp("), "  comp( 2 4 2 8 -1 2 )") << text;
+    EXPECT_EQ(report_consistency(box.read("kd.out")),
+              (std::vector<std::string>{"CR = 0.716  very inconsistent", "CR = 0.000  ", "CR = 0.000  "}));
+    const std::string text = box.read("BUYCAR.MOD");
+    EXPECT_EQ(line_with(text, "  comp("), "  comp( 2 4 2 2 1 -2 )") << text;
+    check_saved_top(text, [](const model::Element& car) { EXPECT_LT(car.consistency, 0.1f); });
 }
 
 // --- a real X window ----------------------------------------------------------------------

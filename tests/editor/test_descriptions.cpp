@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "input/keys.h"
 #include "model/model.h"
 #include "support/ui_harness.h"

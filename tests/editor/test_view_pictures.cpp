@@ -3,7 +3,7 @@
 // a drawing that drew every connection from both of its ends).
 #include "view_fixture.h"
 
-#include "app/colours.h"
+#include "base/colours.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "app/startup.h"
 #include "editor/hierarchy_view.h"
 #include "files/model_file.h"

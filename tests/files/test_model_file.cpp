@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "files/temp_dir.h"
 #include "model/model.h"
 #include "setup/config.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/hierarchy_view.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"

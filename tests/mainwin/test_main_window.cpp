@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "model/model.h"

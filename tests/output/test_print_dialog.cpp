@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "../files/temp_dir.h"
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "platform/gfx.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "files/commands.h"
 
 namespace {

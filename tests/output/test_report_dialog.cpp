@@ -12,8 +12,8 @@
 #include <regex>
 #include <string>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "files/commands.h"
 #include "files/temp_dir.h"
 #include "input/keys.h"

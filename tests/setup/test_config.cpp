@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "files/temp_dir.h"
 #include "model/model.h"
 

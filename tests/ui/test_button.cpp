@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/display.h"

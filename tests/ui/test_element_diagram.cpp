@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "model/model.h"
 #include "support/ui_harness.h"

@@ -5,7 +5,7 @@
 
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/clock.h"

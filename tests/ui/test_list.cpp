@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "support/ui_harness.h"

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/gfx.h"

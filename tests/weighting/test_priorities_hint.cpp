@@ -1,9 +1,8 @@
-// The hint of the pairwise window: which judgement it names and which step it suggests, when
-// it stays silent, where its button and box go, and its key in every language.
-#include <cmath>
+// The hint of the pairwise window: the pair it makes current, the side it sets, what its box
+// says, when it stays silent, where its button and box go, and its key in every language.
 #include <cstring>
 
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "priorities_fixture.h"
 
 namespace {
@@ -15,13 +14,6 @@ constexpr int HintButtonX = 428, HintButtonY = 280;
 
 class HintTest : public PrioritiesTest {
 protected:
-    pw::Hint hint_for(int n, const std::vector<int>& codes) {
-        model::clear_model(m);
-        build(n, false);
-        set_codes(codes);
-        model::compute_pairwise(*goal);
-        return pw::hint_of(*goal);
-    }
     static void press_hint() { ui_harness::click(priorities_test::Wx + HintButtonX + 10,
                                                  priorities_test::Wy + HintButtonY + 4); }
     static std::string cp437(const char* utf8) {
@@ -31,74 +23,26 @@ protected:
     }
 };
 
-TEST_F(HintTest, ChoiceOnATableOfMatrices) {
-    // Codes in the order (1,2) (1,3) ... (1,n) (2,3) ...
-    const struct {
-        const char* what;
-        int n;
-        std::vector<int> codes;
-        bool found;
-        int i, j, side, step;
-    } cases[] = {
-        // Weights 8, 4, 2, 1 judged consistently, but (2,4) says C4 is four times C2. The
-        // weights of the matrix as it stands are what the step fits: they put C4 a little
-        // above C2.
-        {"one corrupted judgement", 4, {2, 4, 8, 2, -4, 2}, true, 1, 3, 1, 1},
-        // ... or (1,2) turned round, extremely so: C2 about three times C1 by the weights.
-        {"one judgement turned round", 4, {-9, 4, 8, 2, 4, 2}, true, 0, 1, 1, 3},
-        // A cycle: every pair is as far off; the first in pair order is named.
-        {"tie", 3, {2, -2, 2}, true, 0, 1, 0, 1},
-        {"two elements", 2, {5}, false, 0, 0, 0, 0},
-        {"incomplete", 4, {2, 4, 8, 0, 4, 2}, false, 0, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.what);
-        const pw::Hint h = hint_for(c.n, c.codes);
-        EXPECT_EQ(h.found, c.found);
-        if (!c.found) continue;
-        EXPECT_EQ(h.i, c.i);
-        EXPECT_EQ(h.j, c.j);
-        EXPECT_EQ(h.side, c.side);
-        EXPECT_EQ(h.step, c.step);
-    }
-}
-
-TEST_F(HintTest, StepIsTheNearestOnANonStandardScale) {
-    // The "9/9 - 9/1" scale: 1, 1.125, 1.286, 1.5, 1.8, 2.25, 3, 4.5, 9 for the codes 1..9.
-    // Nearly consistent with weights 9, 3, 2, 1, except (2,4), which says C4 is 9 times C2.
-    model::apply_scale_preset(model::NinthsScale);
-    const pw::Hint h = hint_for(4, {7, 8, 9, 4, -9, 5});
-    ASSERT_TRUE(h.found);
-    EXPECT_EQ(h.i, 1);
-    EXPECT_EQ(h.j, 3);
-    // The step is the one nearest in log terms to the ratio of the weights.
-    const double wi = goal->pairwise_weight[h.i], wj = goal->pairwise_weight[h.j];
-    EXPECT_EQ(h.side, wi >= wj ? 0 : 1);
-    const double ratio = h.side == 0 ? wi / wj : wj / wi;
-    for (int k = 1; k <= 9; ++k)
-        EXPECT_LE(std::fabs(std::log(model::code_value(h.step) / ratio)),
-                  std::fabs(std::log(model::code_value(k) / ratio)) + 1e-9) << k;
-    model::apply_scale_preset(model::DefaultScale);
-}
-
-TEST_F(HintTest, MakesThePairCurrentAndTellsWithoutStoring) {
+TEST_F(HintTest, MakesThePairCurrentAndSetsTheSideWithoutStoring) {
+    // Weights 8, 4, 2, 1, but C4 judged 5 times C3: the others say C3 twice C4.
     build(4, false);
-    set_codes({2, 4, 8, 2, -4, 2});
+    set_codes({2, 4, 8, 2, 4, -5});
     open();
     m.unchanged = 1;
     press_hint();
     ASSERT_TRUE(box_open());
     EXPECT_EQ(screen_state::top(), screens::Box);
-    EXPECT_EQ(box_line(0), "Most inconsistent: C2 / C4");
-    EXPECT_EQ(box_line(1), "Consistent with the others: C4 1");
-    // The pair follows as after a click in the matrix; the scale shows its judgement.
-    EXPECT_EQ(pw::pair_i(), 1);
+    EXPECT_EQ(box_line(0), "Most inconsistent: C3 / C4");
+    EXPECT_EQ(box_line(1), "Consistent with the others: C3 2, then CR = 0.000");
+    // The pair follows as after a click in the matrix; the options read as the suggestion,
+    // the side the preferred element's.
+    EXPECT_EQ(pw::pair_i(), 2);
     EXPECT_EQ(pw::pair_j(), 3);
-    EXPECT_EQ(pw::selected_step(), 4);
-    EXPECT_EQ(pw::selected_side(), 1);
-    EXPECT_EQ(code(goal, 2, 4), -4);
+    EXPECT_EQ(pw::selected_step(), 2);
+    EXPECT_EQ(pw::selected_side(), 0);
+    EXPECT_EQ(code(goal, 3, 4), -5);
     EXPECT_EQ(m.unchanged, 1);
-    // The box covers neither the matrix nor the weights chart.
+    // The box covers neither the matrix nor the weights chart, and stays in the window.
     const Window* b = ui::main_box();
     const ui::Rect matrix{priorities_test::Wx + 180, priorities_test::Wy + 0, mainwin::MatrixOffset + 41, mainwin::MatrixOffset + 41};
     const ui::Rect chart{priorities_test::Wx + 390, priorities_test::Wy + 40, 201, 181};
@@ -106,11 +50,46 @@ TEST_F(HintTest, MakesThePairCurrentAndTellsWithoutStoring) {
         EXPECT_TRUE(b->x >= r.x + r.width || b->x + b->width <= r.x || b->y >= r.y + r.height ||
                     b->y + b->height <= r.y);
     EXPECT_LE(b->y + b->height, priorities_test::Wy + priorities::WindowHeight);
-    // The user decides: OK, then the suggested digit and side.
+    EXPECT_LE(b->x + b->width, priorities_test::Wx + 615);
+    // The user decides: OK, then the named digit.
     ui_harness::key(KeyEnter);
     EXPECT_FALSE(box_open());
-    ui_harness::key('1');
-    EXPECT_EQ(code(goal, 2, 4), -1);
+    ui_harness::key('2');
+    EXPECT_EQ(code(goal, 3, 4), 2);
+    EXPECT_STREQ(pw::consistency_text(), "");
+    EXPECT_EQ(pw::verdict_index(), 0);
+    // Consistent now: the hint has nothing more to say.
+    press_hint();
+    EXPECT_FALSE(box_open());
+}
+
+TEST_F(HintTest, OffersStepNineAndTheMeasureOfANonStandardScale) {
+    const struct {
+        int preset;
+        std::vector<int> codes;  // (1,2) (1,3) (2,3)
+        const char* line;
+        int step;
+    } cases[] = {
+        // Weights 9, 3, 1 with the outer pair judged 2; on the 9/9 - 9/1 scale 3 is code 7.
+        {model::DefaultScale, {3, 2, 3}, "Consistent with the others: C1 9, then CR = 0.000", 9},
+        {model::NinthsScale, {7, 2, 7}, "Consistent with the others: C1 9, then CM = 0.000", 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        model::apply_scale_preset(c.preset);
+        model::clear_model(m);
+        build(3, false);
+        set_codes(c.codes);
+        open();
+        press_hint();
+        ASSERT_TRUE(box_open());
+        EXPECT_EQ(box_line(0), "Most inconsistent: C1 / C3");
+        EXPECT_EQ(box_line(1), c.line);
+        ui_harness::key(KeyEnter);
+        ui_harness::key('0' + c.step);
+        EXPECT_EQ(code(goal, 1, 3), c.step);
+        priorities::close();
+    }
 }
 
 TEST_F(HintTest, SilentUntilTheMatrixIsCompleteAndHasThreeElements) {
@@ -137,16 +116,21 @@ TEST_F(HintTest, SilentUntilTheMatrixIsCompleteAndHasThreeElements) {
 
 TEST_F(HintTest, AltHOnlyInEveryLanguage) {
     build(4, false);
-    set_codes({2, 4, 8, 2, -4, 2});
+    set_codes({2, 4, 8, 2, 4, -5});
     const struct {
         int language;
         const char* label;
         char other;        // the hot letter the label would give, taken by another member
         int other_state;   // what that letter opens instead
+        const char* first;
+        const char* second;
     } cases[] = {
-        {messages::English, "Hint", 'C', screens::ClearMatrixQuestion},   // "Clear"
-        {messages::Finnish, "Vihje", 'V', screens::Priorities},           // "Vertailu"
-        {messages::Swedish, "Tips", 'T', screens::ClearMatrixQuestion},   // "Töm"
+        {messages::English, "Hint", 'C', screens::ClearMatrixQuestion,  // "Clear"
+         "Most inconsistent: C3 / C4", "Consistent with the others: C3 2, then CR = 0.000"},
+        {messages::Finnish, "Vihje", 'V', screens::Priorities,  // "Vertailu"
+         "Epäjohdonmukaisin: C3 / C4", "Muiden kanssa johdonmukainen: C3 2, jolloin CR = 0.000"},
+        {messages::Swedish, "Tips", 'T', screens::ClearMatrixQuestion,  // "Töm"
+         "Mest inkonsekvent: C3 / C4", "Konsekvent med de andra: C3 2, då blir CR = 0.000"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -164,8 +148,10 @@ TEST_F(HintTest, AltHOnlyInEveryLanguage) {
         if (box_open()) ui_harness::key(KeyEsc);
         ui_harness::key(keys::alt_letter_code('H'));
         EXPECT_TRUE(box_open());
-        EXPECT_EQ(box_line(0).substr(0, 4), cp437(c.language == messages::Finnish ? "Epäjohdonmukaisin" :
-                                                  c.language == messages::Swedish ? "Mest" : "Most").substr(0, 4));
+        EXPECT_EQ(box_line(0), cp437(c.first));
+        EXPECT_EQ(box_line(1), cp437(c.second));
+        // The box stays inside the window with the longest texts.
+        EXPECT_LE(ui::main_box()->x + ui::main_box()->width, priorities_test::Wx + 615);
         ui_harness::key(KeyEnter);
         priorities::close();
     }

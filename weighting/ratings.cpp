@@ -1,14 +1,14 @@
 // The ratings windows: filling the table from the model, and checking and storing it row
 // by row. A question about the attribute range is answered in a box while the window waits;
 // either answer goes on with the next row, so the check is resumable.
-#include "mainwin/ratings.h"
+#include "weighting/ratings.h"
 
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/messages.h"
+#include "base/messages.h"
 #include "editor/visible.h"
 #include "output/report.h"
 #include "setup/config.h"

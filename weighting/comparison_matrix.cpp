@@ -1,8 +1,8 @@
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 
 #include <algorithm>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"

@@ -1,7 +1,7 @@
 // Colour roles, pairs and schemes. Roles are palette indices; in colour operation
 // the scheme's palette decides what they look like, in monochrome operation the
 // roles themselves carry the black/white choice.
-#include "app/colours.h"
+#include "base/colours.h"
 
 #include "platform/gfx.h"
 

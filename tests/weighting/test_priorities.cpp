@@ -7,7 +7,7 @@
 
 #include "input/registry.h"
 
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "priorities_fixture.h"
 
 namespace {

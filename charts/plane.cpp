@@ -1,12 +1,12 @@
 // The PRIORITY PLANE window and its plot.
-#include "mainwin/plane.h"
+#include "charts/plane.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-#include "app/colours.h"
-#include "app/messages.h"
+#include "base/colours.h"
+#include "base/messages.h"
 #include "charts/analysis.h"
 #include "editor/visible.h"
 #include "input/keys.h"

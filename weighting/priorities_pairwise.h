@@ -1,9 +1,9 @@
 // The pairwise mode of the PRIORITIES window: E's lower elements compared two at a time on
 // the verbal scale, the comparison matrix, the weights chart and the consistency verdict,
-// and the hint that names the judgement least in line with the others.
+// and the hint that names the one judgement whose change makes the matrix most consistent.
 #pragma once
 
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 
 namespace priorities::pairwise {
 
@@ -21,18 +21,6 @@ struct Consistency {
     int verdict;
 };
 Consistency consistency_of(float cr, int n, bool default_scale);
-
-// The most inconsistent pair of a complete matrix of n >= 3 elements with weights w (E's
-// pairwise weights): the pair i < j whose judgement a(i,j) lies farthest from w(i)/w(j) in
-// log terms (the first on ties), and the side (0 X, 1 Y) and step 1..9 whose scale value
-// lies nearest to the weight ratio. found is false for incomplete matrices and n < 3.
-struct Hint {
-    bool found;
-    int i, j;  // 0-based
-    int side;
-    int step;
-};
-Hint hint_of(const model::Element& e);
 
 // The mode's state, for tests.
 int pair_i();

@@ -1,6 +1,6 @@
 // Message table: the built-in texts are kept here in UTF-8 (readable and easy to
 // check), converted once to code page 437, which is what the screen and files use.
-#include "app/messages.h"
+#include "base/messages.h"
 
 #include "platform/cp437.h"
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
-#include "mainwin/priorities.h"
-#include "mainwin/priorities_pairwise.h"
+#include "weighting/priorities.h"
+#include "weighting/priorities_pairwise.h"
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"

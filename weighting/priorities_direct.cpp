@@ -2,7 +2,7 @@
 // direct-weights editor, "Norm.", "Import Pw." and the bars/numbers switch "G".
 #include <cstdio>
 
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 #include "ui/caret.h"
 #include "ui/weight_bars.h"
 

@@ -1,7 +1,7 @@
 // The PRIORITY PLANE window on the scripted screen: opening and its error box, the axis
 // entries, the lists and their keys, inverted axes, the squares of the plot and the
 // caption, checked at the pixels the layout gives.
-#include "mainwin/plane.h"
+#include "charts/plane.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "input/keys.h"

@@ -1,7 +1,7 @@
 // The ratings windows on the scripted screen: which element gets which window, filling,
 // the checks of typed texts, the range questions, "Update", "Clear All", and that a change
 // made here counts as unsaved work.
-#include "mainwin/ratings.h"
+#include "weighting/ratings.h"
 
 #include <gtest/gtest.h>
 
@@ -277,6 +277,9 @@ TEST_F(RatingsTest, RangeQuestionsInTheAttributeWindowOnlyForAValueFunction) {
         {{1, 0}, "150", KeyEsc, "150"},    // no: as typed; the range stays
         {{1, 0}, "-3", KeyEnter, "0"},
         {{1, 0}, "50", 0, "50"},
+        {{1, 0}, "100", 0, "100"},         // the limits themselves are in the range
+        {{1, 0}, "0", 0, "0"},
+        {{1, 0}, "100.5", KeyEnter, "100"},
         {{1, 1}, "150", 0, "150"},         // Comfort: no value function, no question
     };
     comfort->vf_param[model::VfMax] = 10;  // its range is shown, but not asked about here

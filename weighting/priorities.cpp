@@ -1,7 +1,7 @@
 // The PRIORITIES window frame, shared by the modes.
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 
-#include "mainwin/priorities_pairwise.h"
+#include "weighting/priorities_pairwise.h"
 #include "output/report.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"

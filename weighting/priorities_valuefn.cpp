@@ -9,7 +9,7 @@
 
 #include "charts/value_graph.h"
 #include "input/keys.h"
-#include "mainwin/priorities.h"
+#include "weighting/priorities.h"
 #include "model/model.h"
 #include "output/report.h"
 #include "setup/config.h"

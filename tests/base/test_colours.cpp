@@ -1,4 +1,4 @@
-#include "app/colours.h"
+#include "base/colours.h"
 
 #include "platform/gfx.h"
 

@@ -1,14 +1,14 @@
-#include "mainwin/priorities_pairwise.h"
+#include "weighting/priorities_pairwise.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "app/colours.h"
+#include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
-#include "mainwin/comparison_matrix.h"
+#include "weighting/comparison_matrix.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
@@ -31,10 +31,11 @@ constexpr int Steps = 9;
 constexpr int DiagramId = 1, ScaleId = 2, SideId = 3, MatrixId = 4;
 
 // Texts of the hint, which the message table does not hold: Finnish, English, Swedish.
-const char* const HintTexts[3][3] = {
-    {"Vihje", "Epäjohdonmukaisin: %s / %s", "Muiden kanssa johdonmukainen: %s %d"},
-    {"Hint", "Most inconsistent: %s / %s", "Consistent with the others: %s %d"},
-    {"Tips", "Mest inkonsekvent: %s / %s", "Konsekvent med de andra: %s %d"},
+// The last one follows the step on the second line: "CR =" or "CM =", then the value.
+const char* const HintTexts[3][4] = {
+    {"Vihje", "Epäjohdonmukaisin: %s / %s", "Muiden kanssa johdonmukainen: %s %d", ", jolloin %s %.3f"},
+    {"Hint", "Most inconsistent: %s / %s", "Consistent with the others: %s %d", ", then %s %.3f"},
+    {"Tips", "Mest inkonsekvent: %s / %s", "Konsekvent med de andra: %s %d", ", då blir %s %.3f"},
 };
 constexpr int HintTextSize = 64;
 constexpr int HintX = 20, HintY = 272;  // below the matrix and the chart, inside the window
@@ -455,44 +456,6 @@ Consistency consistency_of(float cr, int n, bool default_scale) {
     return c;
 }
 
-Hint hint_of(const model::Element& e) {
-    Hint h{false, 0, 0, 0, 0};
-    const int n = e.link_count;
-    if (n < 3 || n > model::MaxPairwiseLinks || !complete(e)) return h;
-    double worst = -1;
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b) {
-            const double wa = e.pairwise_weight[a], wb = e.pairwise_weight[b];
-            const int c = model::get_comparison(e, a + 1, b + 1);
-            const double v = model::code_value(std::abs(c));
-            if (wa <= 0 || wb <= 0 || v <= 0) continue;
-            const double judged = c > 0 ? v : 1.0 / v;
-            const double off = std::fabs(std::log(judged * wb / wa));
-            if (off > worst) {
-                worst = off;
-                h.found = true;
-                h.i = a;
-                h.j = b;
-            }
-        }
-    if (!h.found) return h;
-    const double wi = e.pairwise_weight[h.i], wj = e.pairwise_weight[h.j];
-    h.side = wi >= wj ? 0 : 1;
-    const double ratio = h.side == 0 ? wi / wj : wj / wi;
-    double best = -1;
-    for (int step = 1; step <= Steps; ++step) {
-        const double v = model::code_value(step);
-        if (v <= 0) continue;
-        const double d = std::fabs(std::log(v / ratio));
-        if (best < 0 || d < best) {
-            best = d;
-            h.step = step;
-        }
-    }
-    if (h.step == 0) h.found = false;
-    return h;
-}
-
 int pair_i() { return st.i; }
 int pair_j() { return st.j; }
 int selected_step() { return st.scale_group.current; }
@@ -540,18 +503,26 @@ void clear() {
 void hint() {
     model::Element* e = element();
     if (!e || e->link_count < 3 || !complete(*e) || !model::compute_pairwise(*e)) return;
-    const Hint h = hint_of(*e);
-    if (!h.found) return;
-    st.i = h.i;
-    st.j = h.j;
+    const model::Rejudgement r = model::best_rejudgement(*e);
+    if (!r.found) return;
+    st.i = r.a - 1;
+    st.j = r.b - 1;
     follow_pair(true, true);
-    char first[HintTextSize], second[HintTextSize], text[256];
-    convert(HintTexts[messages::current_language()][1], first, HintTextSize);
-    convert(HintTexts[messages::current_language()][2], second, HintTextSize);
-    char line1[128], line2[128];
-    std::snprintf(line1, sizeof line1, first, lower_name(h.i), lower_name(h.j));
-    std::snprintf(line2, sizeof line2, second, lower_name(h.side == 0 ? h.i : h.j), h.step);
-    std::snprintf(text, sizeof text, "%s\n%s", line1, line2);
+    // The options read as the suggestion, its side the preferred element's, so that its
+    // digit (or that side's letter) stores exactly the suggested code; nothing is stored
+    // until then, and the matrix still shows the present judgement.
+    set_current(&st.scale_group, std::abs(r.code), true);
+    set_current(&st.side_group, r.code > 0 ? 0 : 1, true);
+    const char* const* texts = HintTexts[messages::current_language()];
+    char first[HintTextSize], second[HintTextSize], then[HintTextSize];
+    convert(texts[1], first, HintTextSize);
+    convert(texts[2], second, HintTextSize);
+    convert(texts[3], then, HintTextSize);
+    char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
+    std::snprintf(line1, sizeof line1, first, lower_name(st.i), lower_name(st.j));
+    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? st.i : st.j), std::abs(r.code));
+    std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
+    std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
     ui::message_box("%s", HintX, HintY, text);
     screen_state::push(screens::Box);
