@@ -3,6 +3,7 @@
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
