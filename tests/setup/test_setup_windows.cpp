@@ -250,6 +250,20 @@ TEST_F(SetupWindows, ACellThatIsNoNumberIsRefusedAndKeepsItsValue) {
     }
 }
 
+// The run ends with the conversion window open: its choice goes into the model as ESC
+// would store it, and the window stays as it is.
+TEST_F(SetupWindows, TheConversionChoiceIsKeptWithoutClosing) {
+    open_settings();
+    alt('V');
+    ASSERT_TRUE(ui::is_open(setup::conversion_window()));
+    ui_harness::click(107 + 40, 62 + 75);   // "AHP->Value" (30,70)
+    EXPECT_EQ(m.conversion_mode, model::NoConversion) << "nothing stored before ESC";
+    screens::row(screens::ColourSetting).behaviour.keep(screens::Context{m, {0, 0}});
+    EXPECT_EQ(m.conversion_mode, 1);
+    EXPECT_EQ(m.unchanged, 0);
+    EXPECT_TRUE(ui::is_open(setup::conversion_window()));
+}
+
 TEST_F(SetupWindows, PresetsWriteTheGridWithG) {
     // The grid holds "%g" texts; ESC takes them over, so 9/7 becomes 1.28571.
     struct Case {
