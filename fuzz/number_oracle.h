@@ -46,3 +46,18 @@ inline bool oracle_close(float got, float want) {
     if (!std::isfinite(got)) return false;
     return std::fabs(got - want) <= std::fmax(std::fabs(want) * 1.2e-7f, FLT_MIN);
 }
+
+// One input against a reader of typed numbers held to +-limit: it takes exactly the texts
+// that are one decimal number, and leaves the value alone otherwise.
+template <class Reader>
+void check_number_reader(Reader read, const unsigned char* data, std::size_t size, float limit) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    const std::string cut = text.substr(0, text.find('\0'));
+    const float start = 12345.0f;
+    float value = start;
+    const bool ok = read(cut.c_str(), value);
+    double expected = 0;
+    if (ok != oracle_number(cut, expected)) std::abort();
+    if (!ok && value != start) std::abort();
+    if (ok && !oracle_close(value, oracle_held(expected, limit))) std::abort();
+}
