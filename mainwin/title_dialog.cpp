@@ -80,12 +80,10 @@ Window* title_dialog() {
 }
 
 void register_title_screen() {
-    screens::Behaviour b;
     // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
-    b.keep = [](const screens::Context&) {
-        if (dialog_built && ui::is_open(&dialog.window)) store_title();
-    };
-    screens::define(screens::TitleDialog, b);
+    screens::define(screens::TitleDialog, {.keep = [](const screens::Context&) {
+                        if (dialog_built && ui::is_open(&dialog.window)) store_title();
+                    }});
 }
 
 void open_title_dialog() {

@@ -440,7 +440,7 @@ void close_texts() {
     if (refused >= 0) {
         // Nothing is taken over: the window stays open with the old value in the cell.
         ui::draw(&windows().texts.grid);
-        char code[4];
+        char code[12];
         std::snprintf(code, sizeof code, "%d", Codes - refused);
         ui::message_box(messages::text(messages::MsgScaleNotNumber), SaveFailedX, SaveFailedY, code);
         screen_state::push(screens::Box);
@@ -514,10 +514,8 @@ void register_screens() {
     // defaults. Defining them states that this module owns them.
     for (int code : {screens::Settings, screens::PrinterSetting})
         screens::define(code, screens::Behaviour{});
-    screens::Behaviour b;
-    b.keep = keep;
-    screens::define(screens::ColourSetting, b);   // and the conversion modes
-    screens::define(screens::ComparisonTexts, b);
+    screens::define(screens::ColourSetting, {.keep = keep});   // and the conversion modes
+    screens::define(screens::ComparisonTexts, {.keep = keep});
     colours::set_scheme_choice_hook([](int index) { windows().colour.group.current = index; });
 }
 

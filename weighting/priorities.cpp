@@ -229,13 +229,10 @@ static void keep(const screens::Context&) {
 }
 
 void register_screens() {
-    screens::Behaviour b;
-    b.reopen = reopen;
-    b.keep = keep;
-    screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
-    screens::define(screens::ClearMatrixQuestion, b);
-    b.report = write_report;
-    screens::define(screens::Priorities, b);
+    // The window stays under its boxes on the stack: its row keeps the window's edits.
+    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report, .keep = keep});
+    screens::define(screens::AllComparisonsDone, {.reopen = reopen});  // the boxes have no report
+    screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});
 }
 
 void reset() {

@@ -620,12 +620,7 @@ RowTexts row(int index) {
     return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
 }
 
-void register_screens() {
-    screens::Behaviour b = screens::row(screens::Ratings).behaviour;
-    b.report = ratings_report;
-    b.keep = keep;
-    screens::define(screens::Ratings, b);
-}
+void register_screens() { screens::define(screens::Ratings, {.report = ratings_report, .keep = keep}); }
 
 void reset() { win().reset(); }
 
