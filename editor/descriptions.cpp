@@ -133,19 +133,28 @@ void title_pressed() {
     if (win().open_title) win().open_title();
 }
 
+void store_descriptions() {
+    DescriptionsWindow& w = win();
+    for (int i = 0; i < w.rows.count; ++i) {
+        note_change(i);
+        trim_right(w.rows.row[i].element->description);
+    }
+}
+
 void esc_pressed() {
     DescriptionsWindow& w = win();
     ui::close(&w.window);
     if (w.title_dialog) w.title_dialog->y += TitleDialogLift;
     w.title_dialog = nullptr;
-    for (int i = 0; i < w.rows.count; ++i) {
-        note_change(i);
-        trim_right(w.rows.row[i].element->description);
-    }
+    store_descriptions();
     screen_state::pop();
 }
 
 }  // namespace
+
+void keep_descriptions() {
+    if (ui::is_open(&win().window)) store_descriptions();
+}
 
 int element_status(const model::Model& m, model::Element& e) {
     if (e.link_count == 0) {

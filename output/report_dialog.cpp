@@ -255,7 +255,10 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs) {
 void register_screens() {
     for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu, screens::AnalysisMenu})
         add_report(code, menu_report);
-    add_report(screens::Descriptions, descriptions_report);
+    screens::Behaviour descriptions = screens::row(screens::Descriptions).behaviour;
+    descriptions.report = descriptions_report;
+    descriptions.keep = [](const screens::Context&) { editor::keep_descriptions(); };
+    screens::define(screens::Descriptions, descriptions);
 }
 
 const char* output_name() { return state.name; }

@@ -236,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenWindow{"AttributeRatings", "<aP><ho><ri><aR><dn><bs*15>3700", "<es>"},
                       OpenWindow{"ScaleCell", "<aE><aT><ri><bs*8>5", "<es><es>"},
                       OpenWindow{"TitleText", "<aO><bs*60>Another title", "<rt>"},
-                      OpenWindow{"VisibleMarks", "<aA><ho><aC><aS><dn><rt>", "<es>"}),
+                      OpenWindow{"VisibleMarks", "<aA><ho><aC><aS><dn><rt>", "<es>"},
+                      OpenWindow{"Descriptions", "<af2><ri><ri><ri><en>, kept  ", "<es>"}),
     [](const ::testing::TestParamInfo<OpenWindow>& info) { return std::string(info.param.what); });
 
 // The key after a pause is cut short by the signal does not run: the goal is not deleted,
