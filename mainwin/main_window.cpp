@@ -37,7 +37,6 @@ struct MainWindow {
     Label indicator;
     const char* indicator_text;
     Widget* members[17];
-    model::Model* model;
     int rebuilding;
     bool built;
 
@@ -54,7 +53,7 @@ void MainWindow::reset() {
     menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
 
     // An ActionItem without a group is drawn in the highlighted colours.
-    title_text = model ? model->title : nullptr;
+    title_text = editor::view().model ? editor::view().model->title : nullptr;
     title_field = ActionItem{};
     title_field.kind = WidgetKind::ActionItem;
     title_field.x = 170;
@@ -115,12 +114,14 @@ void draw_member_on_screen(Widget* w) {
 
 void init(model::Model& m) {
     build();
-    mw.model = &m;
     mw.title_text = m.title;
     editor::attach_model(m);
-    editor::register_editor_classes();
     editor::reset_view();
     editor::place_view(editor::ViewX, editor::ViewY);
+}
+
+void install() {
+    install_menus();
     macro::set_indicator_hook(macro_indicator);
 }
 
@@ -134,9 +135,10 @@ void close_main_window() {
     while (Window* w = ui::top_window()) ui::close(w);
 }
 
+// The hierarchy view holds it: the window has no copy of its own to fall out of step.
 model::Model& shown_model() {
-    assert(mw.model && "main window used before init");
-    return *mw.model;
+    assert(editor::view().model && "main window used before init");
+    return *editor::view().model;
 }
 
 Window* main_window() {

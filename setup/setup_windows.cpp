@@ -310,8 +310,8 @@ void choose_language(int language) {
 // The old kd.cnf stays as it was.
 void save_setup() {
     if (config::write_config()) return;
-    ui::message_box("%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box,
+                 "%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
 }
 
 void open_colours() {
@@ -442,8 +442,8 @@ void close_texts() {
         ui::draw(&windows().texts.grid);
         char code[12];
         std::snprintf(code, sizeof code, "%d", Codes - refused);
-        ui::message_box(messages::text(messages::MsgScaleNotNumber), SaveFailedX, SaveFailedY, code);
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::message_box, messages::text(messages::MsgScaleNotNumber),
+                     SaveFailedX, SaveFailedY, code);
         return;
     }
     close_top();
@@ -516,6 +516,9 @@ void register_screens() {
         screens::define(code, screens::Behaviour{});
     screens::define(screens::ColourSetting, {.keep = keep});   // and the conversion modes
     screens::define(screens::ComparisonTexts, {.keep = keep});
+}
+
+void install() {
     colours::set_scheme_choice_hook([](int index) { windows().colour.group.current = index; });
 }
 
