@@ -12,6 +12,8 @@
 #include "output/report.h"
 #include "platform/gfx.h"
 #include "input/mouse.h"
+#include "input/registry.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
@@ -590,7 +592,15 @@ void draw_chart(Widget* w) {
     cs.bar.x = home[4], cs.bar.y = home[5];
 }
 
+// Over the chart the wheel scrolls the table of numbers, as its bar does; everything
+// else goes on to the widgets below.
+int handle_chart(Widget*, int key) {
+    if (!ui::is_wheel_code(key)) return 0;
+    return ui::handle_scroll_bar(&cs.bar, key);
+}
+
 void install_chart(Widget* w) {
+    registry::register_mouse_region(w->x, w->y, w->width, w->height, w);
     place_controls(static_cast<CompositeChart*>(w));
     ui::install(&cs.g);
     ui::install(&cs.f);
@@ -603,7 +613,7 @@ void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
 void register_classes() {
     build();
-    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
+    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, handle_chart, false});
 }
 
 void register_screens() {

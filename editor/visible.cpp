@@ -3,6 +3,7 @@
 
 #include "base/messages.h"
 #include "editor/descriptions.h"
+#include "model/history.h"
 #include "ui/box.h"
 #include "ui/grid.h"
 #include "ui/screen_state.h"
@@ -48,6 +49,7 @@ struct VisibleDialog {
     model::Model* model;
     Button* s_button;
     void (*closed)();
+    bool shown;  // open, or open when the screen was rebuilt
 
     void reset() {
         ui::init_dialog(parts, 350, 240, messages::slot(MsgTitle), esc_pressed, 344);
@@ -84,6 +86,7 @@ struct VisibleDialog {
         model = nullptr;
         s_button = nullptr;
         closed = nullptr;
+        shown = false;
     }
 };
 
@@ -135,7 +138,9 @@ void store_marks() {
         model::Element* e = d.rows.row[i].element;
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
         // A changed selection is part of the model file: quitting asks before it is lost.
-        if (e->hidden != hidden && d.model) d.model->unchanged = 0;
+        if (e->hidden == hidden) continue;
+        if (d.model) d.model->unchanged = 0;
+        model::will_change(*e);
         e->hidden = hidden;
     }
 }
@@ -145,6 +150,7 @@ void esc_pressed() {
     ui::close(&d.window);
     store_marks();
     if (d.s_button) d.s_button->id = s_button_state();
+    d.shown = false;
     screen_state::pop();
     void (*closed)() = d.closed;
     d.closed = nullptr;
@@ -187,8 +193,19 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) 
     ui::grid_setup(&g, d.rows.count, Hidden, Shown);
     g.current_column = MarkColumn;
 
+    d.shown = true;
     ui::show(&d.window);
     screen_state::push(screens::Ratings);
+}
+
+void forget_visible_elements() { dlg().shown = false; }
+
+bool reopen_visible_elements(model::Model& m) {
+    VisibleDialog& d = dlg();
+    if (!d.shown) return false;
+    d.shown = false;
+    open_visible_elements(m, d.s_button, d.closed);
+    return true;
 }
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }

@@ -40,6 +40,11 @@ void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() =
 bool visible_dialog_open();
 // The marks as hidden flags, as "ESC" stores them, the dialog left open (the run ends).
 void keep_visible_marks();
+// After the screen was rebuilt (undo): the dialog again, as it was opened, if it was open.
+bool reopen_visible_elements(model::Model& m);
+// Another window takes the dialog's screen code: a dialog a rebuild could not open again
+// is not the one to reopen.
+void forget_visible_elements();
 const DescriptionRows& visible_rows();
 const char* visible_mark(int row);
 

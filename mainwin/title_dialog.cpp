@@ -5,6 +5,7 @@
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "mainwin/main_window.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "ui/field.h"
 #include "ui/screen_state.h"
@@ -57,7 +58,7 @@ void close_dialog() {
 void store_title() {
     model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
-    std::snprintf(m.title, model::TitleSize, "%s", dialog.edit);
+    model::set_title(m, dialog.edit);
 }
 
 void ok_action() {
@@ -81,9 +82,11 @@ Window* title_dialog() {
 
 void register_title_screen() {
     // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
-    screens::define(screens::TitleDialog, {.keep = [](const screens::Context&) {
-                        if (dialog_built && ui::is_open(&dialog.window)) store_title();
-                    }});
+    screens::define(TitleDialogState,
+                    {.reopen = [](const screens::Context&) { open_title_dialog(); },
+                     .keep = [](const screens::Context&) {
+                         if (dialog_built && ui::is_open(&dialog.window)) store_title();
+                     }});
 }
 
 void open_title_dialog() {

@@ -258,7 +258,8 @@ void register_screens() {
                      screens::AnalysisMenu})
         screens::define(code, {.report = menu_report, .print_area = print::menu_area});
     screens::define(screens::Descriptions,
-                    {.report = descriptions_report,
+                    {.reopen = editor::reopen_descriptions,
+                     .report = descriptions_report,
                      .keep = [](const screens::Context&) { editor::keep_descriptions(); }});
 }
 

@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "input/registry.h"
 #include "weighting/comparison_matrix.h"
+#include "model/history.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
@@ -304,7 +305,10 @@ void clear_consistency() {
 
 void show_consistency() {
     model::Element& e = *element();
-    if (e.link_count < 3) e.consistency = 0;
+    if (e.link_count < 3 && e.consistency != 0) {
+        model::will_update(e);
+        e.consistency = 0;
+    }
     const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
     std::memcpy(st.consistency, c.text, sizeof st.consistency);
     set_verdict(c.verdict);
@@ -398,6 +402,7 @@ bool enter(Shared& s) {
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
     ui::diagram_repair(&st.diagram);
     show_pair(false);
+    model::will_change(e);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
@@ -420,6 +425,7 @@ void clear_yes() {
     show_pair(true);
     ui::draw(&st.shared->weights_chart);
     ui::draw(&st.matrix);
+    model::will_change(*e);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();

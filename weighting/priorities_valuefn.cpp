@@ -10,6 +10,7 @@
 #include "charts/value_graph.h"
 #include "input/keys.h"
 #include "weighting/priorities.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/report.h"
 #include "setup/config.h"
@@ -304,6 +305,7 @@ void show_warning(Warning w) {
 // calls for.
 Warning commit(int field) {
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     const char* text = vf.buffers[field];
     if (field == Unit) {
@@ -425,6 +427,7 @@ void select_radios() {
 void set_shape(int shape) {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     const int from = shape == model::ShapeDecreasing ? model::ShapeIncreasing : model::ShapeDecreasing;
     if (e.vf_shape != from) return;
     e.vf_shape = std::uint8_t(shape);
@@ -446,6 +449,7 @@ void shape_decreasing() { set_shape(model::ShapeDecreasing); }
 void by_bisection() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearY) {
         const float q1 = model::vf_inverse(e, 0.25f), q2 = model::vf_inverse(e, 0.5f),
@@ -467,6 +471,7 @@ void by_bisection() {
 void by_values() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearX) {
         const float v1 = model::vf_curve_value(e, 0.25f), v2 = model::vf_curve_value(e, 0.5f),
@@ -488,6 +493,7 @@ void by_values() {
 void three_points() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::OnePoint) return;
     float* p = e.vf_param;
     if (levels_are_points(e)) {
@@ -509,6 +515,7 @@ void three_points() {
 void one_point() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::ThreePoints) return;
     e.vf_points = model::OnePoint;
     if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
@@ -524,6 +531,7 @@ void one_point() {
 void linearize_yes() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_points == model::ThreePoints) {
         const bool down = e.vf_shape == model::ShapeDecreasing;
@@ -548,6 +556,7 @@ void linearize_action() {
 bool enter(Shared& s) {
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
+    model::will_change(e);
     e.weighting = model::WeightValueFunction;
     vf.graph.function = &e;
     select_radios();

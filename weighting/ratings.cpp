@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "editor/visible.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "setup/config.h"
 #include "ui/box.h"
@@ -98,6 +99,7 @@ struct RatingsWindow {
     bool checking;
     bool quiet;
     int refused_row;
+    bool is_shown = false;  // open, or open when the screen was rebuilt
     int asked_row;
     float limit;
     int old_count;
@@ -106,6 +108,7 @@ struct RatingsWindow {
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
+        is_shown = false;
         ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
         element_name = "";
@@ -316,9 +319,14 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 
 // Ratings are work to be saved like any other edit: quitting asks before they are lost.
 // Placeholders the window stores or drops by itself are no change.
+// The rows are stored as updates, placeholders and all; only a real change makes them a step
+// of the undo history.
 void note_changes() {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) w.model->unchanged = 0;
+    if (w.model && !same_held(held_now(), w.before)) {
+        w.model->unchanged = 0;
+        model::count_updates_as_change();
+    }
 }
 
 void redraw_table() {
@@ -326,6 +334,7 @@ void redraw_table() {
 }
 
 void close_window() {
+    win().is_shown = false;
     ui::close(&win().window);
     screen_state::pop();
 }
@@ -341,6 +350,7 @@ void keep_upper_ratings() {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
+    model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
@@ -396,7 +406,10 @@ void finish_check() {
         return;
     }
     if (w.kind == AlternativeWindow && w.updating) {
-        keep_upper_ratings();
+        {
+            model::UpdatesOnly storing;  // see note_changes
+            keep_upper_ratings();
+        }
         note_changes();
         fill();
         redraw_table();
@@ -412,7 +425,10 @@ void take_limit() {
     RatingsWindow& w = win();
     model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
-    if (owner) model::set_rating(*owner, name, w.limit);
+    if (owner) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::set_rating(*owner, name, w.limit);
+    }
     check_rows();
 }
 
@@ -429,6 +445,7 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
 void check_rows() {
+    model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     const bool alternative = w.kind == AlternativeWindow;
@@ -488,6 +505,8 @@ void start_check(bool updating, bool quiet) {
             std::snprintf(w.old_name[i], model::NameSize, "%s", model::rating_name(e, i));
             w.old_value[i] = model::rating_value(e, i);
         }
+        model::UpdatesOnly storing;  // see note_changes
+        model::will_change(e);
         e.rating_count = 0;
     }
     check_rows();
@@ -520,6 +539,7 @@ void clear_everything() {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
+        model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
@@ -596,9 +616,14 @@ void open(model::Model& m, model::Cell cell) {
     w.first_label.text = messages::slot(alternative ? MsgAttribute : MsgAlternative);
     w.window.members = alternative ? w.alternative_members : w.attribute_members;
 
+    editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
     w.before = held_now();
-    fill();
+    {
+        model::UpdatesOnly placeholders;  // opening alone is no step of the history
+        fill();
+    }
+    w.is_shown = true;
     Grid& g = w.grid;
     ui::grid_define_column(&g, 0, ui::GridFlagged, 8, w.name_values, w.name_editable);
     ui::grid_define_column(&g, 1, ui::GridFlagged, 10, w.rating_values, w.rating_editable);
@@ -620,7 +645,19 @@ RowTexts row(int index) {
     return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
 }
 
-void register_screens() { screens::define(screens::Ratings, {.report = ratings_report, .keep = keep}); }
+// After the screen was rebuilt (undo): the window that was open, again. The code is the
+// visible-elements dialog's as well.
+void reopen(const screens::Context& c) {
+    if (editor::reopen_visible_elements(c.model)) return;
+    RatingsWindow& w = win();
+    if (!w.is_shown) return;
+    w.is_shown = false;
+    open(c.model, c.cursor);
+}
+
+void register_screens() {
+    screens::define(screens::Ratings, {.reopen = reopen, .report = ratings_report, .keep = keep});
+}
 
 void reset() { win().reset(); }
 

@@ -330,9 +330,11 @@ TEST_F(DosFs, StaleTemporariesAreRemovedAndNothingElse) {
     fs::create_directory(dir / (".dir.~kd" + dead + ".d"));
     fs::create_symlink(dir / "plan.MOD", dir / (".link.~kd" + dead + ".l"));
     for (const std::string& n : stale) EXPECT_TRUE(dosfs::is_temporary_name(n.c_str())) << n;
-    for (const std::string& n : kept)
-        if (n.find(live) == std::string::npos && n.find(own) == std::string::npos)
+    for (const std::string& n : kept) {
+        if (n.find(live) == std::string::npos && n.find(own) == std::string::npos) {
             EXPECT_FALSE(dosfs::is_temporary_name(n.c_str())) << n;
+        }
+    }
 
     EXPECT_EQ(dosfs::remove_stale_temporaries(), int(stale.size()));
     kill(alive, SIGKILL);
