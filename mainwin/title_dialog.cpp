@@ -68,6 +68,16 @@ void ok_action() {
 
 void esc_action() { close_dialog(); }
 
+bool held_title(bool put_back) {
+    const char* title = shown_model().title;
+    if (std::strcmp(title, dialog.edit) == 0) return false;
+    if (put_back) {
+        std::snprintf(dialog.edit, sizeof dialog.edit, "%s", title);
+        ui::draw(&dialog.field);
+    }
+    return true;
+}
+
 }  // namespace
 
 void init_title_dialog() {
@@ -84,6 +94,7 @@ void register_title_screen() {
     // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
     screens::define(TitleDialogState,
                     {.reopen = [](const screens::Context&) { open_title_dialog(); },
+                     .held_edits = held_title,
                      .keep = [](const screens::Context&) {
                          if (dialog_built && ui::is_open(&dialog.window)) store_title();
                      }});

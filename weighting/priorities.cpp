@@ -234,9 +234,15 @@ static void keep(const screens::Context&) {
     if (is_open()) store_edits();
 }
 
+// Bars and judgements are in the element at each key; only a Valuefn field holds typing.
+static bool held_edits(bool put_back) {
+    return is_open() && shared().mode == ValuefnMode && valuefn_held_typing(put_back);
+}
+
 void register_screens() {
     // The window stays under its boxes on the stack: its row keeps the window's edits.
-    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report, .keep = keep});
+    screens::define(screens::Priorities,
+                    {.reopen = reopen, .report = write_report, .held_edits = held_edits, .keep = keep});
     // The boxes over the window have no report.
     screens::define(screens::AllComparisonsDone, {.reopen = reopen});
     screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});

@@ -64,8 +64,8 @@ struct RatingsWindow {
     Window window;
 
     char name[MaxRows][model::NameSize];
-    // The names as the table was filled: a rating under any other name is not shown,
-    // and the check leaves it alone.
+    // The names as the table was filled: a rating under any other name is not shown, and
+    // the check leaves it alone; a name that differs from it is typing not yet stored.
     char filled_name[MaxRows][model::NameSize];
     char rating[MaxRows][TextSize];
     char minimum[MaxRows][TextSize];
@@ -274,8 +274,9 @@ void fill() {
         fill_alternative();
     else
         fill_attribute();
-    for (int r = 0; r < MaxRows; ++r) std::memcpy(w.filled_name[r], w.name[r], model::NameSize);
+    std::memcpy(w.filled_name, w.name, sizeof w.name);
 }
+
 
 model::Element* lower_element(int r) {
     const model::Element& e = *win().element;
@@ -331,6 +332,23 @@ void note_changes() {
 
 void redraw_table() {
     ui::draw(&win().grid);
+}
+
+// Rows typed since the table was filled are not in the model until Esc or "Update".
+bool held_rows(bool put_back) {
+    RatingsWindow& w = win();
+    if (!ui::is_open(&w.window) || !w.element) return false;
+    bool typed = false;
+    for (int r = 0; r < MaxRows && !typed; ++r)
+        typed = std::strcmp(w.name[r], w.filled_name[r]) != 0 || std::strcmp(w.rating[r], w.shown[r]) != 0;
+    if (typed && put_back) {
+        {
+            model::UpdatesOnly placeholders;
+            fill();
+        }
+        redraw_table();
+    }
+    return typed;
 }
 
 void close_window() {
@@ -656,7 +674,14 @@ void reopen(const screens::Context& c) {
 }
 
 void register_screens() {
-    screens::define(screens::Ratings, {.reopen = reopen, .report = ratings_report, .keep = keep});
+    screens::define(screens::Ratings, {.reopen = reopen,
+                                       .report = ratings_report,
+                                       .held_edits = [](bool put_back) {
+                                           return editor::visible_dialog_open()
+                                                      ? editor::visible_held_marks(put_back)
+                                                      : held_rows(put_back);
+                                       },
+                                       .keep = keep});
 }
 
 void reset() { win().reset(); }
