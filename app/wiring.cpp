@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/startup_signals.h"
 
@@ -10,6 +12,7 @@
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "files/commands.h"
+#include "files/model_file.h"
 #include "files/recovery.h"
 #include "charts/value_graph.h"
 #include "input/commands.h"
@@ -29,6 +32,8 @@
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace wiring {
@@ -58,10 +63,26 @@ void load_command() {
     files::load_command(the_model());
 }
 
-// SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
-// recovery file, and the run ends.
-void end_on_signal(int) {
+// The open windows' edits go into the model, as their ESC would store them. Whether that
+// is unsaved work is judged by the file it makes and by the history: a window that only
+// stores back what it was given changes nothing.
+void keep_open_windows() {
+    model::Model& m = the_model();
+    const std::string before = model_file::format_model(m);
+    const std::int16_t unchanged = m.unchanged;
     finish_move_or_name();
+    const screens::Context context{m, editor::cursor(), files::state.model_name};
+    for (int i = screen_state::depth() - 1; i >= 0; --i)
+        if (auto keep = screens::row(screen_state::at(i)).behaviour.keep) keep(context);
+    // Windows that store what they show as it is edited leave the flag to their closing:
+    // the history tells whether anything was changed since the save.
+    m.unchanged = unchanged && model_file::format_model(m) == before && !model::differs_from_saved(m);
+}
+
+// SIGTERM, SIGHUP, SIGINT, Ctrl+C: nobody is there to answer a question. A changed model,
+// with what its open windows hold, is kept in a recovery file, and the run ends.
+void end_on_signal(int) {
+    keep_open_windows();
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 

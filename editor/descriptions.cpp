@@ -151,11 +151,8 @@ void title_pressed() {
     if (win().open_title) win().open_title();
 }
 
-void esc_pressed() {
+void store_descriptions() {
     DescriptionsWindow& w = win();
-    ui::close(&w.window);
-    if (w.title_dialog) w.title_dialog->y += TitleDialogLift;
-    w.title_dialog = nullptr;
     for (int i = 0; i < w.rows.count; ++i) {
         note_change(i);
         model::Element& e = *w.rows.row[i].element;
@@ -164,11 +161,23 @@ void esc_pressed() {
         model::will_update(e);  // part of the typing that left the blanks
         std::memcpy(e.description, w.text[i], model::DescriptionSize);
     }
+}
+
+void esc_pressed() {
+    DescriptionsWindow& w = win();
+    ui::close(&w.window);
+    if (w.title_dialog) w.title_dialog->y += TitleDialogLift;
+    w.title_dialog = nullptr;
+    store_descriptions();
     w.shown = false;
     screen_state::pop();
 }
 
 }  // namespace
+
+void keep_descriptions() {
+    if (ui::is_open(&win().window)) store_descriptions();
+}
 
 void reopen_descriptions(const screens::Context& c) {
     DescriptionsWindow& w = win();

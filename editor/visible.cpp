@@ -132,9 +132,8 @@ void clear_all_pressed() {
                  messages::text(MsgClearQuestion), QuestionX, QuestionY, clear_every_mark);
 }
 
-void esc_pressed() {
+void store_marks() {
     VisibleDialog& d = dlg();
-    ui::close(&d.window);
     for (int i = 0; i < d.rows.count; ++i) {
         model::Element* e = d.rows.row[i].element;
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
@@ -144,6 +143,12 @@ void esc_pressed() {
         model::will_change(*e);
         e->hidden = hidden;
     }
+}
+
+void esc_pressed() {
+    VisibleDialog& d = dlg();
+    ui::close(&d.window);
+    store_marks();
     if (d.s_button) d.s_button->id = s_button_state();
     d.shown = false;
     screen_state::pop();
@@ -204,6 +209,10 @@ bool reopen_visible_elements(model::Model& m) {
 }
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }
+
+void keep_visible_marks() {
+    if (visible_dialog_open()) store_marks();
+}
 
 bool visible_held_marks(bool put_back) {
     VisibleDialog& d = dlg();

@@ -200,6 +200,11 @@ void save_pressed() {
     // it is complete, so a failure leaves the old file and the dialog as they were.
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.dialog_name);
+    // " .MOD" would be a file the list never shows.
+    if (name[std::strspn(name, " ")] == '\0') {
+        show_box(messages::MsgGiveName, 30, 31, SaveErrorState);
+        return;
+    }
     if (!save_model(*state.model, name)) {
         saving_unsuccessful();
         return;

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
 
 #include "editor/descriptions.h"
@@ -113,9 +114,36 @@ void write_now() {
     ui::redraw_all();
 }
 
-void write_pressed() {
+void write_confirmed() {
     state.append = false;
     write_now();
+}
+
+// A model or kd.cnf ("KADRO " and the two version characters, then the line end or
+// " config file"), not a report, whose preamble has two blanks and a date there.
+bool holds_kadro_file(const char* name) {
+    if (dosfs::is_device(name)) return false;
+    dosfs::File* f = dosfs::open(name, "rb");
+    if (!f) return false;
+    char head[24] = {};
+    const std::size_t n = dosfs::read(head, sizeof head - 1, f);
+    dosfs::close(f);
+    const std::string text(head, n);
+    if (text.size() < 9 || text.compare(0, 6, "KADRO ") != 0) return false;
+    const std::string rest = text.substr(8);
+    return rest[0] == '\r' || rest[0] == '\n' || rest.compare(0, 12, " config file") == 0;
+}
+
+// "Write" replaces the file; a model or the settings file there is not replaced unasked.
+void write_pressed() {
+    const std::size_t n = std::strlen(state.name);
+    if (n > 0 && state.name[n - 1] == ':') state.name[n - 1] = 0;
+    if (!holds_kadro_file(state.name)) {
+        write_confirmed();
+        return;
+    }
+    ui::show_box(screens::Box, ui::question_box, messages::text(messages::MsgReplaceKadroFile), 30,
+                 31, write_confirmed, state.name);
 }
 
 void add_pressed() {
@@ -230,7 +258,9 @@ void register_screens() {
                      screens::AnalysisMenu})
         screens::define(code, {.report = menu_report, .print_area = print::menu_area});
     screens::define(screens::Descriptions,
-                    {.reopen = editor::reopen_descriptions, .report = descriptions_report});
+                    {.reopen = editor::reopen_descriptions,
+                     .report = descriptions_report,
+                     .keep = [](const screens::Context&) { editor::keep_descriptions(); }});
 }
 
 const char* output_name() { return state.name; }

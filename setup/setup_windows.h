@@ -13,6 +13,10 @@ namespace setup {
 // The model is the one whose conversion mode and pairwise weights the windows change.
 void open_settings(model::Model& m);
 
+// A scale cell's text: false (the cell keeps its value) unless it is one number other
+// than 0, blanks dropped; the sign goes when the scale is put in order.
+bool read_scale_text(const char* text, float& value);
+
 // Defines the setup screens and follows scheme changes in the colour selector.
 void register_screens();
 // The colour window's answer to a scheme chosen by key. Called once by the composition root.

@@ -80,6 +80,9 @@ struct Behaviour {
     // a choice): whether there are any; with `put_back`, they give way to what the model
     // has, drawn at once. Ctrl+Z takes such typing back before any step of the history.
     bool (*held_edits)(bool put_back) = nullptr;
+    // The run ends without asking (a signal): store what the open window holds, as
+    // closing it would, into the model without closing it, asking or drawing a box.
+    void (*keep)(const Context& c) = nullptr;
 };
 
 struct Row {

@@ -501,11 +501,14 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
         const char* what;
         const char* name;
         bool limit;   // the disk fills up in the middle of the write
+        const char* message = "Saving unsuccessful";
     } cases[] = {
         {"write fails", "big", true},
         {"path through a file", "f\\x", false},
         {"read-only file, in another case", "LOCKED", false},
-        {"no name", "", false},
+        {"no name", "", false, " Give a name "},
+        {"a blank", " ", false, " Give a name "},
+        {"blanks", "   ", false, " Give a name "},
     };
     for (const auto& c : cases) {
         files::save_command(shown_model());
@@ -517,7 +520,7 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
             ui_harness::key(KeyEnter);
         }
         ASSERT_TRUE(box_open()) << c.what;
-        EXPECT_EQ(box_text(ui::main_box()), "Saving unsuccessful");
+        EXPECT_EQ(box_text(ui::main_box()), c.message);
         EXPECT_EQ(ui::main_box()->x, 30);
         EXPECT_EQ(ui::main_box()->y, 31);
         EXPECT_EQ(screen_state::top(), files::SaveErrorState);

@@ -132,6 +132,52 @@ TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesThe
     EXPECT_EQ(dir.file_count(), 1);  // nothing left beside it
 }
 
+// "Write" over a model or kd.cnf asks first; "no" keeps the file and the dialog, "yes"
+// writes. Over a report, or any other file, it writes at once.
+TEST_F(ReportDialog, WriteAsksBeforeReplacingAModelOrTheSettingsFile) {
+    const struct {
+        const char* name;
+        const char* content;
+        bool asks;
+    } cases[] = {
+        {"BUYCAR.MOD", "KADRO 3+\r\nModel \"Car\"\r\n", true},
+        {"kd.cnf", "KADRO 3+ config file\r\n2,1\r\n", true},
+        {"old.out", "KADRO 3+  Sun Jan 03 09:00:00 2027\r\n\r\n\r\nMODEL REPORT", false},
+        {"notes.txt", "KADRO is a program", false},
+        {"KADRO", "KADRO ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_file(dir.path / c.name, c.content);
+        for (bool yes : {false, true}) {
+            report::report_command(m, "JOB", {0, 0}, false);
+            replace_name(c.name);
+            press_write();
+            if (!c.asks) {
+                EXPECT_FALSE(dialog_open());
+                EXPECT_NE(slurp(dir.path / c.name), c.content);
+                put_file(dir.path / c.name, c.content);
+                continue;
+            }
+            ASSERT_EQ(screen_state::top(), screens::Box);
+            EXPECT_EQ(ui_harness::main_box_text(), std::string(c.name) + " is a KADRO file, replace it ?");
+            EXPECT_EQ(slurp(dir.path / c.name), c.content);
+            if (!yes) {
+                ui_harness::key(KeyEsc);
+                EXPECT_TRUE(dialog_open());
+                EXPECT_EQ(slurp(dir.path / c.name), c.content);
+                ui_harness::key(KeyEsc);
+                continue;
+            }
+            ui_harness::key(KeyEnter);
+            EXPECT_FALSE(dialog_open());
+            EXPECT_EQ(screen_state::top(), screens::FileMenu);
+            EXPECT_NE(slurp(dir.path / c.name).find("MODEL REPORT"), std::string::npos);
+            put_file(dir.path / c.name, c.content);
+        }
+    }
+}
+
 TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
     report::report_command(m, "JOB", {0, 0}, true);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text),
