@@ -119,19 +119,31 @@ void write_confirmed() {
     write_now();
 }
 
-// A model or kd.cnf ("KADRO " and the two version characters, then the line end or
-// " config file"), not a report, whose preamble has two blanks and a date there.
+// A model or kd.cnf, as their readers take them: "KADRO ", the version characters (none
+// for an old model), blanks or line ends, then "Model" or "config file". A report's
+// preamble has a date there.
 bool holds_kadro_file(const char* name) {
     if (dosfs::is_device(name)) return false;
     dosfs::File* f = dosfs::open(name, "rb");
     if (!f) return false;
-    char head[24] = {};
+    char head[64] = {};
     const std::size_t n = dosfs::read(head, sizeof head - 1, f);
     dosfs::close(f);
     const std::string text(head, n);
-    if (text.size() < 9 || text.compare(0, 6, "KADRO ") != 0) return false;
-    const std::string rest = text.substr(8);
-    return rest[0] == '\r' || rest[0] == '\n' || rest.compare(0, 12, " config file") == 0;
+    auto blanks = [&text](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+        return at;
+    };
+    auto at_word = [&text](std::size_t at, const char* word) {
+        return at <= text.size() && text.compare(at, std::strlen(word), word) == 0;
+    };
+    std::size_t at = blanks(0);
+    if (!at_word(at, "KADRO ")) return false;
+    at += 6;
+    if (at_word(at, "Model")) return true;
+    at = blanks(at + 2);
+    if (at_word(at, "Model")) return true;
+    return at_word(at, "config") && at_word(blanks(at + 6), "file");
 }
 
 // "Write" replaces the file; a model or the settings file there is not replaced unasked.
