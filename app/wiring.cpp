@@ -29,6 +29,7 @@
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace wiring {
@@ -121,8 +122,15 @@ void wire_commands() {
     files::set_hooks(hooks);
 }
 
+// What the handlers of an open window act on: the program's model, the hierarchy cursor
+// and the name the reports print.
+screens::Context program_context() {
+    return screens::Context{the_model(), editor::cursor(), files::state.model_name};
+}
+
 // The hooks by which lower layers call up into the toolkit and the windows.
 void install_hooks() {
+    screens::set_context_source(program_context);
     ui::install();
     mainwin::install();
     priorities::install_valuefn();
