@@ -94,7 +94,7 @@ void wire_commands() {
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
     c.quit = [] { files::quit_command(the_model()); };
-    c.setup = [] { setup::open_settings(the_model()); };
+    c.setup = setup::open_settings;
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.sensitivity = [] { sensitivity_chart::open(the_model(), editor::cursor()); };
     c.plane = [] { plane::open(the_model(), editor::cursor()); };

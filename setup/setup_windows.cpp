@@ -265,7 +265,6 @@ struct SetupWindows {
     PrinterWindow printer;
     TextsWindow texts;
     ConversionWindow conversion;
-    model::Model* model = nullptr;   // given by open_settings
 
     void reset() {
         settings.reset();
@@ -273,7 +272,6 @@ struct SetupWindows {
         printer.reset();
         texts.reset();
         conversion.reset();
-        model = nullptr;
     }
 };
 
@@ -292,7 +290,7 @@ void open_window(Window* w, int code) {
 }
 
 void mark_stale() {
-    if (windows().model) model::mark_pairwise_stale(*windows().model);
+    model::mark_pairwise_stale(screens::context().model);
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -411,8 +409,7 @@ void close_texts() {
 
 void open_conversion() {
     ConversionWindow& c = windows().conversion;
-    model::Model* m = windows().model;
-    c.group.current = m ? m->conversion_mode : model::NoConversion;
+    c.group.current = screens::context().model.conversion_mode;
     open_window(&c.window, screens::ColourSetting);
 }
 
@@ -420,10 +417,10 @@ void open_conversion() {
 void close_conversion() {
     const int chosen = windows().conversion.group.current;
     close_top();
-    model::Model* m = windows().model;
-    if (!m || chosen == m->conversion_mode) return;
-    model::set_conversion_mode(*m, chosen);
-    m->unchanged = 0;
+    model::Model& m = screens::context().model;
+    if (chosen == m.conversion_mode) return;
+    model::set_conversion_mode(m, chosen);
+    m.unchanged = 0;
 }
 
 // A number as the typed text starts with (blanks first skipped); 0 when it has none.
@@ -447,20 +444,17 @@ bool take_typed_scale(const float typed[Codes]) {
 
 }  // namespace
 
-void open_settings(model::Model& m) {
+void open_settings() {
     if (!screens::top_allows(screens::AllowSetup)) return;
     SetupWindows& w = windows();
     if (ui::is_open(&w.settings.window)) return;
-    w.model = &m;
     open_window(&w.settings.window, screens::Settings);
 }
 
 // After an undo rebuilt the screen: the settings window, and the conversion modes over it
 // with the mode the model now has. (A load cannot come while they are open.)
-void reopen_settings(const screens::Context& c) {
-    SetupWindows& w = windows();
-    w.model = &c.model;
-    open_window(&w.settings.window, screens::Settings);
+void reopen_settings(const screens::Context&) {
+    open_window(&windows().settings.window, screens::Settings);
 }
 void reopen_conversion(const screens::Context&) { open_conversion(); }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/hierarchy_view.h"
+#include "files/commands.h"
 #include "support/ui_harness.h"
 #include "ui/screens.h"
 
@@ -33,6 +35,19 @@ TEST_F(Wiring, EveryScreenGetsTheBehaviourItsWindowHas) {
         EXPECT_EQ(b.report != nullptr, r.report) << r.code;
         EXPECT_EQ(b.print_area != nullptr, r.print_area) << r.code;
     }
+}
+
+// The handlers of an open window act on the context: in the program, the model the
+// hierarchy view shows, the cursor and the file commands' model name.
+TEST_F(Wiring, TheContextIsTheModelTheProgramShows) {
+    screens::reset();
+    wiring::install();  // without the harness's own context
+    wiring::startup_hooks().init_hierarchy_view();
+    const screens::Context c = screens::context();
+    EXPECT_EQ(&c.model, editor::view().model);
+    EXPECT_EQ(c.model_name, files::state.model_name);
+    EXPECT_EQ(c.cursor.level, editor::cursor().level);
+    EXPECT_EQ(c.cursor.position, editor::cursor().position);
 }
 
 }  // namespace
