@@ -539,6 +539,16 @@ void linearize_action() {
 
 // --- the mode ---------------------------------------------------------------------------------------
 
+// The seven fields as the record has them; nothing typed is left.
+void write_fields(const model::Element& e) {
+    write_point_fields();
+    write_number(AttributeMin, e.vf_param[model::VfMin]);
+    write_number(AttributeMax, e.vf_param[model::VfMax]);
+    write_number(ValueMax, e.vf_param[model::VfHigh]);
+    set_text(Unit, e.unit);
+    vf.typed = false;
+}
+
 bool enter(Shared& s) {
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
@@ -547,13 +557,8 @@ bool enter(Shared& s) {
     vf.graph.function = &e;
     select_radios();
     vf.name_text = e.name;
-    write_point_fields();
     format_range_label(nullptr);
-    write_number(AttributeMin, e.vf_param[model::VfMin]);
-    write_number(AttributeMax, e.vf_param[model::VfMax]);
-    write_number(ValueMax, e.vf_param[model::VfHigh]);
-    set_text(Unit, e.unit);
-    vf.typed = false;
+    write_fields(e);
     if (vf.field_group.current < 0 || vf.field_group.current >= FieldCount)
         vf.field_group.current = AttributeMax;
     return true;
@@ -582,6 +587,15 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     copy_text(t.attribute_max, sizeof t.attribute_max, vf.buffers[AttributeMax]);
     copy_text(t.unit, sizeof t.unit, vf.buffers[Unit]);
     for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], vf.buffers[Quarter + k]);
+    return true;
+}
+
+bool valuefn_held_typing(bool put_back) {
+    if (!shown() || !vf.typed) return false;
+    if (put_back) {
+        write_fields(*block());
+        draw_fields(Quarter, Unit);
+    }
     return true;
 }
 
