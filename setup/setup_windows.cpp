@@ -461,9 +461,10 @@ void reopen_conversion(const screens::Context&) { open_conversion(); }
 // A mode chosen is the model's only on ESC.
 bool held_conversion(bool put_back) {
     ConversionWindow& c = windows().conversion;
-    const model::Model* m = windows().model;
-    if (!ui::is_open(&c.window) || !m || c.group.current == m->conversion_mode) return false;
-    if (put_back) ui::select(&c.group, m->conversion_mode, MouseLeftDown);
+    if (!ui::is_open(&c.window)) return false;
+    const int mode = screens::context().model.conversion_mode;
+    if (c.group.current == mode) return false;
+    if (put_back) ui::select(&c.group, mode, MouseLeftDown);
     return true;
 }
 
