@@ -108,12 +108,8 @@ void wire_commands() {
     c.redo = [] { mainwin::redo_command(the_model()); };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
-    c.report = [] {
-        report::report_command(the_model(), files::state.model_name, editor::cursor(), false);
-    };
-    c.tab_report = [] {
-        report::report_command(the_model(), files::state.model_name, editor::cursor(), true);
-    };
+    c.report = [] { report::report_command(false); };
+    c.tab_report = [] { report::report_command(true); };
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
