@@ -50,13 +50,13 @@ void finish_move_or_name() {
 
 void save_command() {
     finish_move_or_name();
-    files::save_command(the_model());
+    files::save_command();
 }
 
 // F5 of a changed model offers to save it first: the same holds as for F6.
 void load_command() {
     finish_move_or_name();
-    files::load_command(the_model());
+    files::load_command();
 }
 
 // SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
@@ -90,10 +90,10 @@ void wire_commands() {
     commands::Commands& c = commands::table();
     c.load = load_command;
     c.save = save_command;
-    c.new_model = [] { files::new_command(the_model()); };
+    c.new_model = files::new_command;
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
-    c.quit = [] { files::quit_command(the_model()); };
+    c.quit = files::quit_command;
     c.setup = setup::open_settings;
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.sensitivity = [] { sensitivity_chart::open(the_model(), editor::cursor()); };
@@ -165,7 +165,7 @@ void open_main_window() {
     mainwin::open_main_window();
     // From now on the window's close button asks the quit question; on the title screen
     // it still ends the run at once.
-    keys::set_quit_hook([] { files::close_button(the_model()); });
+    keys::set_quit_hook(files::close_button);
 }
 
 }  // namespace
