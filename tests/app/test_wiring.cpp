@@ -7,6 +7,7 @@
 #include "files/commands.h"
 #include "support/ui_harness.h"
 #include "ui/screens.h"
+#include "ui/widget.h"
 
 namespace {
 
@@ -14,6 +15,12 @@ class Wiring : public ui_harness::UiTest {};
 
 TEST_F(Wiring, EveryScreenGetsTheBehaviourItsWindowHas) {
     using namespace screens;
+    // A second owner of a row stops a debug build; a release build says so on stderr.
+    screens::reset();
+    ui::reset_widget_classes();
+    testing::internal::CaptureStderr();
+    wiring::install();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     const struct {
         int code;
         bool reopen, report, print_area;
