@@ -46,7 +46,6 @@ struct VisibleDialog {
     const char* name_values[MaxDescriptionRows];
     const char* mark_values[MaxDescriptionRows];
 
-    model::Model* model;
     Button* s_button;
     void (*closed)();
     bool shown;  // open, or open when the screen was rebuilt
@@ -83,7 +82,6 @@ struct VisibleDialog {
         for (int i = 0; i < 12; ++i) members[i] = list[i];
         window = Window{{WidgetKind::Window, 100, 30, 350, 240}, members};
         rows.count = 0;
-        model = nullptr;
         s_button = nullptr;
         closed = nullptr;
         shown = false;
@@ -139,7 +137,7 @@ void store_marks() {
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
         // A changed selection is part of the model file: quitting asks before it is lost.
         if (e->hidden == hidden) continue;
-        if (d.model) d.model->unchanged = 0;
+        screens::context().model.unchanged = 0;
         model::will_change(*e);
         e->hidden = hidden;
     }
@@ -174,7 +172,6 @@ int s_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
 void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) {
     VisibleDialog& d = dlg();
     if (ui::is_open(&d.window)) return;
-    d.model = &m;
     d.s_button = s_button;
     d.closed = closed;
     d.choice_group.current = visible_choice();

@@ -8,6 +8,7 @@
 #include "input/keys.h"
 #include "platform/dosfs.h"
 #include "ui/box.h"
+#include "ui/screens.h"
 #include "ui/field.h"
 #include "ui/list.h"
 #include "ui/screen_state.h"
@@ -205,7 +206,7 @@ void save_pressed() {
         show_box(messages::MsgGiveName, 30, 31, SaveErrorState);
         return;
     }
-    if (!save_model(*state.model, name)) {
+    if (!save_model(screens::context().model, name)) {
         saving_unsuccessful();
         return;
     }

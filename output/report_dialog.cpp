@@ -37,17 +37,11 @@ struct ReportState {
     char name[NameChars + 1];
     bool tabs;
     bool append;
-    model::Model* model;
-    const char* model_name;
-    model::Cell cursor;
     Writer writer;
     void reset() {
         std::snprintf(name, sizeof name, "%s", DefaultName);
         tabs = false;
         append = false;
-        model = nullptr;
-        model_name = "";
-        cursor = {0, 0};
         writer = nullptr;
     }
     ReportState() { reset(); }
@@ -105,8 +99,7 @@ void write_now() {
         return;
     }
     std::string text;
-    if (state.writer && state.model)
-        state.writer({*state.model, state.cursor, state.model_name}, text, state.tabs);
+    if (state.writer) state.writer(screens::context(), text, state.tabs);
     if (!finish_output(f, preamble, text)) {
         show_box(MsgSavingFailed);
         return;
@@ -247,7 +240,7 @@ bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
     return dosfs::close(f);
 }
 
-void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs) {
+void report_command(bool tabs) {
     ReportDialog& d = dialog();
     state.tabs = tabs;
     d.parts.title.text = messages::slot(tabs ? MsgTitleTabs : MsgTitle);
@@ -257,9 +250,6 @@ void report_command(model::Model& m, const char* model_name, model::Cell cursor,
         return;
     }
     state.append = false;
-    state.model = &m;
-    state.model_name = model_name;
-    state.cursor = cursor;
     state.writer = row.behaviour.report;
     ui::show(&d.window);
     screen_state::push(screens::ReportDialog);

@@ -269,7 +269,6 @@ struct SetupWindows {
     PrinterWindow printer;
     TextsWindow texts;
     ConversionWindow conversion;
-    model::Model* model = nullptr;   // given by open_settings
 
     void reset() {
         settings.reset();
@@ -277,7 +276,6 @@ struct SetupWindows {
         printer.reset();
         texts.reset();
         conversion.reset();
-        model = nullptr;
     }
 };
 
@@ -296,7 +294,7 @@ void open_window(Window* w, int code) {
 }
 
 void mark_stale() {
-    if (windows().model) model::mark_pairwise_stale(*windows().model);
+    model::mark_pairwise_stale(screens::context().model);
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -432,7 +430,7 @@ void take_scale(const float typed[Codes]) {
                                sizeof t.scale_before) != 0;
     for (int r = 0; r < Codes && !changed; ++r)
         changed = t.text_values[r] && std::strcmp(t.texts_before[r], t.text_values[r]) != 0;
-    if (changed && windows().model) windows().model->unchanged = 0;
+    if (changed) screens::context().model.unchanged = 0;
 }
 
 void close_texts() {
@@ -453,18 +451,17 @@ void close_texts() {
 
 void open_conversion() {
     ConversionWindow& c = windows().conversion;
-    model::Model* m = windows().model;
-    c.group.current = m ? m->conversion_mode : model::NoConversion;
+    c.group.current = screens::context().model.conversion_mode;
     open_window(&c.window, screens::ColourSetting);
 }
 
 // Only a real change of the mode is unsaved work.
 void take_conversion() {
     const int chosen = windows().conversion.group.current;
-    model::Model* m = windows().model;
-    if (!m || chosen == m->conversion_mode) return;
-    model::set_conversion_mode(*m, chosen);
-    m->unchanged = 0;
+    model::Model& m = screens::context().model;
+    if (chosen == m.conversion_mode) return;
+    model::set_conversion_mode(m, chosen);
+    m.unchanged = 0;
 }
 
 void close_conversion() {
@@ -502,29 +499,27 @@ bool read_scale_text(const char* text, float& value) {
     return true;
 }
 
-void open_settings(model::Model& m) {
+void open_settings() {
     if (!screens::top_allows(screens::AllowSetup)) return;
     SetupWindows& w = windows();
     if (ui::is_open(&w.settings.window)) return;
-    w.model = &m;
     open_window(&w.settings.window, screens::Settings);
 }
 
 // After an undo rebuilt the screen: the settings window, and the conversion modes over it
 // with the mode the model now has. (A load cannot come while they are open.)
-void reopen_settings(const screens::Context& c) {
-    SetupWindows& w = windows();
-    w.model = &c.model;
-    open_window(&w.settings.window, screens::Settings);
+void reopen_settings(const screens::Context&) {
+    open_window(&windows().settings.window, screens::Settings);
 }
 void reopen_conversion(const screens::Context&) { open_conversion(); }
 
 // A mode chosen is the model's only on ESC.
 bool held_conversion(bool put_back) {
     ConversionWindow& c = windows().conversion;
-    const model::Model* m = windows().model;
-    if (!ui::is_open(&c.window) || !m || c.group.current == m->conversion_mode) return false;
-    if (put_back) ui::select(&c.group, m->conversion_mode, MouseLeftDown);
+    if (!ui::is_open(&c.window)) return false;
+    const int mode = screens::context().model.conversion_mode;
+    if (c.group.current == mode) return false;
+    if (put_back) ui::select(&c.group, mode, MouseLeftDown);
     return true;
 }
 

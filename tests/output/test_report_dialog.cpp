@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "base/colours.h"
 #include "base/messages.h"
+#include "editor/hierarchy_view.h"
 #include "files/commands.h"
 #include "files/temp_dir.h"
 #include "input/keys.h"
@@ -21,6 +23,7 @@
 #include "output/png_file.h"
 #include "output/report.h"
 #include "platform/gfx.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -55,6 +58,8 @@ protected:
         model::init_model(m);
         model::reset_state();
         files::reset();
+        std::snprintf(files::state.model_name, sizeof files::state.model_name, "JOB");
+        editor::attach_model(m);  // the model the report is given
         report::reset_report();
         model::Element* goal = add(0, 0, "Goal");
         add(1, 0, "A");
@@ -70,6 +75,7 @@ protected:
         ui::reset_window_stack();
         model::clear_model(m);
         screens::reset();
+        editor::attach_model(fixture_model());
         ui_harness::UiTest::TearDown();
     }
 
@@ -96,7 +102,7 @@ protected:
 };
 
 TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ASSERT_TRUE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::ReportDialog);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text), "TEXT Report");
@@ -114,16 +120,16 @@ TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport
 
 TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesTheFile) {
     const std::string report = model_report();
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);  // Add to a file that does not exist yet: with the preamble
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);  // Add to it: no second preamble
     std::string written = slurp(dir.path / "kd.out");
     std::smatch head;
     ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous));
     EXPECT_EQ(written.substr(head.length()), report + report);
 
-    report::report_command(m, "JOB", {0, 0}, false);  // the append flag is cleared on opening
+    report::report_command(false);  // the append flag is cleared on opening
     press_write();
     EXPECT_FALSE(dialog_open());
     written = slurp(dir.path / "kd.out");
@@ -152,7 +158,7 @@ TEST_F(ReportDialog, WriteAsksBeforeReplacingAModelOrTheSettingsFile) {
         SCOPED_TRACE(c.name);
         put_file(dir.path / c.name, c.content);
         for (bool yes : {false, true}) {
-            report::report_command(m, "JOB", {0, 0}, false);
+            report::report_command(false);
             replace_name(c.name);
             press_write();
             if (!c.asks) {
@@ -181,7 +187,7 @@ TEST_F(ReportDialog, WriteAsksBeforeReplacingAModelOrTheSettingsFile) {
 }
 
 TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
-    report::report_command(m, "JOB", {0, 0}, true);
+    report::report_command(true);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text),
                  "TEXT Report/tabs");
     replace_name("res.txt");
@@ -193,7 +199,7 @@ TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
     EXPECT_EQ(written.substr(written.size() - crlf(tabs).size()), crlf(tabs));
     EXPECT_FALSE(fs::exists(dir.path / "kd.out"));
 
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     EXPECT_STREQ(report::output_name(), "res.txt");
 }
 
@@ -208,7 +214,7 @@ TEST_F(ReportDialog, PrinterDeviceNamedWithAColonGetsTheReportAndTheEntryLosesTh
     chmod(queue.c_str(), 0755);
     setenv("PATH", (dir.path / "bin").c_str(), 1);
 
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     replace_name("PRN:");
     press_write();
     setenv("PATH", old_path.c_str(), 1);
@@ -235,7 +241,7 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
     reports_made = 0;
     for (const char* name : {"", "NODIR\\R.OUT"}) {
         SCOPED_TRACE(name);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         replace_name(name);
         ui_harness::key(KeyEnter);
         EXPECT_FALSE(dialog_open());
@@ -257,20 +263,20 @@ TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
     ASSERT_GT(model_report().size(), 200u);
     {
         FileSizeLimit limit(earlier.size() + 100);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         ui_harness::key(KeyEnter);  // "Add"
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier);
     ui_harness::key(KeyEnter);  // OK
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier + model_report());
 
     fs::remove(dir.path / "kd.out");
     {
         FileSizeLimit limit(100);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         ui_harness::key(KeyEnter);
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
@@ -296,7 +302,7 @@ TEST_F(ReportDialog, ScreensWithoutAReport) {
         screen_state::clear();
         if (c.code != screens::Empty) screen_state::push(c.code);
         const int depth = screen_state::depth();
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         EXPECT_FALSE(dialog_open());
         EXPECT_EQ(ui::is_open(ui::main_box()), c.message);
         if (c.message) {
@@ -325,7 +331,7 @@ void shot(const char* name) {
 }
 
 TEST_F(ReportDialog, DialogLayout) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     shot("report_dialog");
     // Window at (30, 30) 280x70; title bar (3, 3) 272x15 in the title colour.
     const int bar = colours::role[7];
@@ -339,7 +345,7 @@ TEST_F(ReportDialog, DialogLayout) {
 }
 
 TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEsc);
     EXPECT_FALSE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::FileMenu);

@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "setup/config.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -40,6 +41,7 @@ protected:
         config::reset();
         setup::reset_setup_windows();
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         goal = add(0, 0, "Goal");
         add(1, 0, "A");
         add(1, 1, "B");
@@ -55,6 +57,7 @@ protected:
         setup::reset_setup_windows();
         model::clear_model(m);
         model::reset_state();
+        editor::attach_model(fixture_model());
         UiTest::TearDown();
     }
 
@@ -72,7 +75,7 @@ protected:
         type(text);
     }
     void open_settings() {
-        setup::open_settings(m);
+        setup::open_settings();
         ASSERT_TRUE(ui::is_open(setup::settings_window()));
     }
     bool stale() const { return goal->weighting == model::WeightPairwiseStale; }
@@ -100,7 +103,7 @@ TEST_F(SetupWindows, OpensOnlyOverTheMenusAndTheAnalysisWindows) {
     for (const Case& c : cases) {
         screen_state::reset();
         if (c.top != screens::Empty) screen_state::push(c.top);
-        setup::open_settings(m);
+        setup::open_settings();
         EXPECT_EQ(ui::is_open(setup::settings_window()), c.opens) << c.top;
         if (!c.opens) {
             EXPECT_EQ(screen_state::top(), c.top) << c.top;
