@@ -16,6 +16,7 @@
 #include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace composite_chart {
@@ -125,7 +126,6 @@ struct CompositeWindow {
     const char* title_text;
     const char* name_text;
 
-    model::Model* model;
     model::Cell top;
     int first_level;
     int bar_level, segment_level;  // kept after closing for the screen rebuild
@@ -165,7 +165,6 @@ struct CompositeWindow {
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
-        model = nullptr;
         top = {0, 0};
         first_level = 0;
         bar_level = segment_level = 0;
@@ -398,7 +397,7 @@ void redraw_chart_area() {
 }
 
 void s_pressed() {
-    if (cw.model) editor::open_visible_elements(*cw.model, &cw.s, redraw_chart_area);
+    editor::open_visible_elements(screens::context().model, &cw.s, redraw_chart_area);
 }
 
 void g_pressed() {
@@ -429,10 +428,11 @@ void select_levels() {
 void level_chosen(Group* group, int id, int key) {
     const int before = group->current;
     ui::select(group, id, key);
-    if (group->current == before || !cw.model) return;
+    if (group->current == before) return;
+    model::Model& m = screens::context().model;
     const int bar = cw.bar_selector.group.current + cw.first_level;
     const int segment = cw.segment_selector.group.current + cw.first_level;
-    const int lowest = model::deepest_level(*cw.model);
+    const int lowest = model::deepest_level(m);
     const auto refused = [&](int level) { return level < cw.top.level || level > lowest; };
     if (refused(bar) || refused(segment)) {
         Group& g = refused(bar) ? cw.bar_selector.group : cw.segment_selector.group;
@@ -441,7 +441,7 @@ void level_chosen(Group* group, int id, int key) {
         return;
     }
     model::CompositeResults trial;
-    const int code = compute_table(*cw.model, cw.top, bar, segment, trial);
+    const int code = compute_table(m, cw.top, bar, segment, trial);
     if (code != model::CompositeOk) {
         select_levels();
         ui::draw(&cw.bar_selector.group);
@@ -482,7 +482,6 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     model::CompositeResults& r = cw.results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
 
-    cw.model = &m;
     cw.top = cell;
     cw.first_level = first;
     cw.bar_level = bar;
@@ -517,7 +516,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
 }
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
-    if (!built || !ui::is_open(&cw.window) || !cw.model) return;
+    if (!built || !ui::is_open(&cw.window)) return;
     report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
                              !editor::show_all(), tabs, out);
 }

@@ -83,7 +83,6 @@ struct PlaneWindow {
     char caption_buffer[160];
     const char* caption_text;
 
-    model::Model* model;
     model::Cell cell;
     model::AttributeList attributes;
     const char* entries[Entries];
@@ -138,7 +137,6 @@ struct PlaneWindow {
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
-        model = nullptr;
         cell = {0, 0};
         attributes.reset();
         for (const char*& e : entries) e = "";
@@ -163,11 +161,11 @@ using charts::to_pixels;
 const char* attribute_of(int entry) { return entry > 0 && entry < pw.entry_count ? pw.entries[entry] : nullptr; }
 
 // The texts that follow the language: entry 0, the entry labels and the caption.
-void refresh_texts() {
+void refresh_texts(const model::Model& m) {
     pw.entries[0] = messages::text(MsgCompositeEntry);
     pw.x_entry_text = pw.entries[pw.x_entry];
     pw.y_entry_text = pw.entries[pw.y_entry];
-    const model::Element* e = pw.model ? model::element_at(*pw.model, pw.cell.level, pw.cell.position) : nullptr;
+    const model::Element* e = model::element_at(m, pw.cell.level, pw.cell.position);
     const char* name = e ? e->name : "";
     char part[2][80];
     const int chosen[2] = {pw.y_entry, pw.x_entry};
@@ -214,7 +212,7 @@ void close_window() {
 void esc_pressed() { close_window(); }
 
 void s_pressed() {
-    if (pw.model) editor::open_visible_elements(*pw.model, &pw.s, redraw_plot);
+    editor::open_visible_elements(screens::context().model, &pw.s, redraw_plot);
 }
 
 void invert_x_pressed() {
@@ -231,8 +229,8 @@ void invert_y_pressed() {
 void entries_chosen() {
     const int x = pw.x_list.current, y = pw.y_list.current;
     if (x == pw.x_entry && y == pw.y_entry) return;
-    if (!pw.model) return;
-    const int code = model::plane_values(*pw.model, pw.cell.level, pw.cell.position, attribute_of(x),
+    model::Model& m = screens::context().model;
+    const int code = model::plane_values(m, pw.cell.level, pw.cell.position, attribute_of(x),
                                          attribute_of(y), pw.trial);
     if (code != model::CompositeOk) {
         // Not shown here; the lists go back to the entries the plot shows.
@@ -247,7 +245,7 @@ void entries_chosen() {
     pw.y_entry = y;
     pw.plot.invert_x = model::attribute_direction(pw.attributes, attribute_of(x));
     pw.plot.invert_y = model::attribute_direction(pw.attributes, attribute_of(y));
-    refresh_texts();
+    refresh_texts(m);
     redraw_after_choice();
 }
 
@@ -303,7 +301,7 @@ int caption_x(int length) {
 
 void draw_plot(Widget* w) {
     PriorityPlane* p = static_cast<PriorityPlane*>(w);
-    if (p == &pw.plot) refresh_texts();
+    if (p == &pw.plot) refresh_texts(screens::context().model);
     if (!p->values) return;
     const model::PlaneResults& v = *p->values;
     const int n = v.alternative_count < model::MaxPositions ? v.alternative_count : model::MaxPositions;
@@ -376,14 +374,13 @@ void open(model::Model& m, model::Cell cell) {
         return;
     }
     pw.values = pw.trial;
-    pw.model = &m;
     pw.cell = cell;
     model::common_attributes(m, cell.level, cell.position, pw.attributes);
     pw.entry_count = 1;
     for (int i = 0; i < pw.attributes.count && pw.entry_count < Entries; ++i)
         pw.entries[pw.entry_count++] = pw.attributes.name[i];
     pw.x_entry = pw.y_entry = 0;
-    refresh_texts();
+    refresh_texts(m);
     ui::list_set_items(&pw.x_list, pw.entries, pw.entry_count);
     ui::list_set_items(&pw.y_list, pw.entries, pw.entry_count);
     pw.lists.current = XListId;

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace sensitivity_chart {
@@ -63,7 +64,6 @@ struct SensitivityWindow {
     char caption_buffer[2 * model::NameSize + 64];
     const char* caption_text;
 
-    model::Model* model;
     model::Cell cell;
     int index;         // the lower element the results are for; the chooser's own index
     int shown_index;   // follows clicks and keys and is put back after a failure
@@ -81,7 +81,6 @@ struct SensitivityWindow {
         caption = Label{{WidgetKind::Label, CaptionX, CaptionY, 0, 0}, &caption_text};
         conversion = Label{{WidgetKind::Label, ConversionX, ConversionY, 0, 0},
                            charts::conversion_text(model::NoConversion)};
-        model = nullptr;
         cell = {0, 0};
         index = shown_index = 0;
         chooser = ui::make_element_diagram(ChooserX, ChooserY, WindowHeight, nullptr, {0, 0},
@@ -297,7 +296,7 @@ void redraw_graph_area() {
 }
 
 void s_pressed() {
-    if (sw.model) editor::open_visible_elements(*sw.model, &sw.s, redraw_graph_area);
+    editor::open_visible_elements(screens::context().model, &sw.s, redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -434,12 +433,12 @@ void draw_graph(Widget* w) {
 
 void choose(int index) {
     build();
-    if (!sw.model || !ui::is_open(&sw.window)) return;
+    if (!ui::is_open(&sw.window)) return;
     if (index == sw.index) {
         sw.shown_index = sw.index;
         return;
     }
-    const int code = compute(*sw.model, sw.cell, index, sw.trial);
+    const int code = compute(screens::context().model, sw.cell, index, sw.trial);
     if (code > 0) {
         // Keep the previous choice: the diagram has already moved its highlight.
         const int moved = sw.shown_index;
@@ -470,7 +469,6 @@ void open(model::Model& m, model::Cell cell) {
         return;
     }
     sw.results = sw.trial;
-    sw.model = &m;
     sw.cell = cell;
     sw.index = sw.shown_index = 0;
     sw.chooser.model = &m;

@@ -55,14 +55,28 @@ void close_dialog() {
 }
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
-void ok_action() {
+void store_title() {
     model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
     model::set_title(m, dialog.edit);
+}
+
+void ok_action() {
+    store_title();
     close_dialog();
 }
 
 void esc_action() { close_dialog(); }
+
+bool held_title(bool put_back) {
+    const char* title = shown_model().title;
+    if (std::strcmp(title, dialog.edit) == 0) return false;
+    if (put_back) {
+        std::snprintf(dialog.edit, sizeof dialog.edit, "%s", title);
+        ui::draw(&dialog.field);
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -77,7 +91,13 @@ Window* title_dialog() {
 }
 
 void register_title_screen() {
-    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); }});
+    // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
+    screens::define(TitleDialogState,
+                    {.reopen = [](const screens::Context&) { open_title_dialog(); },
+                     .held_edits = held_title,
+                     .keep = [](const screens::Context&) {
+                         if (dialog_built && ui::is_open(&dialog.window)) store_title();
+                     }});
 }
 
 void open_title_dialog() {

@@ -85,6 +85,9 @@ std::string current_directory_text();
 // Host path for a DOS name ("" with last_error() set when the drive is unknown or the name
 // empty). Components that exist are found whatever their case; the others stay as written.
 std::string host_path(const char* dos_name);
+// A name as the host gives it (a command-line argument) in the program's code page; a
+// name with a character the code page lacks stays byte for byte, as it is still found so.
+std::string name_from_host(const char* host_name);
 bool is_device(const char* dos_name);
 
 // --- whole files -------------------------------------------------------------------
@@ -93,6 +96,13 @@ bool can_write(const char* dos_name);  // a write to this name could be created 
 // open(name, "r") would succeed, without reading the file (open reads all of it at once).
 bool can_read(const char* dos_name);
 bool remove_file(const char* dos_name);
+
+// Temporaries (a file being written, before it replaces its target) are named
+// ".NAME.~kd<pid>.<unique>" beside the target. At start-up those in the current directory
+// whose process no longer exists are removed: regular files of ours only, nothing of any
+// other name. Returns how many went.
+int remove_stale_temporaries();
+bool is_temporary_name(const char* name);  // the form above
 
 // Case-insensitive wildcard search: "*" any run, "?" one character; "*.*" also matches
 // names without a dot. The pattern may start with a directory ("..\MODELS\*.MOD").

@@ -61,12 +61,18 @@ void define_mode(int mode, const ModeOps& ops);
 // that mode's state.
 ModeOps direct_mode_ops();
 ModeOps valuefn_mode_ops();
+// A number typed into a Valuefn field: false when the text is not one number (the field
+// then keeps its value); held to -1e30 .. 1e30.
+bool read_field_number(const char* text, float& value);
 // The box layer's redraw of the value graph under the range warning. Called once by the
 // composition root.
 void install_valuefn();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);
+// Whether a Valuefn field holds typed text not yet taken over; with `put_back` the fields
+// show the record again.
+bool valuefn_held_typing(bool put_back);
 
 // "Priorities" of the PRIORITIES menu: the window for the element at `cell`. Nothing
 // happens when the cell is empty or its element has fewer than two lower elements.

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "charts/value_graph.h"
 #include "input/keys.h"
@@ -12,6 +13,7 @@
 #include "model/history.h"
 #include "model/model.h"
 #include "output/report.h"
+#include "setup/config.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/field.h"
@@ -35,7 +37,7 @@ enum FieldId : int { Quarter = 0, Half = 1, ThreeQuarters = 2, ValueMax = 3, Att
 constexpr int FieldChars = 10, UnitChars = 8;
 constexpr float NumberLimit = 1e30f;
 
-enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning };
+enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning, NotANumber };
 
 void shape_increasing();
 void shape_decreasing();
@@ -253,21 +255,6 @@ void redraw_curve() {
     charts::redraw_curve(&vf.graph);
 }
 
-// Blanks removed, read as a decimal number; unreadable text reads as 0.
-float read_number(const char* text) {
-    char compact[FieldChars + 1];
-    int n = 0;
-    for (const char* p = text; *p && n < FieldChars; ++p)
-        if (*p != ' ') compact[n++] = *p;
-    compact[n] = '\0';
-    // Decimal only: strtod would also read hexadecimal, "inf" and "nan".
-    compact[std::strspn(compact, "0123456789+-.eE")] = '\0';
-    const double v = std::strtod(compact, nullptr);
-    if (std::isnan(v)) return 0.0f;
-    if (v > NumberLimit) return NumberLimit;
-    if (v < -NumberLimit) return -NumberLimit;
-    return float(v);
-}
 
 // --- range warnings ----------------------------------------------------------------------
 
@@ -325,12 +312,19 @@ Warning commit(int field) {
         copy_text(e.unit, sizeof e.unit, text);
         return NoWarning;
     }
-    const float x = read_number(text);
+    float x = 0;
+    const bool number = read_field_number(text, x);
     if (field <= ThreeQuarters) {
         if (field != Half && e.vf_points != model::ThreePoints) {
             set_text(field, "");
             draw_fields(field, field);
             return NoWarning;
+        }
+        if (!number) {
+            // Refused: the point stays, and the field shows it again.
+            write_point_fields();
+            draw_fields(Quarter, ThreeQuarters);
+            return NotANumber;
         }
         const int index = field == Quarter ? model::VfP1 : field == Half ? model::VfP2 : model::VfP3;
         p[index] = model::units_to_point(e, x);
@@ -342,6 +336,11 @@ Warning commit(int field) {
     }
     const int index = field == ValueMax ? model::VfHigh : field == AttributeMin ? model::VfMin
                                                                                  : model::VfMax;
+    if (!number) {
+        write_number(field, p[index]);
+        draw_fields(field, field);
+        return NotANumber;
+    }
     const bool accepted = x != p[index] && (field == ValueMax       ? x > p[model::VfLow]
                                             : field == AttributeMin ? x < p[model::VfMax]
                                                                     : x > p[model::VfMin]);
@@ -361,6 +360,18 @@ Warning commit(int field) {
 
 bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
 
+// What the refusal box calls a field: "Salary Min", "Value Max", "Salary 1/2".
+void show_refusal(int field) {
+    const int fixed[] = {FixedQuarter, FixedHalf, FixedThreeQuarters, FixedMax, FixedMin, FixedMax};
+    std::string name = field == ValueMax ? messages::text(MsgValue) : block()->name;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string label = messages::fixed_text(fixed[field]);
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    name += " " + label;
+    ui::show_box(screens::Box, ui::message_box, messages::text(messages::MsgMustBeNumber), 100,
+                 152, name.c_str());
+}
+
 void field_notify(Group* g, int id, int key) {
     if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
     if (typing_key(key)) {
@@ -373,7 +384,10 @@ void field_notify(Group* g, int id, int key) {
     vf.typed = false;
     const Warning w = commit(id);
     if (w == NoWarning) return;
-    show_warning(w);
+    if (w == NotANumber)
+        show_refusal(id);
+    else
+        show_warning(w);
     // Leaving the field by Tab, an arrow or a click: the focus stays in it.
     if (key != KeyEnter) g->current = ui::SelectionVeto;
 }
@@ -539,6 +553,16 @@ void linearize_action() {
 
 // --- the mode ---------------------------------------------------------------------------------------
 
+// The seven fields as the record has them; nothing typed is left.
+void write_fields(const model::Element& e) {
+    write_point_fields();
+    write_number(AttributeMin, e.vf_param[model::VfMin]);
+    write_number(AttributeMax, e.vf_param[model::VfMax]);
+    write_number(ValueMax, e.vf_param[model::VfHigh]);
+    set_text(Unit, e.unit);
+    vf.typed = false;
+}
+
 bool enter(Shared& s) {
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
@@ -547,13 +571,8 @@ bool enter(Shared& s) {
     vf.graph.function = &e;
     select_radios();
     vf.name_text = e.name;
-    write_point_fields();
     format_range_label(nullptr);
-    write_number(AttributeMin, e.vf_param[model::VfMin]);
-    write_number(AttributeMax, e.vf_param[model::VfMax]);
-    write_number(ValueMax, e.vf_param[model::VfHigh]);
-    set_text(Unit, e.unit);
-    vf.typed = false;
+    write_fields(e);
     if (vf.field_group.current < 0 || vf.field_group.current >= FieldCount)
         vf.field_group.current = AttributeMax;
     return true;
@@ -573,6 +592,13 @@ void leave(Shared& s) {
 
 }  // namespace
 
+bool read_field_number(const char* text, float& value) {
+    float v;
+    if (!config::read_number_text(text, v)) return false;
+    value = v > NumberLimit ? NumberLimit : v < -NumberLimit ? -NumberLimit : v;
+    return true;
+}
+
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     if (!shown()) return false;
     t = report::ValueFunctionTexts{};
@@ -582,6 +608,15 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     copy_text(t.attribute_max, sizeof t.attribute_max, vf.buffers[AttributeMax]);
     copy_text(t.unit, sizeof t.unit, vf.buffers[Unit]);
     for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], vf.buffers[Quarter + k]);
+    return true;
+}
+
+bool valuefn_held_typing(bool put_back) {
+    if (!shown() || !vf.typed) return false;
+    if (put_back) {
+        write_fields(*block());
+        draw_fields(Quarter, Unit);
+    }
     return true;
 }
 

@@ -81,10 +81,17 @@ TEST(MacroFormat, ProblemsNameTheEntryAndItsLine) {
         {"@ <f10> in a comment\n<zz*3>", {NoKey, NoKey, NoKey},
          "kadro: m.kdm, line 2: unknown key name <zz*3>, skipped"},
         {"a\n<rt\n\n\n\n\n\n\n\n\nb>", {'a'},
-         "kadro: m.kdm, line 2: \"<rt\" has no \">\" within 10 bytes; playback stopped"},
+         "kadro: m.kdm, line 2: \"<rt\\n\\n\\n\\n\\n\\n\\n\\n\" has no \">\" within 10 bytes; playback stopped"},
         {"a<abcdefghij>b", {'a'},
          "kadro: m.kdm, line 1: \"<abcdefghij\" has no \">\" within 10 bytes; playback stopped"},
         {"<5><*2>", {NoKey, NoKey}, ""},  // a delay and a repeat of nothing are no problem
+        // Bytes below 32 inside the brackets belong to the entry: shown as escapes, so a
+        // name that is right by itself is never called unknown.
+        {"<f1\nx>y", {NoKey, 'y'}, "kadro: m.kdm, line 1: unknown key name <f1\\nx>, skipped"},
+        {"<rt\t\r>", {NoKey}, "kadro: m.kdm, line 1: unknown key name <rt\\t\\r>, skipped"},
+        {"<f\x01\x1b>", {NoKey}, "kadro: m.kdm, line 1: unknown key name <f\\x01\\x1b>, skipped"},
+        {"<f1\n\n\n\n\n\n\n\n", {},
+         "kadro: m.kdm, line 1: \"<f1\\n\\n\\n\\n\\n\\n\\n\\n\" has no \">\" within 10 bytes; playback stopped"},
     };
     for (const Case& c : cases) {
         macro::Reader r;
@@ -281,10 +288,10 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     scripted::push_key(KeyAltF4);             // nor the recording switch
     scripted::push_key('@');
     scripted::push_key(1130);  // Alt+- has no name: the line still ends
-    scripted::push_key(KeyCtrlC);
+    scripted::push_key(1);     // Ctrl+A
     scripted::push_key(KeyEsc);
     for (int i = 0; i < 5; ++i) keys::get_key();
-    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<cc>\r\n<es>\r\n");
+    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<ca>\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
 }
 
@@ -296,7 +303,7 @@ TEST_F(MacroRun, RecordedControlKeysPlayBack) {
     for (int code = 1; code <= 26; ++code)
         if (code != KeyCtrlC) codes.push_back(code);  // Ctrl+C would end the run here
     for (const macro::NamedKey& k : macro::NamedKeys)
-        if (k.code != KeyAltF4) codes.push_back(k.code);  // the recording switch itself
+        if (k.code != KeyAltF4 && k.code != KeyCtrlC) codes.push_back(k.code);  // the switch, the end
     for (KeyCode k : codes) scripted::push_key(k);
     for (std::size_t i = 0; i < codes.size(); ++i) keys::get_key();
     macro::toggle_recording();  // stops it
