@@ -76,11 +76,11 @@ struct SensitivityWindow {
         title_text = "";
         caption_buffer[0] = '\0';
         caption_text = caption_buffer;
-        dash = Label{{WidgetKind::Label, 236, 7, 0, 0}, messages::fixed_slot(FixedDash)};
-        title = Label{{WidgetKind::Label, 244, 7, 0, 0}, &title_text};
-        caption = Label{{WidgetKind::Label, CaptionX, CaptionY, 0, 0}, &caption_text};
-        conversion = Label{{WidgetKind::Label, ConversionX, ConversionY, 0, 0},
-                           charts::conversion_text(model::NoConversion)};
+        dash = ui::make_label(236, 7, messages::fixed_slot(FixedDash));
+        title = ui::make_label(244, 7, &title_text);
+        caption = ui::make_label(CaptionX, CaptionY, &caption_text);
+        conversion = ui::make_label(ConversionX, ConversionY,
+                                    charts::conversion_text(model::NoConversion));
         model = nullptr;
         cell = {0, 0};
         index = shown_index = 0;

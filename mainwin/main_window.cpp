@@ -66,12 +66,12 @@ void MainWindow::reset() {
     title_field.width = ui::item_width(&title_field);
     title_field.height = ui::LineHeight;
 
-    status_line = Label{{WidgetKind::Label, 10, 338, 0, 0}, messages::slot(MsgStatusLine)};
+    status_line = ui::make_label(10, 338, MsgStatusLine);
 
     // Until the first switch by macro playback the bar has the colour of title bars.
     indicator_bar = FilledBar{{WidgetKind::FilledBar, 554, 336, 66, 10}, &colours::role[7]};
     indicator_text = IndicatorIdle;
-    indicator = Label{{WidgetKind::Label, 556, 338, 0, 0}, &indicator_text};
+    indicator = ui::make_label(556, 338, &indicator_text);
 
     Widget* const list[] = {&frame,
                             &menu_background,

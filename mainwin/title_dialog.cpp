@@ -34,7 +34,7 @@ struct TitleDialog {
     void reset() {
         window = Window{{WidgetKind::Window, 90, 48, 430, 50}, members};
         frame = Frame{{WidgetKind::Frame, 1, 1, 428, 48}};
-        label = Label{{WidgetKind::Label, 10, 13, 0, 0}, messages::slot(MsgTitle)};
+        label = ui::make_label(10, 13, MsgTitle);
         edit[0] = '\0';
         edit_text = edit;
         field = TextField{{{WidgetKind::TextField, 90, 10, 0, 0}, 0, nullptr}, &edit_text, TitleChars};

@@ -44,7 +44,7 @@ struct PrintDialog {
     void reset() {
         window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
         ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), cancel_pressed, 272);
-        output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
+        output_label = ui::make_label(10, 32, MsgOutputTo);
         // The setting itself: a changed name stays for later prints and is saved with the setup.
         output_text = config::settings.printer_output;
         output = TextField{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &output_text,

@@ -57,7 +57,7 @@ void close_pressed();
 struct ReportDialog {
     ui::DialogParts parts;
     char* name_text = state.name;
-    Label output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
+    Label output_label = ui::make_label(10, 32, MsgOutputTo);
     Field name_field = Field{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &name_text, NameChars};
     Button write = ui::make_button(WidgetKind::PushButton, 63, 50, 64, MsgWrite, 0, write_pressed);
     Button add = ui::make_button(WidgetKind::PushButton, 137, 50, 64, MsgAdd, KeyEnter, add_pressed);

@@ -151,7 +151,7 @@ struct PrinterWindow {
         printer_label = make_label(10, 40, MsgPrinterLabel);
         name_bar = FilledBar{{WidgetKind::FilledBar, 95, 40, 184, 10}, &colours::role[8]};
         name_text = config::printer_name(config::settings.printer_type);
-        name = Label{{WidgetKind::Label, 95 + ui::Margin, 40 + ui::TextInset, 0, 0}, &name_text};
+        name = make_label(95 + ui::Margin, 40 + ui::TextInset, &name_text);
         for (int i = 0; i < config::PrinterTypeCount; ++i) names[i] = config::printer_name(i);
         list = ListBox{};
         list.kind = WidgetKind::ListBox;

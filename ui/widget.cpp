@@ -426,9 +426,8 @@ void init_dialog(DialogParts& parts, int width, int height, messages::Slot* titl
     parts.frame = Frame{{WidgetKind::Frame, 1, 1, width - 2, height - 2}};
     int bar_width = title_width > 0 ? title_width : width - 7;
     parts.title_bar = FilledBar{{WidgetKind::FilledBar, 3, 3, bar_width, 15}, &colours::role[7]};
-    parts.esc = Button{{{WidgetKind::PushButton, 10, 5, 40, 10}, 0, nullptr},
-                       messages::slot(1), KeyEsc, esc_action, 0};
-    parts.title = Label{{WidgetKind::Label, 60, 7, 0, 0}, title};
+    parts.esc = make_button(WidgetKind::PushButton, 10, 5, 40, 1, KeyEsc, esc_action);
+    parts.title = make_label(60, 7, title);
 }
 
 }  // namespace ui

@@ -38,9 +38,9 @@ struct FrameState {
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_action, 607);
-        dash = Label{{WidgetKind::Label, 164, 7, 0, 0}, messages::fixed_slot(FixedDash)};
+        dash = ui::make_label(164, 7, messages::fixed_slot(FixedDash));
         title_text = nullptr;
-        model_title = Label{{WidgetKind::Label, 180, 7, 0, 0}, &title_text};
+        model_title = ui::make_label(180, 7, &title_text);
         mode_group = Group{};
         mode_group.kind = WidgetKind::Group;
         mode_group.members = mode_members;

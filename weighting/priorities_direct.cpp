@@ -25,9 +25,9 @@ struct DirectState {
     Widget* members[7];
 
     void reset() {
-        element_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgElement)};
+        element_label = ui::make_label(80, 50, MsgElement);
         name_text = nullptr;
-        name_label = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
+        name_label = ui::make_label(186, 50, &name_text);
         norm = Button{{{WidgetKind::PushButton, 405, 165, 84, 10}, 0, nullptr},
                       messages::fixed_slot(FixedNorm), 0, norm_action, 0};
         import = ui::make_button(WidgetKind::PushButton, 405, 145, 84, MsgImport, 0, import_action);

@@ -204,29 +204,28 @@ void PairwiseState::reset() {
     pair_members[3] = &matrix;
     pair_members[4] = nullptr;
 
-    x_label = Label{{WidgetKind::Label, 10, 253, 0, 0}, messages::slot(MsgX)};
-    y_label = Label{{WidgetKind::Label, 10, 273, 0, 0}, messages::slot(MsgY)};
-    is_label = Label{{WidgetKind::Label, 140, 263, 0, 0}, messages::slot(MsgIs)};
+    x_label = ui::make_label(10, 253, MsgX);
+    y_label = ui::make_label(10, 273, MsgY);
+    is_label = ui::make_label(140, 263, MsgIs);
     cm_slot = CmText;
-    cr_label = Label{{WidgetKind::Label, 260, 0, 0, 0}, messages::slot(MsgCr)};
+    cr_label = ui::make_label(260, 0, MsgCr);
     consistency_bar = FilledBar{{WidgetKind::FilledBar, 300, 0, 60, 10}, &colours::role[1]};
     consistency[0] = 0;
     consistency_slot = consistency;
-    consistency_label = Label{{WidgetKind::Label, 300, 0, 0, 0}, &consistency_slot};
+    consistency_label = ui::make_label(300, 0, &consistency_slot);
     next = ui::make_button(WidgetKind::PushButton, 428, 260, 72, MsgNext, KeyEnter, next_action);
     clear = ui::make_button(WidgetKind::PushButton, 520, 260, 72, MsgClear, 0, clear_action);
     verdict_bar = FilledBar{{WidgetKind::FilledBar, 220, 0, 160, 10}, &colours::role[1]};
     empty_slot = EmptyText;
     verdict = 0;
-    verdict_label = Label{{WidgetKind::Label, 220, 0, 0, 0}, &empty_slot};
+    verdict_label = ui::make_label(220, 0, &empty_slot);
     g = Button{{{WidgetKind::PushButton, 595, 147, 14, 10}, 0, nullptr},
                messages::fixed_slot(FixedG), -KeyAltG, ui::bars_toggle_numeric, 0};
     for (int k = 0; k < Steps; ++k) {
         scale_value_text[k] = model::comparison_scale.scale_label[k];
-        scale_value[k] = Label{{WidgetKind::Label, 354, 222 + ui::LineHeight * k, 0, 0},
-                               &scale_value_text[k]};
+        scale_value[k] = ui::make_label(354, 222 + ui::LineHeight * k, &scale_value_text[k]);
     }
-    scale_title = Label{{WidgetKind::Label, 352, 209, 0, 0}, messages::slot(MsgScale)};
+    scale_title = ui::make_label(352, 209, MsgScale);
     scale_frame = Frame{{WidgetKind::Frame, 347, 220, 54, 92}};
     scale_column = false;
     refresh_hint_label();

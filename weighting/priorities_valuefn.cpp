@@ -85,9 +85,9 @@ struct ValuefnState {
     }
 
     void reset() {
-        attribute_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgAttribute)};
+        attribute_label = ui::make_label(80, 50, MsgAttribute);
         name_text = nullptr;
-        attribute_name = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
+        attribute_name = ui::make_label(186, 50, &name_text);
 
         graph_group = group(graph_members);
         graph_group.notify_hook = graph_notify;
@@ -101,30 +101,30 @@ struct ValuefnState {
         graph_members[0] = &graph;
         graph_members[1] = nullptr;
 
-        value_title = Label{{WidgetKind::Label, 30, 90, 0, 0}, messages::slot(MsgValue)};
-        name_title = Label{{WidgetKind::Label, 224, 262, 0, 0}, &name_text};
-        points_label = Label{{WidgetKind::Label, 408, 77, 0, 0}, messages::slot(MsgPoints)};
-        quarter_label = Label{{WidgetKind::Label, 428, 92, 0, 0}, messages::fixed_slot(FixedQuarter)};
-        half_label = Label{{WidgetKind::Label, 428, 107, 0, 0}, messages::fixed_slot(FixedHalf)};
+        value_title = ui::make_label(30, 90, MsgValue);
+        name_title = ui::make_label(224, 262, &name_text);
+        points_label = ui::make_label(408, 77, MsgPoints);
+        quarter_label = ui::make_label(428, 92, messages::fixed_slot(FixedQuarter));
+        half_label = ui::make_label(428, 107, messages::fixed_slot(FixedHalf));
         three_quarters_label =
-            Label{{WidgetKind::Label, 428, 122, 0, 0}, messages::fixed_slot(FixedThreeQuarters)};
-        range_of_value = Label{{WidgetKind::Label, 408, 142, 0, 0}, messages::slot(MsgRangeOfValue)};
-        value_min_label = Label{{WidgetKind::Label, 428, 157, 0, 0}, messages::fixed_slot(FixedMin)};
+            ui::make_label(428, 122, messages::fixed_slot(FixedThreeQuarters));
+        range_of_value = ui::make_label(408, 142, MsgRangeOfValue);
+        value_min_label = ui::make_label(428, 157, messages::fixed_slot(FixedMin));
         zero_text = "0";
-        value_zero = Label{{WidgetKind::Label, 463, 158, 0, 0}, &zero_text};
-        value_max_label = Label{{WidgetKind::Label, 428, 172, 0, 0}, messages::fixed_slot(FixedMax)};
+        value_zero = ui::make_label(463, 158, &zero_text);
+        value_max_label = ui::make_label(428, 172, messages::fixed_slot(FixedMax));
         range_of_text[0] = '\0';
         range_of_slot = range_of_text;
-        range_of_attribute = Label{{WidgetKind::Label, 408, 192, 0, 0}, &range_of_slot};
+        range_of_attribute = ui::make_label(408, 192, &range_of_slot);
         range_group = group(range_members);
         range_group.install_hook = format_range_label;
         range_members[0] = &range_of_attribute;
         range_members[1] = nullptr;
         attribute_min_label =
-            Label{{WidgetKind::Label, 428, 207, 0, 0}, messages::fixed_slot(FixedMin)};
+            ui::make_label(428, 207, messages::fixed_slot(FixedMin));
         attribute_max_label =
-            Label{{WidgetKind::Label, 428, 222, 0, 0}, messages::fixed_slot(FixedMax)};
-        unit_label = Label{{WidgetKind::Label, 428, 237, 0, 0}, messages::slot(MsgUnit)};
+            ui::make_label(428, 222, messages::fixed_slot(FixedMax));
+        unit_label = ui::make_label(428, 237, MsgUnit);
 
         field_group = group(field_members);
         field_group.current = -1;

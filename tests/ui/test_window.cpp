@@ -22,7 +22,7 @@ using ui_harness::snapshot;
 // A small dialog: frame, title bar, ESC button and title label, plus a label.
 struct TestWindow {
     ui::DialogParts parts;
-    Label text{{WidgetKind::Label, 12, 30, 0, 0}, messages::slot(3)};
+    Label text = ui::make_label(12, 30, messages::slot(3));
     Widget* members[6] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title, &text,
                           nullptr};
     Window window{{WidgetKind::Window, 0, 0, 0, 0}, members};
