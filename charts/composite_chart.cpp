@@ -82,12 +82,7 @@ struct LevelSelector {
     Widget* members[model::MaxLevels + 1];
 
     void reset(int y, const char* keys) {
-        group = Group{};
-        group.kind = WidgetKind::Group;
-        group.x = SelectorX;
-        group.y = y;
-        group.members = members;
-        group.notify_hook = level_chosen;
+        group = ui::make_group(SelectorX, y, members, level_chosen);
         for (int i = 0; i < model::MaxLevels; ++i) {
             texts[i][0] = keys[i];
             texts[i][1] = '\0';

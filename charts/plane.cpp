@@ -54,18 +54,6 @@ int lists_key(Group* group, int key);
 
 using ui::make_label;
 
-ListBox make_list(int x, int y, int id, Group* parent) {
-    ListBox l{};
-    l.kind = WidgetKind::ListBox;
-    l.x = x;
-    l.y = y;
-    l.id = id;
-    l.parent = parent;
-    l.columns = ListColumns;
-    l.rows = ListRows;
-    return l;
-}
-
 struct PlaneWindow {
     ui::DialogParts parts;
     Label dash, title, x_label, y_label, x_entry_label, y_entry_label, caption, conversion;
@@ -118,15 +106,11 @@ struct PlaneWindow {
         s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);
         invert_x = ui::make_button(Push, 530, 250, 78, MsgInvertX, 0, invert_x_pressed);
         invert_y = ui::make_button(Push, 530, 140, 78, MsgInvertY, 0, invert_y_pressed);
-        lists = Group{};
-        lists.kind = WidgetKind::Group;
-        lists.current = XListId;
-        lists.members = list_members;
-        lists.notify_hook = lists_notified;
+        lists = ui::make_group(0, 0, list_members, lists_notified, XListId);
         lists.install_hook = lists_installed;
         lists.key_hook = lists_key;
-        x_list = make_list(XListX, XListY, XListId, &lists);
-        y_list = make_list(YListX, YListY, YListId, &lists);
+        x_list = ui::make_list(XListX, XListY, ListColumns, ListRows, XListId, &lists);
+        y_list = ui::make_list(YListX, YListY, ListColumns, ListRows, YListId, &lists);
         list_members[0] = &x_list;
         list_members[1] = &y_list;
         list_members[2] = nullptr;

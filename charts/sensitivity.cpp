@@ -90,10 +90,7 @@ struct SensitivityWindow {
         chooser.parent = &chooser_group;
         chooser_members[0] = &chooser;
         chooser_members[1] = nullptr;
-        chooser_group = Group{};
-        chooser_group.kind = WidgetKind::Group;
-        chooser_group.members = chooser_members;
-        chooser_group.notify_hook = chooser_notified;
+        chooser_group = ui::make_group(0, 0, chooser_members, chooser_notified);
         graph = SensitivityGraph{};
         graph.kind = WidgetKind::SensitivityGraph;
         graph.x = GraphX;

@@ -69,19 +69,10 @@ struct DescriptionsWindow {
         name_label = make_label(58, 45, messages::slot(MsgName));
         type_label = make_label(140, 45, &type_text);
         description_label = make_label(172, 45, messages::slot(MsgDescription));
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 10;
-        grid.y = 60;
-        grid.columns = 4;
-        grid.visible_rows = 20;
-        grid.parent = &grid_group;
+        grid = ui::make_grid(10, 60, 4, 20, 0, &grid_group);
         grid_members[0] = &grid;
         grid_members[1] = nullptr;
-        grid_group = Group{};
-        grid_group.kind = WidgetKind::Group;
-        grid_group.members = grid_members;
-        grid_group.notify_hook = typed;
+        grid_group = ui::make_group(0, 0, grid_members, typed);
         Widget* const list[] = {&parts.frame,  &parts.title_bar, &parts.esc,        &parts.title,
                                 &title_button, &title_label,     &level_label,      &name_label,
                                 &type_label,   &description_label, &grid_group,     nullptr};

@@ -58,19 +58,11 @@ struct VisibleDialog {
         choice_members[0] = &all;
         choice_members[1] = &selected;
         choice_members[2] = nullptr;
-        choice_group = Group{};
-        choice_group.kind = WidgetKind::Group;
-        choice_group.members = choice_members;
-        choice_group.notify_hook = ui::select;
+        choice_group = ui::make_group(0, 0, choice_members, ui::select);
         level_label = make_label(20, 45, MsgLevel);
         name_label = make_label(70, 45, MsgName);
         show_label = make_label(164, 45, MsgShow);
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 20;
-        grid.y = 60;
-        grid.columns = 3;
-        grid.visible_rows = 15;
+        grid = ui::make_grid(20, 60, 3, 15);
         set_all = ui::make_button(WidgetKind::PushButton, 220, 190, 100, MsgSetAll, 0,
                                   set_all_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 220, 210, 100, MsgClearAll, 0,

@@ -103,25 +103,18 @@ void Menus::reset() {
     const int title_x[4] = {10, 100, 190, 290};
     const int title_width[4] = {75, 75, 85, 75};
     const int title_message[4] = {MsgFile, MsgModel, MsgPriorities, MsgAnalysis};
-    title_group = Group{};
-    title_group.kind = WidgetKind::Group;
-    title_group.notify_hook = ui::select;
+    title_group = ui::make_group(0, 0, title_members, ui::select, FileMenu);
     for (int i = 0; i < 4; ++i) {
         titles[i] = ui::make_button(WidgetKind::RadioButton, title_x[i], 8, title_width[i],
                                     title_message[i], 0, title_actions[i], i, &title_group);
         title_members[i] = &titles[i];
     }
     title_members[4] = nullptr;
-    title_group.members = title_members;
-    title_group.current = FileMenu;
 
     setup = ui::make_button(WidgetKind::PushButton, 380, 8, 75, MsgSetup, 0, setup_command);
     quit = ui::make_button(WidgetKind::PushButton, 510, 8, 110, MsgQuit, KeyAltX, quit_command);
 
-    submenu = Group{};
-    submenu.kind = WidgetKind::Group;
-    submenu.x = SubmenuX;
-    submenu.y = SubmenuY;
+    submenu = ui::make_group(SubmenuX, SubmenuY, nullptr, nullptr);
     background = FilledBar{};
     background.kind = WidgetKind::FilledBar;
     background.width = 510;

@@ -153,6 +153,18 @@ bool grid_cell_editable(const Grid* g, int c, int r) {
     return col.type == GridText;
 }
 
+Grid make_grid(int x, int y, int columns, int visible_rows, int id, Group* parent) {
+    Grid g{};
+    g.kind = WidgetKind::Grid;
+    g.x = x;
+    g.y = y;
+    g.id = id;
+    g.parent = parent;
+    g.columns = columns;
+    g.visible_rows = visible_rows;
+    return g;
+}
+
 void grid_define_column(Grid* g, int column, int type, int width, const char** values,
                         const unsigned char* flags) {
     if (column < 0 || column >= MaxGridColumns) return;

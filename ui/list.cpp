@@ -76,6 +76,18 @@ int handle_action_item(Widget* w, int key) {
 
 // ListBox ---------------------------------------------------------------------------
 
+ListBox make_list(int x, int y, int columns, int rows, int id, Group* parent) {
+    ListBox l{};
+    l.kind = WidgetKind::ListBox;
+    l.x = x;
+    l.y = y;
+    l.id = id;
+    l.parent = parent;
+    l.columns = columns;
+    l.rows = rows;
+    return l;
+}
+
 void list_set_items(ListBox* l, const char* const* items, int count) {
     l->items = items;
     l->count = count;

@@ -29,6 +29,9 @@ struct ListBox : Member {
 
 namespace ui {
 
+// A list record of `rows` visible rows `columns` characters wide; list_set_items sizes it.
+ListBox make_list(int x, int y, int columns, int rows, int id = 0, Group* parent = nullptr);
+
 // Fill the class-table rows of kinds 7, 9, 13 and 14 (and the scroll bars').
 void register_list_classes();
 

@@ -229,6 +229,20 @@ Label make_label(int x, int y, messages::Slot* text) {
     return Label{{WidgetKind::Label, x, y, 0, 0}, text};
 }
 
+Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
+                 int current, int id, Group* parent) {
+    Group g{};
+    g.kind = WidgetKind::Group;
+    g.x = x;
+    g.y = y;
+    g.id = id;
+    g.parent = parent;
+    g.current = current;
+    g.members = members;
+    g.notify_hook = notify;
+    return g;
+}
+
 void init_toolkit() {
     registry::set_handle_hook(handle);
     registry::set_members_hook([](Widget* w) -> Widget* const* {

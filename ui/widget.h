@@ -95,6 +95,10 @@ Button make_button(WidgetKind kind, int x, int y, int width, int message, int ke
 // A label record showing a message, or whatever text the slot holds; measured when drawn.
 Label make_label(int x, int y, int message);
 Label make_label(int x, int y, messages::Slot* text);
+// A group record; its members' x, y are relative to its own, and it spans them. The
+// notify hook hears every key a member takes; install and key hooks are set on the record.
+Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
+                 int current = 0, int id = 0, Group* parent = nullptr);
 }  // namespace ui
 
 struct WidgetClass {

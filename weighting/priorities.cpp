@@ -41,10 +41,7 @@ struct FrameState {
         dash = ui::make_label(164, 7, messages::fixed_slot(FixedDash));
         title_text = nullptr;
         model_title = ui::make_label(180, 7, &title_text);
-        mode_group = Group{};
-        mode_group.kind = WidgetKind::Group;
-        mode_group.members = mode_members;
-        mode_group.current = PairwiseMode;
+        mode_group = ui::make_group(0, 0, mode_members, nullptr, PairwiseMode);
         mode_button[DirectMode] = ui::make_button(WidgetKind::RadioButton, 10, 30, 60, MsgDirect, 0,
                                                   direct_action, DirectMode, &mode_group);
         mode_button[PairwiseMode] = ui::make_button(WidgetKind::RadioButton, 80, 30, 75, MsgPairwise,

@@ -131,24 +131,14 @@ void PairwiseState::reset() {
     shown_j = 1;
     shared = nullptr;
 
-    pair_group = Group{};
-    pair_group.kind = WidgetKind::Group;
-    pair_group.members = pair_members;
-    pair_group.notify_hook = pair_hook;
+    pair_group = ui::make_group(0, 0, pair_members, pair_hook);
 
     diagram = ui::make_element_diagram(10, 40, WindowHeight, nullptr, {0, 0}, &i, &j,
                                        ui::DiagramReplaceI);
     diagram.id = DiagramId;
     diagram.parent = &pair_group;
 
-    scale_group = Group{};
-    scale_group.kind = WidgetKind::Group;
-    scale_group.x = 170;
-    scale_group.y = 220;
-    scale_group.id = ScaleId;
-    scale_group.parent = &pair_group;
-    scale_group.members = scale_members;
-    scale_group.notify_hook = ui::select;
+    scale_group = ui::make_group(170, 220, scale_members, ui::select, 0, ScaleId, &pair_group);
     for (int k = 0; k < Steps; ++k) {
         const int v = Steps - k;
         KeyedItem& item = scale_item[k];
@@ -167,14 +157,7 @@ void PairwiseState::reset() {
     }
     scale_members[Steps] = nullptr;
 
-    side_group = Group{};
-    side_group.kind = WidgetKind::Group;
-    side_group.x = 30;
-    side_group.y = 245;
-    side_group.id = SideId;
-    side_group.parent = &pair_group;
-    side_group.members = side_members;
-    side_group.notify_hook = ui::select;
+    side_group = ui::make_group(30, 245, side_members, ui::select, 0, SideId, &pair_group);
     side_group.install_hook = side_install;
     for (int k = 0; k < 2; ++k) {
         names[k][0] = 0;

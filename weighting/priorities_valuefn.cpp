@@ -77,19 +77,12 @@ struct ValuefnState {
     Button linearize;
     Widget* members[32];
 
-    static Group group(Widget** list) {
-        Group g{};
-        g.kind = WidgetKind::Group;
-        g.members = list;
-        return g;
-    }
-
     void reset() {
         attribute_label = ui::make_label(80, 50, MsgAttribute);
         name_text = nullptr;
         attribute_name = ui::make_label(186, 50, &name_text);
 
-        graph_group = group(graph_members);
+        graph_group = ui::make_group(0, 0, graph_members, nullptr);
         graph_group.notify_hook = graph_notify;
         graph = ValueFunctionGraph{};
         graph.kind = WidgetKind::ValueFunctionGraph;
@@ -116,7 +109,7 @@ struct ValuefnState {
         range_of_text[0] = '\0';
         range_of_slot = range_of_text;
         range_of_attribute = ui::make_label(408, 192, &range_of_slot);
-        range_group = group(range_members);
+        range_group = ui::make_group(0, 0, range_members, nullptr);
         range_group.install_hook = format_range_label;
         range_members[0] = &range_of_attribute;
         range_members[1] = nullptr;
@@ -126,7 +119,7 @@ struct ValuefnState {
             ui::make_label(428, 222, messages::fixed_slot(FixedMax));
         unit_label = ui::make_label(428, 237, MsgUnit);
 
-        field_group = group(field_members);
+        field_group = ui::make_group(0, 0, field_members, nullptr);
         field_group.current = -1;
         field_group.notify_hook = field_notify;
         const int field_x[FieldCount] = {460, 460, 460, 460, 460, 460, 476};
@@ -142,9 +135,9 @@ struct ValuefnState {
         field_members[FieldCount] = nullptr;
         typed = false;
 
-        shape_group = group(shape_members);
-        points_group = group(points_members);
-        method_group = group(method_members);
+        shape_group = ui::make_group(0, 0, shape_members, nullptr);
+        points_group = ui::make_group(0, 0, points_members, nullptr);
+        method_group = ui::make_group(0, 0, method_members, nullptr);
         auto radio = [](Group* g, int x, int y, int width, int message, void (*action)(), int id) {
             return ui::make_button(WidgetKind::RadioButton, x, y, width, message, 0, action, id, g);
         };

@@ -102,12 +102,7 @@ struct RatingsWindow {
         min_label = make_label(216, 35, messages::fixed_slot(FixedMin));
         max_label = make_label(304, 35, messages::fixed_slot(FixedMax));
         unit_label = make_label(382, 35, messages::slot(MsgUnit));
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 30;
-        grid.y = 50;
-        grid.columns = 5;
-        grid.visible_rows = 15;
+        grid = ui::make_grid(30, 50, 5, 15);
         update = ui::make_button(WidgetKind::PushButton, 326, 220, 64, MsgUpdate, 0, update_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 400, 220, 78, MsgClearAll, 0,
                                     clear_all_pressed);
