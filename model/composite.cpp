@@ -536,13 +536,21 @@ float prepare_stepped(const Element& e, int alternatives, Element* const* altern
     return mass;
 }
 
-}  // namespace
+// The element whose weight (or, under a value function, whose child's rating) is varied,
+// with the values to put back afterwards.
+struct Varied {
+    Element* e = nullptr;
+    int k = 0;
+    bool by_weight = false;     // pairwise or direct weights; else a value function
+    float* weights = nullptr;   // by weight: the weights varied in place
+    float saved[MaxLinks] = {};
+    Element* child = nullptr;   // value function: the child whose rating is varied
+    float saved_rating = 0.0f;
+};
 
-int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
-    s.alternative_count = 0;
-    s.point_count = 0;
-    s.present_value = 0.0f;
-    clear_failure(s);
+// Checks that link k of the element at (level, position) can be varied and saves what it
+// changes; the present value goes into s.
+int choose_varied(Model& m, int level, int position, int k, SensitivityResults& s, Varied& v) {
     Element* e = element_at(m, level, position);
     if (!e) return NoElementChosen;
     if (e->link_count < 2 || e->link_count > MaxLinks || k < 0 || k >= e->link_count) return CannotCalculate;
@@ -554,24 +562,34 @@ int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s)
         s.failed_element = e;
         return WeightsNotComputable;
     }
-    const bool by_weight = e->weighting == WeightPairwise || e->weighting == WeightDirect;
-    if (!by_weight && e->weighting != WeightValueFunction) return CannotCalculate;
-    float* weights = e->weighting == WeightPairwise ? e->pairwise_weight : e->direct_weight;
-    float saved[MaxLinks] = {};
-    Element* child = element_at(m, e->link_level[k], e->link_position[k]);
-    float saved_rating = 0.0f;
-    if (by_weight) {
-        std::memcpy(saved, weights, sizeof saved);
-        s.present_value = saved[k];
+    v.e = e;
+    v.k = k;
+    v.by_weight = e->weighting == WeightPairwise || e->weighting == WeightDirect;
+    if (!v.by_weight && e->weighting != WeightValueFunction) return CannotCalculate;
+    v.weights = e->weighting == WeightPairwise ? e->pairwise_weight : e->direct_weight;
+    v.child = element_at(m, e->link_level[k], e->link_position[k]);
+    if (v.by_weight) {
+        std::memcpy(v.saved, v.weights, sizeof v.saved);
+        s.present_value = v.saved[k];
     } else {
-        if (!child) return CannotCalculate;
-        if (!find_rating(*child, *e, saved_rating)) {
-            set_missing(&s, child, e, e->name);
+        if (!v.child) return CannotCalculate;
+        if (!find_rating(*v.child, *e, v.saved_rating)) {
+            set_missing(&s, v.child, e, e->name);
             return MissingRating;
         }
-        s.present_value = saved_rating;
+        s.present_value = v.saved_rating;
     }
+    return CompositeOk;
+}
 
+void restore(const Varied& v) {
+    if (v.by_weight) std::memcpy(v.weights, v.saved, sizeof v.saved);
+    else set_rating(*v.child, v.e->name, v.saved_rating);
+}
+
+// The alternatives are the elements with parents on the deepest level that has any; their
+// level, or -1 when no element has a parent.
+int find_alternatives(const Model& m, SensitivityResults& s) {
     bool has_parent[MaxLevels][MaxPositions];
     mark_children(m, has_parent);
     int alt_level = deepest_level(m);
@@ -580,112 +598,153 @@ int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s)
         if (s.alternative_count > 0) break;
     }
     s.alternative_level = alt_level;
-    if (alt_level < 0) return CannotCalculate;  // no element has a parent: nothing to vary
-    const Cell root = climb_first_parents(m, Cell{level, position});
-    CompositeResults& table = agg.table;
+    return alt_level;
+}
 
-    auto record = [&](float x) {
-        s.x[s.point_count] = x;
-        for (int a = 0; a < s.alternative_count; ++a) s.priority[s.point_count][a] = diagonal_of(table, s.alternatives[a]);
-        ++s.point_count;
-    };
-    auto restore = [&] {
-        if (by_weight) std::memcpy(weights, saved, sizeof saved);
-        else set_rating(*child, e->name, saved_rating);
-    };
+// A point at x from the whole table just computed.
+void record(SensitivityResults& s, float x) {
+    s.x[s.point_count] = x;
+    for (int a = 0; a < s.alternative_count; ++a) s.priority[s.point_count][a] = diagonal_of(agg.table, s.alternatives[a]);
+    ++s.point_count;
+}
 
-    int result = CompositeOk;
-    if (by_weight && m.conversion_mode == AhpToValue && is_lowest_criterion(m, *e)) {
-        // Converted weights are not linear in w_k: sample it, densely around the others.
-        float lo = 0.0f, hi = 0.0f;
-        bool first = true;
-        for (int i = 0; i < e->link_count; ++i) {
-            if (i == k) continue;
-            if (first || saved[i] < lo) lo = saved[i];
-            if (first || saved[i] > hi) hi = saved[i];
-            first = false;
+// A point at x from e's converted weights alone, with what prepare_stepped left.
+void record_stepped(const Model& m, const Element& e, float mass, float x, SensitivityResults& s) {
+    // Only this element's converted weights move.
+    float w[MaxLinks] = {};
+    if (in_grid(e.level, e.position)) agg.range_stamp[e.level][e.position] = 0;
+    agg.active = true;
+    for (int i = 0; i < e.link_count; ++i) link_weight(m, e, i, w[i]);
+    agg.active = false;
+    s.x[s.point_count] = x;
+    for (int a = 0; a < s.alternative_count; ++a) {
+        float through_e = 0.0f;
+        for (int i = 0; i < e.link_count; ++i) through_e += w[i] * agg.reach_of_link[a][i];
+        s.priority[s.point_count][a] = agg.base[a] + mass * through_e;
+    }
+    ++s.point_count;
+}
+
+// The conversion scales an element's weights to 0..1 over their own range, so while w_k
+// lies between the smallest (lo) and largest (hi) of the others the range stays put and
+// the priorities are straight lines; below lo or above hi w_k is an end of the range, every
+// converted weight moves with it, and the lines bend. The sampler therefore walks in four
+// phases; x is the point just recorded.
+enum Phase {
+    BelowOthers,   // 0, 0.05, ...: the curve bends, so steps are small
+    AmongOthers,   // lo - 0.01, lo, then each larger other weight: the corner at lo shows sharp
+    AboveOthers,   // 0.05 on from hi: bending again
+    AtOne,         // the last point, x = 1 exactly
+};
+
+// The next x after x, and the phase it belongs to.
+void next_sample(const Varied& v, float lo, float hi, Phase& phase, float& x) {
+    if (phase == BelowOthers) {
+        x += 0.05f;
+        if (x >= lo) {
+            x = lo - 0.01f;
+            phase = AmongOthers;
         }
-        float mass = 0.0f;
-        float x = 0.0f;
-        int phase = 0;
-        for (;;) {
-            std::memcpy(weights, saved, sizeof saved);
-            weights[k] = x;
-            if (s.point_count == 0) {
-                result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
-                if (result != CompositeOk) {
-                    static_cast<Failure&>(s) = table;
-                    break;
+    } else if (phase == AmongOthers) {
+        if (x < lo) {
+            x = lo;
+        } else {
+            float next = 1.0f;
+            bool found = false;
+            for (int i = 0; i < v.e->link_count; ++i)
+                if (i != v.k && v.saved[i] > x && (!found || v.saved[i] < next)) {
+                    next = v.saved[i];
+                    found = true;
                 }
-                record(x);
-                mass = prepare_stepped(*e, s.alternative_count, s.alternatives);
-            } else {
-                // Only this element's converted weights move.
-                float w[MaxLinks] = {};
-                if (in_grid(e->level, e->position)) agg.range_stamp[e->level][e->position] = 0;
-                agg.active = true;
-                for (int i = 0; i < e->link_count; ++i) link_weight(m, *e, i, w[i]);
-                agg.active = false;
-                s.x[s.point_count] = x;
-                for (int a = 0; a < s.alternative_count; ++a) {
-                    float through_e = 0.0f;
-                    for (int i = 0; i < e->link_count; ++i) through_e += w[i] * agg.reach_of_link[a][i];
-                    s.priority[s.point_count][a] = agg.base[a] + mass * through_e;
-                }
-                ++s.point_count;
-            }
-            if (phase == 3 || s.point_count == MaxSensitivityPoints) break;
-            if (phase == 0) {
-                x += 0.05f;
-                if (x >= lo) {
-                    x = lo - 0.01f;
-                    phase = 1;
-                }
-            } else if (phase == 1) {
-                if (x < lo) {
-                    x = lo;
-                } else {
-                    float next = 1.0f;
-                    bool found = false;
-                    for (int i = 0; i < e->link_count; ++i)
-                        if (i != k && saved[i] > x && (!found || saved[i] < next)) {
-                            next = saved[i];
-                            found = true;
-                        }
-                    x = found ? next : 1.0f;
-                    if (x > 0.999f) x = hi + 0.01f;
-                }
-                if (x >= hi) phase = 2;
-            } else {
-                x += 0.05f;
-                if (x > 1.0f) {
-                    x = 1.0f;
-                    phase = 3;
-                }
-            }
+            x = found ? next : 1.0f;
+            if (x > 0.999f) x = hi + 0.01f;  // a largest weight at 1 is stepped past, not landed on
         }
+        if (x >= hi) phase = AboveOthers;
     } else {
-        float others = 0.0f;
-        for (int i = 0; i < e->link_count; ++i)
-            if (i != k) others += saved[i];
-        for (int point = 0; point < 2; ++point) {
-            float t = static_cast<float>(point);
-            if (by_weight) {
-                for (int i = 0; i < e->link_count; ++i)
-                    weights[i] = i == k ? t : others != 0.0f ? saved[i] * (1.0f - t) / others : saved[i];
-            } else {
-                float lo = e->vf_param[VfMin], hi = e->vf_param[VfMax];
-                set_rating(*child, e->name, lo + t * (hi - lo));
-            }
-            result = composite_table(m, root.level, root.position, alt_level, alt_level, table);
-            if (result != CompositeOk) {
-                static_cast<Failure&>(s) = table;
-                break;
-            }
-            record(t);
+        x += 0.05f;
+        if (x > 1.0f) {
+            x = 1.0f;
+            phase = AtOne;
         }
     }
-    restore();
+}
+
+// Converted weights are not linear in w_k: sample it, densely around the others. Only the
+// first point computes the whole table; the later ones move e's converted weights alone.
+int sample_converted(Model& m, const Varied& v, Cell root, int alt_level, SensitivityResults& s) {
+    float lo = 0.0f, hi = 0.0f;
+    bool first = true;
+    for (int i = 0; i < v.e->link_count; ++i) {
+        if (i == v.k) continue;
+        if (first || v.saved[i] < lo) lo = v.saved[i];
+        if (first || v.saved[i] > hi) hi = v.saved[i];
+        first = false;
+    }
+    float mass = 0.0f;
+    float x = 0.0f;
+    Phase phase = BelowOthers;
+    for (;;) {
+        std::memcpy(v.weights, v.saved, sizeof v.saved);
+        v.weights[v.k] = x;
+        if (s.point_count == 0) {
+            const int result = composite_table(m, root.level, root.position, alt_level, alt_level, agg.table);
+            if (result != CompositeOk) {
+                static_cast<Failure&>(s) = agg.table;
+                return result;
+            }
+            record(s, x);
+            mass = prepare_stepped(*v.e, s.alternative_count, s.alternatives);
+        } else {
+            record_stepped(m, *v.e, mass, x, s);
+        }
+        if (phase == AtOne || s.point_count == MaxSensitivityPoints) return CompositeOk;
+        next_sample(v, lo, hi, phase, x);
+    }
+}
+
+// Otherwise the priorities are straight lines in the varied value: two points, at 0 and 1
+// (the other weights share the rest in their old proportions; a rating runs over the value
+// function's range).
+int sample_ends(Model& m, const Varied& v, Cell root, int alt_level, SensitivityResults& s) {
+    const Element& e = *v.e;
+    float others = 0.0f;
+    for (int i = 0; i < e.link_count; ++i)
+        if (i != v.k) others += v.saved[i];
+    for (int point = 0; point < 2; ++point) {
+        float t = static_cast<float>(point);
+        if (v.by_weight) {
+            for (int i = 0; i < e.link_count; ++i)
+                v.weights[i] = i == v.k ? t : others != 0.0f ? v.saved[i] * (1.0f - t) / others : v.saved[i];
+        } else {
+            float lo = e.vf_param[VfMin], hi = e.vf_param[VfMax];
+            set_rating(*v.child, e.name, lo + t * (hi - lo));
+        }
+        const int result = composite_table(m, root.level, root.position, alt_level, alt_level, agg.table);
+        if (result != CompositeOk) {
+            static_cast<Failure&>(s) = agg.table;
+            return result;
+        }
+        record(s, t);
+    }
+    return CompositeOk;
+}
+
+}  // namespace
+
+int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
+    s.alternative_count = 0;
+    s.point_count = 0;
+    s.present_value = 0.0f;
+    clear_failure(s);
+    Varied v;
+    const int chosen = choose_varied(m, level, position, k, s, v);
+    if (chosen != CompositeOk) return chosen;
+    const int alt_level = find_alternatives(m, s);
+    if (alt_level < 0) return CannotCalculate;  // no element has a parent: nothing to vary
+    const Cell root = climb_first_parents(m, Cell{level, position});
+    const bool stepped = v.by_weight && m.conversion_mode == AhpToValue && is_lowest_criterion(m, *v.e);
+    const int result = stepped ? sample_converted(m, v, root, alt_level, s) : sample_ends(m, v, root, alt_level, s);
+    restore(v);
     return result;
 }
 

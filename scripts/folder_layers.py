@@ -13,7 +13,7 @@ import re
 import sys
 
 # Folders that hold no library code of their own.
-SKIP = {"tests", "bench", "fuzz", "packaging", "scripts", "docs", "examples", "build"}
+SKIP = {"tests", "bench", "fuzz", "packaging", "scripts", "docs", "examples"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"/]+)/[^"]+"', re.M)
 
 
@@ -22,7 +22,7 @@ def folder_graph(root, leave_out=()):
     graph = {}
     for name in sorted(os.listdir(root)):
         path = os.path.join(root, name)
-        if name in SKIP or name.startswith(".") or not os.path.isdir(path):
+        if name in SKIP or name.startswith((".", "build")) or not os.path.isdir(path):
             continue
         edges = set()
         found = False
