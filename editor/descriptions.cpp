@@ -85,14 +85,7 @@ struct DescriptionsWindow {
     }
 };
 
-DescriptionsWindow& win() {
-    static DescriptionsWindow* built = [] {
-        static DescriptionsWindow w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+DescriptionsWindow& win() { return ui::built_once<DescriptionsWindow>(); }
 
 void trim_right(char* text) {
     for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;

@@ -88,14 +88,7 @@ struct VisibleElements {
     }
 };
 
-VisibleElements& state() {
-    static VisibleElements* built = [] {
-        static VisibleElements s;
-        s.reset();
-        return &s;
-    }();
-    return *built;
-}
+VisibleElements& state() { return ui::built_once<VisibleElements>(); }
 
 VisibleDialog& dlg() { return state().dialog; }
 

@@ -121,32 +121,25 @@ struct Dialogs {
     SaveDialog save;
     DeleteDialog remove;
     ChdirDialog chdir;
+    void reset() {
+        ui::init_dialog(load.parts, 245, 136, messages::slot(MsgLoadTitle), close_top_dialog);
+        ui::init_dialog(save.parts, 190, 90, messages::slot(MsgSaveTitle), close_top_dialog);
+        ui::init_dialog(remove.parts, 224, 120, messages::slot(MsgDeleteTitle), close_top_dialog);
+        ui::init_dialog(chdir.parts, 410, 70, messages::slot(MsgChdirTitle), close_top_dialog);
+    }
 };
-Dialogs* dialogs = nullptr;
+
+Dialogs& all() { return ui::built_once<Dialogs>(); }
 
 void typed_in_field(Group*, int, int key) {
-    if (key == KeyBackspace || (key >= 32 && key <= 255)) dialogs->load.list_chosen = false;
+    if (key == KeyBackspace || (key >= 32 && key <= 255)) all().load.list_chosen = false;
 }
 
 void chosen_in_list(Group*, int, int key) {
-    ListBox& l = dialogs->load.list;
+    ListBox& l = all().load.list;
     const bool on_rows = key == MouseLeftDown && ui::mouse_x() <= l.x + l.width;
     if (on_rows || key == KeyUp || key == KeyDown || key == KeyPgUp || key == KeyPgDn)
-        dialogs->load.list_chosen = true;
-}
-
-Dialogs& all() {
-    if (!dialogs) {
-        static Dialogs built;
-        dialogs = &built;
-        ui::init_dialog(built.load.parts, 245, 136, messages::slot(MsgLoadTitle), close_top_dialog);
-        ui::init_dialog(built.save.parts, 190, 90, messages::slot(MsgSaveTitle), close_top_dialog);
-        ui::init_dialog(built.remove.parts, 224, 120, messages::slot(MsgDeleteTitle),
-                        close_top_dialog);
-        ui::init_dialog(built.chdir.parts, 410, 70, messages::slot(MsgChdirTitle),
-                        close_top_dialog);
-    }
-    return *dialogs;
+        all().load.list_chosen = true;
 }
 
 void close_top_dialog() { close_dialog(ui::top_window()); }

@@ -45,19 +45,18 @@ struct TitleDialog {
     }
 };
 
-TitleDialog dialog;
-bool dialog_built = false;
+TitleDialog& dialog() { return ui::built_once<TitleDialog>(); }
 
 void close_dialog() {
-    ui::close(&dialog.window);
+    ui::close(&dialog().window);
     screen_state::pop();
 }
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
 void ok_action() {
     model::Model& m = shown_model();
-    if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
-    std::snprintf(m.title, model::TitleSize, "%s", dialog.edit);
+    if (std::strcmp(m.title, dialog().edit) != 0) m.unchanged = 0;
+    std::snprintf(m.title, model::TitleSize, "%s", dialog().edit);
     close_dialog();
 }
 
@@ -65,21 +64,14 @@ void esc_action() { close_dialog(); }
 
 }  // namespace
 
-void init_title_dialog() {
-    dialog.reset();
-    dialog_built = true;
-}
+void init_title_dialog() { dialog().reset(); }
 
-Window* title_dialog() {
-    if (!dialog_built) init_title_dialog();
-    return &dialog.window;
-}
+Window* title_dialog() { return &dialog().window; }
 
 void open_title_dialog() {
     if (editor::editing()) return;
-    if (!dialog_built) init_title_dialog();
-    std::snprintf(dialog.edit, sizeof dialog.edit, "%s", shown_model().title);
-    ui::show(&dialog.window);
+    std::snprintf(dialog().edit, sizeof dialog().edit, "%s", shown_model().title);
+    ui::show(&dialog().window);
     screen_state::push(TitleDialogState);
 }
 

@@ -39,7 +39,6 @@ struct PrintDialog {
     Button print;
     Widget* members[8];
     bool whole_screen;  // Alt+F9 asked for the whole screen
-    bool built;
 
     void reset() {
         window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
@@ -55,24 +54,19 @@ struct PrintDialog {
         static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
         for (int i = 0; i < 8; ++i) members[i] = list[i];
         whole_screen = false;
-        built = true;
     }
 };
 
-PrintDialog dialog;
-
-void build() {
-    if (!dialog.built) dialog.reset();
-}
+PrintDialog& dialog() { return ui::built_once<PrintDialog>(); }
 
 void close_dialog() {
-    ui::close(&dialog.window);
+    ui::close(&dialog().window);
     screen_state::pop();
 }
 
 void cancel_pressed() {
     close_dialog();
-    dialog.whole_screen = false;
+    dialog().whole_screen = false;
 }
 
 int screen_pixel(const void*, int x, int y) { return gfx::get_pixel(x, y); }
@@ -132,7 +126,7 @@ void print_pressed() {
     ui::redraw_all();
 
     Mode mode;
-    mode.whole_screen = dialog.whole_screen;
+    mode.whole_screen = dialog().whole_screen;
     mode.monochrome = colours::monochrome();
     Rect r = choose_rect(top, mode.whole_screen);
     int type = config::settings.printer_type;
@@ -149,8 +143,8 @@ void print_pressed() {
     }
     ui::message_box("%s", 30, 30, messages::text(message));
     screen_state::push(screens::Box);
-    if (dialog.whole_screen) {
-        dialog.whole_screen = false;
+    if (dialog().whole_screen) {
+        dialog().whole_screen = false;
         ui::select_top();
     }
 }
@@ -188,17 +182,15 @@ int print_to(int type, const char* output, const Picture& p, Rect r, const Mode&
 }
 
 void print_command() {
-    build();
     // Alt+F9 over the open dialog: it prints the whole screen, but opens nothing more.
-    if (ui::is_open(&dialog.window)) return;
-    if (!dialog.whole_screen && !screens::top_allows(screens::AllowPrint)) return;
-    ui::show(&dialog.window);
+    if (ui::is_open(&dialog().window)) return;
+    if (!dialog().whole_screen && !screens::top_allows(screens::AllowPrint)) return;
+    ui::show(&dialog().window);
     screen_state::push(screens::PrintDialog);
 }
 
 void print_screen_command() {
-    build();
-    dialog.whole_screen = true;
+    dialog().whole_screen = true;
     print_command();
 }
 
@@ -212,16 +204,10 @@ void register_screens() {
     }
 }
 
-bool whole_screen_request() { return dialog.whole_screen; }
+bool whole_screen_request() { return dialog().whole_screen; }
 
-Window* print_dialog() {
-    build();
-    return &dialog.window;
-}
+Window* print_dialog() { return &dialog().window; }
 
-void reset() {
-    dialog.built = false;
-    build();
-}
+void reset() { dialog().reset(); }
 
 }  // namespace print

@@ -64,17 +64,10 @@ struct ReportDialog {
     Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title, &output_label,
                           &name_field,  &write,           &add,        nullptr};
     Window window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
+    void reset() { ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272); }
 };
 
-ReportDialog& dialog() {
-    static ReportDialog* built = nullptr;
-    if (!built) {
-        static ReportDialog d;
-        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272);
-        built = &d;
-    }
-    return *built;
-}
+ReportDialog& dialog() { return ui::built_once<ReportDialog>(); }
 
 void close_dialog() {
     ui::close(&dialog().window);

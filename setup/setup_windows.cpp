@@ -257,14 +257,7 @@ struct SetupWindows {
     }
 };
 
-SetupWindows& windows() {
-    static SetupWindows* built = [] {
-        static SetupWindows w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+SetupWindows& windows() { return ui::built_once<SetupWindows>(); }
 
 void open_window(Window* w, int code) {
     ui::show(w);

@@ -99,6 +99,18 @@ Label make_label(int x, int y, messages::Slot* text);
 // notify hook hears every key a member takes; install and key hooks are set on the record.
 Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
                  int current = 0, int id = 0, Group* parent = nullptr);
+
+// The one record of a window, finished by its reset() the first time it is reached, so
+// that nobody sees it unbuilt. reset() must not reach the record through here.
+template <class T>
+T& built_once() {
+    static T* record = [] {
+        static T r;
+        r.reset();
+        return &r;
+    }();
+    return *record;
+}
 }  // namespace ui
 
 struct WidgetClass {

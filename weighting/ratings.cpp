@@ -139,14 +139,7 @@ struct RatingsWindow {
     }
 };
 
-RatingsWindow& win() {
-    static RatingsWindow* built = [] {
-        static RatingsWindow w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+RatingsWindow& win() { return ui::built_once<RatingsWindow>(); }
 
 void trim_right(char* text) {
     for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;
