@@ -55,16 +55,8 @@ void MainWindow::reset() {
 
     // An ActionItem without a group is drawn in the highlighted colours.
     title_text = model ? model->title : nullptr;
-    title_field = ActionItem{};
-    title_field.kind = WidgetKind::ActionItem;
-    title_field.x = 170;
-    title_field.y = 50;
-    title_field.text = &title_text;
-    title_field.columns = TitleColumns;
-    title_field.key = KeyAltO;
+    title_field = ui::make_item(WidgetKind::ActionItem, 170, 50, TitleColumns, &title_text, KeyAltO);
     title_field.action = title_field_action;
-    title_field.width = ui::item_width(&title_field);
-    title_field.height = ui::LineHeight;
 
     status_line = ui::make_label(10, 338, MsgStatusLine);
 

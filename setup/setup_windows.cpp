@@ -79,8 +79,8 @@ struct SettingsWindow {
         window = Window{{WidgetKind::Window, 100, 60, 300, 190}, members};
     }
     static Button language_button(int y, int fixed, void (*action)()) {
-        return Button{{{WidgetKind::PushButton, 181, y, 85, 10}, 0, nullptr},
-                      messages::fixed_slot(fixed), 0, action, 0};
+        return ui::make_button(WidgetKind::PushButton, 181, y, 85, messages::fixed_slot(fixed), 0,
+                               action);
     }
 };
 

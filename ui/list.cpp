@@ -76,6 +76,22 @@ int handle_action_item(Widget* w, int key) {
 
 // ListBox ---------------------------------------------------------------------------
 
+ListItem make_item(WidgetKind kind, int x, int y, int columns, messages::Slot* text, int key,
+                   int id, Group* parent) {
+    ListItem item{};
+    item.kind = kind;
+    item.x = x;
+    item.y = y;
+    item.id = id;
+    item.parent = parent;
+    item.text = text;
+    item.columns = columns;
+    item.key = key;
+    item.width = item_width(&item);
+    item.height = LineHeight;
+    return item;
+}
+
 ListBox make_list(int x, int y, int columns, int rows, int id, Group* parent) {
     ListBox l{};
     l.kind = WidgetKind::ListBox;

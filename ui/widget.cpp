@@ -220,7 +220,12 @@ void reset_widget_classes() { classes.reset(); }
 
 Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
                    void (*action)(), int id, Group* parent) {
-    return Button{{{kind, x, y, width, 10}, id, parent}, messages::slot(message), key, action, 0};
+    return make_button(kind, x, y, width, messages::slot(message), key, action, id, parent);
+}
+
+Button make_button(WidgetKind kind, int x, int y, int width, messages::Slot* label, int key,
+                   void (*action)(), int id, Group* parent) {
+    return Button{{{kind, x, y, width, 10}, id, parent}, label, key, action, 0};
 }
 
 Label make_label(int x, int y, int message) { return make_label(x, y, messages::slot(message)); }

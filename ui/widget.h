@@ -92,6 +92,9 @@ namespace ui {
 // message, kind PushButton or RadioButton.
 Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
                    void (*action)(), int id = 0, Group* parent = nullptr);
+// The same with the label in a slot: a fixed text, or one the owner keeps.
+Button make_button(WidgetKind kind, int x, int y, int width, messages::Slot* label, int key,
+                   void (*action)(), int id = 0, Group* parent = nullptr);
 // A label record showing a message, or whatever text the slot holds; measured when drawn.
 Label make_label(int x, int y, int message);
 Label make_label(int x, int y, messages::Slot* text);

@@ -88,6 +88,12 @@ struct PairwiseState {
     Widget* members[48];
 
     void reset();
+    void make_pair_group();
+    void make_scale_group();
+    void make_side_group();
+    void make_readouts();
+    void make_buttons();
+    void make_scale_column();
 };
 PairwiseState st;
 bool built = false;
@@ -130,63 +136,58 @@ void PairwiseState::reset() {
     shown_i = 0;
     shown_j = 1;
     shared = nullptr;
+    make_pair_group();
+    make_readouts();
+    make_buttons();
+    make_scale_column();
+    members[0] = nullptr;
+}
 
+// The members that move the pair or judge it: diagram, scale, side and matrix.
+void PairwiseState::make_pair_group() {
     pair_group = ui::make_group(0, 0, pair_members, pair_hook);
-
     diagram = ui::make_element_diagram(10, 40, WindowHeight, nullptr, {0, 0}, &i, &j,
                                        ui::DiagramReplaceI);
     diagram.id = DiagramId;
     diagram.parent = &pair_group;
+    make_scale_group();
+    make_side_group();
+    matrix = mainwin::make_comparison_matrix(180, 0, nullptr, {0, 0}, &i, &j);
+    matrix.id = MatrixId;
+    matrix.parent = &pair_group;
+    Widget* const list[] = {&diagram, &scale_group, &side_group, &matrix, nullptr};
+    static_assert(sizeof list / sizeof list[0] == sizeof pair_members / sizeof pair_members[0]);
+    for (int k = 0; k < 5; ++k) pair_members[k] = list[k];
+}
 
+// Steps 9 .. 1 from the top, each answering to its digit.
+void PairwiseState::make_scale_group() {
     scale_group = ui::make_group(170, 220, scale_members, ui::select, 0, ScaleId, &pair_group);
     for (int k = 0; k < Steps; ++k) {
         const int v = Steps - k;
-        KeyedItem& item = scale_item[k];
-        item = KeyedItem{};
-        item.kind = WidgetKind::KeyedItem;
-        item.x = 0;
-        item.y = ui::LineHeight * k;
-        item.columns = 21;
-        item.width = ui::item_width(&item);
-        item.height = ui::LineHeight;
-        item.id = v;
-        item.parent = &scale_group;
-        item.text = messages::slot(MsgFirstStep + k);
-        item.key = '0' + v;
-        scale_members[k] = &item;
+        scale_item[k] = ui::make_item(WidgetKind::KeyedItem, 0, ui::LineHeight * k, 21,
+                                      messages::slot(MsgFirstStep + k), '0' + v, v, &scale_group);
+        scale_members[k] = &scale_item[k];
     }
     scale_members[Steps] = nullptr;
+}
 
+// The two names of the pair, X and Y: which one the step favours.
+void PairwiseState::make_side_group() {
     side_group = ui::make_group(30, 245, side_members, ui::select, 0, SideId, &pair_group);
     side_group.install_hook = side_install;
     for (int k = 0; k < 2; ++k) {
         names[k][0] = 0;
         name_text[k] = names[k];
-        KeyedItem& item = side_item[k];
-        item = KeyedItem{};
-        item.kind = WidgetKind::KeyedItem;
-        item.y = 5 + 20 * k;
-        item.columns = 10;
-        item.width = ui::item_width(&item);
-        item.height = ui::LineHeight;
-        item.id = k;
-        item.parent = &side_group;
-        item.text = &name_text[k];
-        item.key = k == 0 ? 'X' : 'Y';
-        side_members[k] = &item;
+        side_item[k] = ui::make_item(WidgetKind::KeyedItem, 0, 5 + 20 * k, 10, &name_text[k],
+                                     k == 0 ? 'X' : 'Y', k, &side_group);
+        side_members[k] = &side_item[k];
     }
     side_members[2] = nullptr;
+}
 
-    matrix = mainwin::make_comparison_matrix(180, 0, nullptr, {0, 0}, &i, &j);
-    matrix.id = MatrixId;
-    matrix.parent = &pair_group;
-
-    pair_members[0] = &diagram;
-    pair_members[1] = &scale_group;
-    pair_members[2] = &side_group;
-    pair_members[3] = &matrix;
-    pair_members[4] = nullptr;
-
+// The labels beside the names, the consistency value and the verdict on it.
+void PairwiseState::make_readouts() {
     x_label = ui::make_label(10, 253, MsgX);
     y_label = ui::make_label(10, 273, MsgY);
     is_label = ui::make_label(140, 263, MsgIs);
@@ -196,14 +197,25 @@ void PairwiseState::reset() {
     consistency[0] = 0;
     consistency_slot = consistency;
     consistency_label = ui::make_label(300, 0, &consistency_slot);
-    next = ui::make_button(WidgetKind::PushButton, 428, 260, 72, MsgNext, KeyEnter, next_action);
-    clear = ui::make_button(WidgetKind::PushButton, 520, 260, 72, MsgClear, 0, clear_action);
     verdict_bar = FilledBar{{WidgetKind::FilledBar, 220, 0, 160, 10}, &colours::role[1]};
     empty_slot = EmptyText;
     verdict = 0;
     verdict_label = ui::make_label(220, 0, &empty_slot);
-    g = Button{{{WidgetKind::PushButton, 595, 147, 14, 10}, 0, nullptr},
-               messages::fixed_slot(FixedG), -KeyAltG, ui::bars_toggle_numeric, 0};
+}
+
+void PairwiseState::make_buttons() {
+    const WidgetKind Push = WidgetKind::PushButton;
+    next = ui::make_button(Push, 428, 260, 72, MsgNext, KeyEnter, next_action);
+    clear = ui::make_button(Push, 520, 260, 72, MsgClear, 0, clear_action);
+    g = ui::make_button(Push, 595, 147, 14, messages::fixed_slot(FixedG), -KeyAltG,
+                        ui::bars_toggle_numeric);
+    refresh_hint_label();
+    // Alt+H only, in every language: the label takes no hot letter from the other members.
+    hint = ui::make_button(Push, 428, 280, 72, &hint_slot, -keys::alt_letter_code('H'), hint_action);
+}
+
+// The values of a scale other than the standard one, shown beside the steps.
+void PairwiseState::make_scale_column() {
     for (int k = 0; k < Steps; ++k) {
         scale_value_text[k] = model::comparison_scale.scale_label[k];
         scale_value[k] = ui::make_label(354, 222 + ui::LineHeight * k, &scale_value_text[k]);
@@ -211,11 +223,6 @@ void PairwiseState::reset() {
     scale_title = ui::make_label(352, 209, MsgScale);
     scale_frame = Frame{{WidgetKind::Frame, 347, 220, 54, 92}};
     scale_column = false;
-    refresh_hint_label();
-    // Alt+H only, in every language: the label takes no hot letter from the other members.
-    hint = Button{{{WidgetKind::PushButton, 428, 280, 72, 10}, 0, nullptr}, &hint_slot,
-                  -keys::alt_letter_code('H'), hint_action, 0};
-    members[0] = nullptr;
 }
 
 void build() {
