@@ -81,9 +81,25 @@ struct ValuefnState {
         attribute_label = ui::make_label(80, 50, MsgAttribute);
         name_text = nullptr;
         attribute_name = ui::make_label(186, 50, &name_text);
+        make_graph();
+        make_range_labels();
+        make_fields();
+        make_choices();
+        Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
+                                &name_title, &points_label, &quarter_label, &half_label,
+                                &three_quarters_label, &range_of_value, &value_min_label,
+                                &value_zero, &value_max_label, &range_group,
+                                &attribute_min_label, &attribute_max_label, &unit_label,
+                                &field_group, &shape_group, &points_group, &method_group,
+                                &linearize, nullptr};
+        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
+        int n = 0;
+        for (Widget* w : list) members[n++] = w;
+    }
 
-        graph_group = ui::make_group(0, 0, graph_members, nullptr);
-        graph_group.notify_hook = graph_notify;
+    // The graph, in a group of its own that hears the keys it takes, and its axis titles.
+    void make_graph() {
+        graph_group = ui::make_group(0, 0, graph_members, graph_notify);
         graph = ValueFunctionGraph{};
         graph.kind = WidgetKind::ValueFunctionGraph;
         graph.x = 70;
@@ -93,19 +109,22 @@ struct ValuefnState {
         graph.parent = &graph_group;
         graph_members[0] = &graph;
         graph_members[1] = nullptr;
-
         value_title = ui::make_label(30, 90, MsgValue);
         name_title = ui::make_label(224, 262, &name_text);
+    }
+
+    // The labels of the points and of the two ranges, beside their fields.
+    void make_range_labels() {
+        using messages::fixed_slot;
         points_label = ui::make_label(408, 77, MsgPoints);
-        quarter_label = ui::make_label(428, 92, messages::fixed_slot(FixedQuarter));
-        half_label = ui::make_label(428, 107, messages::fixed_slot(FixedHalf));
-        three_quarters_label =
-            ui::make_label(428, 122, messages::fixed_slot(FixedThreeQuarters));
+        quarter_label = ui::make_label(428, 92, fixed_slot(FixedQuarter));
+        half_label = ui::make_label(428, 107, fixed_slot(FixedHalf));
+        three_quarters_label = ui::make_label(428, 122, fixed_slot(FixedThreeQuarters));
         range_of_value = ui::make_label(408, 142, MsgRangeOfValue);
-        value_min_label = ui::make_label(428, 157, messages::fixed_slot(FixedMin));
+        value_min_label = ui::make_label(428, 157, fixed_slot(FixedMin));
         zero_text = "0";
         value_zero = ui::make_label(463, 158, &zero_text);
-        value_max_label = ui::make_label(428, 172, messages::fixed_slot(FixedMax));
+        value_max_label = ui::make_label(428, 172, fixed_slot(FixedMax));
         range_of_text[0] = '\0';
         range_of_slot = range_of_text;
         range_of_attribute = ui::make_label(408, 192, &range_of_slot);
@@ -113,15 +132,13 @@ struct ValuefnState {
         range_group.install_hook = format_range_label;
         range_members[0] = &range_of_attribute;
         range_members[1] = nullptr;
-        attribute_min_label =
-            ui::make_label(428, 207, messages::fixed_slot(FixedMin));
-        attribute_max_label =
-            ui::make_label(428, 222, messages::fixed_slot(FixedMax));
+        attribute_min_label = ui::make_label(428, 207, fixed_slot(FixedMin));
+        attribute_max_label = ui::make_label(428, 222, fixed_slot(FixedMax));
         unit_label = ui::make_label(428, 237, MsgUnit);
+    }
 
-        field_group = ui::make_group(0, 0, field_members, nullptr);
-        field_group.current = -1;
-        field_group.notify_hook = field_notify;
+    void make_fields() {
+        field_group = ui::make_group(0, 0, field_members, field_notify, -1);
         const int field_x[FieldCount] = {460, 460, 460, 460, 460, 460, 476};
         const int field_y[FieldCount] = {90, 105, 120, 170, 205, 220, 235};
         for (int i = 0; i < FieldCount; ++i) {
@@ -134,7 +151,10 @@ struct ValuefnState {
         }
         field_members[FieldCount] = nullptr;
         typed = false;
+    }
 
+    // The three pairs of radio buttons (shape, points, method) and Linearize.
+    void make_choices() {
         shape_group = ui::make_group(0, 0, shape_members, nullptr);
         points_group = ui::make_group(0, 0, points_members, nullptr);
         method_group = ui::make_group(0, 0, method_members, nullptr);
@@ -155,17 +175,6 @@ struct ValuefnState {
         shape_members[2] = points_members[2] = method_members[2] = nullptr;
         linearize = ui::make_button(WidgetKind::PushButton, 460, 295, 104, MsgLinearize, 0,
                                     linearize_action);
-
-        Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
-                                &name_title, &points_label, &quarter_label, &half_label,
-                                &three_quarters_label, &range_of_value, &value_min_label,
-                                &value_zero, &value_max_label, &range_group,
-                                &attribute_min_label, &attribute_max_label, &unit_label,
-                                &field_group, &shape_group, &points_group, &method_group,
-                                &linearize, nullptr};
-        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
-        int n = 0;
-        for (Widget* w : list) members[n++] = w;
     }
 };
 ValuefnState vf;
