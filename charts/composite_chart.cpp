@@ -1,6 +1,7 @@
 // The COMPOSITE PRIORITIES window and its chart.
 #include "charts/composite_chart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -449,6 +450,23 @@ void level_chosen(Group* group, int id, int key) {
     redraw_chart_area();
 }
 
+// The overview map of `levels` levels from `first` around the element's row, and the
+// element's name right of it.
+void place_map(int first, int levels, int position) {
+    cw.map.x = MapX;
+    cw.map.y = MapY;
+    cw.map.width = MapLevelWidth * levels;
+    cw.map.height = MapHeight;
+    cw.map.view = &editor::view();
+    cw.map.visible_levels = levels;
+    cw.map.visible_positions = MapPositions;
+    cw.map.first_level = first;
+    cw.map.first_position = position - MapRowsAbove;
+    const int right = cw.map.x + cw.map.width;
+    cw.element_label.x = right + 20;
+    cw.name_label.x = right + 118;
+}
+
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     build();
     place_controls(&cw.chart);
@@ -459,18 +477,11 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     if (!top) return;
     const int deepest = model::descend_first_children(m, cell).level;
     const int first = model::climb_first_parents(m, cell).level;
-    int bar = deepest, segment = cell.level;
-    if (keep_levels && cw.levels_known) {
-        bar = cw.bar_level;
-        segment = cw.segment_level;
-    }
-    const auto clamp = [&](int level) {
-        if (level > deepest) level = deepest;
-        if (level < cell.level) level = cell.level;
-        return level;
-    };
-    bar = clamp(bar);
-    segment = clamp(segment);
+    // The deepest level in bars of the element's own, or the last ones, within its levels.
+    const bool kept = keep_levels && cw.levels_known;
+    const auto clamp = [&](int level) { return std::max(std::min(level, deepest), cell.level); };
+    const int bar = clamp(kept ? cw.bar_level : deepest);
+    const int segment = clamp(kept ? cw.segment_level : cell.level);
 
     model::CompositeResults& r = cw.results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
@@ -489,18 +500,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     cw.bar_selector.set_count(levels);
     cw.segment_selector.set_count(levels);
     select_levels();
-    cw.map.x = MapX;
-    cw.map.y = MapY;
-    cw.map.width = MapLevelWidth * levels;
-    cw.map.height = MapHeight;
-    cw.map.view = &editor::view();
-    cw.map.visible_levels = levels;
-    cw.map.visible_positions = MapPositions;
-    cw.map.first_level = first;
-    cw.map.first_position = cell.position - MapRowsAbove;
-    const int right = cw.map.x + cw.map.width;
-    cw.element_label.x = right + 20;
-    cw.name_label.x = right + 118;
+    place_map(first, levels, cell.position);
     cs.bar.position = ScrollToEnd;
     cs.bar.no_thumb = cw.chart.numbers ? 0 : 1;
     cw.chart.scale_top = 1.0f;
