@@ -55,7 +55,8 @@ void MainWindow::reset() {
 
     // An ActionItem without a group is drawn in the highlighted colours.
     title_text = model ? model->title : nullptr;
-    title_field = ui::make_item(WidgetKind::ActionItem, 170, 50, TitleColumns, &title_text, KeyAltO);
+    title_field =
+        ui::make_item(WidgetKind::ActionItem, 170, 50, TitleColumns, &title_text, KeyAltO);
     title_field.action = title_field_action;
 
     status_line = ui::make_label(10, 338, MsgStatusLine);

@@ -28,11 +28,10 @@ struct DirectState {
         element_label = ui::make_label(80, 50, MsgElement);
         name_text = nullptr;
         name_label = ui::make_label(186, 50, &name_text);
-        norm = ui::make_button(WidgetKind::PushButton, 405, 165, 84, messages::fixed_slot(FixedNorm),
-                               0, norm_action);
-        import = ui::make_button(WidgetKind::PushButton, 405, 145, 84, MsgImport, 0, import_action);
-        g = ui::make_button(WidgetKind::PushButton, 380, 187, 14, messages::fixed_slot(FixedG), -AltG,
-                            g_action);
+        const WidgetKind Push = WidgetKind::PushButton;
+        norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
+        import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
+        g = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG, g_action);
         Widget* const list[] = {&element_label, &name_label, &shared().direct_editor,
                                 &norm, &import, &g, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];

@@ -211,7 +211,8 @@ void PairwiseState::make_buttons() {
                         ui::bars_toggle_numeric);
     refresh_hint_label();
     // Alt+H only, in every language: the label takes no hot letter from the other members.
-    hint = ui::make_button(Push, 428, 280, 72, &hint_slot, -keys::alt_letter_code('H'), hint_action);
+    hint = ui::make_button(Push, 428, 280, 72, &hint_slot, -keys::alt_letter_code('H'),
+                           hint_action);
 }
 
 // The values of a scale other than the standard one, shown beside the steps.
