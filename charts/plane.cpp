@@ -83,18 +83,7 @@ struct PlaneWindow {
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
-        title_text = "";
-        x_entry_text = y_entry_text = "";
-        caption_buffer[0] = '\0';
-        caption_text = caption_buffer;
-        dash = make_label(212, 7, messages::fixed_slot(FixedDash));
-        title = make_label(230, 7, &title_text);
-        x_label = make_label(510, XListY, messages::slot(MsgX));
-        y_label = make_label(510, YListY, messages::slot(MsgY));
-        x_entry_label = make_label(XEntryX, XEntryY, &x_entry_text);
-        y_entry_label = make_label(YEntryX, YEntryY, &y_entry_text);
-        caption = make_label(CaptionX, CaptionY, &caption_text);
-        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
+        make_labels();
         plot = PriorityPlane{};
         plot.kind = WidgetKind::PriorityPlane;
         plot.x = PlotX;
@@ -106,14 +95,7 @@ struct PlaneWindow {
         s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);
         invert_x = ui::make_button(Push, 530, 250, 78, MsgInvertX, 0, invert_x_pressed);
         invert_y = ui::make_button(Push, 530, 140, 78, MsgInvertY, 0, invert_y_pressed);
-        lists = ui::make_group(0, 0, list_members, lists_notified, XListId);
-        lists.install_hook = lists_installed;
-        lists.key_hook = lists_key;
-        x_list = ui::make_list(XListX, XListY, ListColumns, ListRows, XListId, &lists);
-        y_list = ui::make_list(YListX, YListY, ListColumns, ListRows, YListId, &lists);
-        list_members[0] = &x_list;
-        list_members[1] = &y_list;
-        list_members[2] = nullptr;
+        make_lists();
         // The plot first: its draw refreshes the texts the labels and lists show.
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &plot, &s, &lists, &x_label, &y_label,
@@ -130,6 +112,33 @@ struct PlaneWindow {
         x_entry = y_entry = 0;
         values.reset();
         trial.reset();
+    }
+
+    void make_labels() {
+        title_text = "";
+        x_entry_text = y_entry_text = "";
+        caption_buffer[0] = '\0';
+        caption_text = caption_buffer;
+        dash = make_label(212, 7, messages::fixed_slot(FixedDash));
+        title = make_label(230, 7, &title_text);
+        x_label = make_label(510, XListY, MsgX);
+        y_label = make_label(510, YListY, MsgY);
+        x_entry_label = make_label(XEntryX, XEntryY, &x_entry_text);
+        y_entry_label = make_label(YEntryX, YEntryY, &y_entry_text);
+        caption = make_label(CaptionX, CaptionY, &caption_text);
+        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
+    }
+
+    // The X and Y lists of attributes, in a group that moves between them.
+    void make_lists() {
+        lists = ui::make_group(0, 0, list_members, lists_notified, XListId);
+        lists.install_hook = lists_installed;
+        lists.key_hook = lists_key;
+        x_list = ui::make_list(XListX, XListY, ListColumns, ListRows, XListId, &lists);
+        y_list = ui::make_list(YListX, YListY, ListColumns, ListRows, YListId, &lists);
+        list_members[0] = &x_list;
+        list_members[1] = &y_list;
+        list_members[2] = nullptr;
     }
 };
 
