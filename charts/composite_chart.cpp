@@ -132,14 +132,14 @@ struct CompositeWindow {
         title_text = name_text = "";
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));
         title = make_label(268, 7, &title_text);
-        model_label = make_label(10, 38, messages::slot(MsgModel));
+        model_label = make_label(10, 38, MsgModel);
         map = OverviewMap{};
         map.kind = WidgetKind::OverviewMap;
-        element_label = make_label(0, 38, messages::slot(MsgElement));
+        element_label = make_label(0, 38, MsgElement);
         name_label = make_label(0, 38, &name_text);
         conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
-        bars_label = make_label(10, 70, messages::slot(MsgBars));
-        segments_label = make_label(10, 80, messages::slot(MsgSegments));
+        bars_label = make_label(10, 70, MsgBars);
+        segments_label = make_label(10, 80, MsgSegments);
         bar_selector.reset(BarSelectorY, BarKeys);
         segment_selector.reset(SegmentSelectorY, SegmentKeys);
         chart = CompositeChart{};

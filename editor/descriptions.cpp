@@ -65,10 +65,10 @@ struct DescriptionsWindow {
         title_text = "";
         title_label = make_label(100, 27, &title_text);
         type_text = "Ty:";
-        level_label = make_label(10, 45, messages::slot(MsgLevel));
-        name_label = make_label(58, 45, messages::slot(MsgName));
+        level_label = make_label(10, 45, MsgLevel);
+        name_label = make_label(58, 45, MsgName);
         type_label = make_label(140, 45, &type_text);
-        description_label = make_label(172, 45, messages::slot(MsgDescription));
+        description_label = make_label(172, 45, MsgDescription);
         grid = ui::make_grid(10, 60, 4, 20, 0, &grid_group);
         grid_members[0] = &grid;
         grid_members[1] = nullptr;

@@ -97,11 +97,11 @@ struct RatingsWindow {
         parts.frame.height = 238;
         element_name = "";
         name_label = make_label(292, 7, &element_name);
-        first_label = make_label(30, 35, messages::slot(MsgAttribute));
-        rating_label = make_label(126, 35, messages::slot(MsgRating));
+        first_label = make_label(30, 35, MsgAttribute);
+        rating_label = make_label(126, 35, MsgRating);
         min_label = make_label(216, 35, messages::fixed_slot(FixedMin));
         max_label = make_label(304, 35, messages::fixed_slot(FixedMax));
-        unit_label = make_label(382, 35, messages::slot(MsgUnit));
+        unit_label = make_label(382, 35, MsgUnit);
         grid = ui::make_grid(30, 50, 5, 15);
         update = ui::make_button(WidgetKind::PushButton, 326, 220, 64, MsgUpdate, 0, update_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 400, 220, 78, MsgClearAll, 0,
