@@ -27,10 +27,6 @@ void chosen_in_list(Group*, int, int key);
 
 using ui::make_label;
 
-Field make_field(int x, int y, char** text, int maximum, Group* parent) {
-    return Field{{{WidgetKind::TextField, x, y, 0, 0}, 0, parent}, text, maximum};
-}
-
 Window make_window(int width, int height, Widget* const* members) {
     return Window{{WidgetKind::Window, 30, 30, width, height}, members};
 }
@@ -53,7 +49,8 @@ struct LoadDialog {
     Widget* field_members[2] = {&name_field, nullptr};
     // Groups of one member, so that their notify hooks hear every key the member takes.
     Group field_group = ui::make_group(0, 0, field_members, typed_in_field);
-    Field name_field = make_field(162, 45, &name_text, DialogNameChars, &field_group);
+    Field name_field = ui::make_field(WidgetKind::TextField, 162, 45, &name_text,
+                                      DialogNameChars, 0, &field_group);
     Widget* list_members[2] = {&list, nullptr};
     Group list_group = ui::make_group(0, 0, list_members, chosen_in_list);
     ListBox list = ui::make_list(10, 30, DialogNameChars, 9, 0, &list_group);
@@ -74,7 +71,8 @@ struct SaveDialog {
     ui::DialogParts parts;
     char* name_text = state.dialog_name;
     Label name_label = make_label(30, 33, MsgName);
-    Field name_field = make_field(80, 33, &name_text, DialogNameChars, nullptr);
+    Field name_field = ui::make_field(WidgetKind::TextField, 80, 33, &name_text,
+                                      DialogNameChars);
     Button save = ui::make_button(WidgetKind::PushButton, 65, 60, 60, MsgSaveButton,
                                   KeyEnter, save_pressed);
     Widget* members[8] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
@@ -105,7 +103,8 @@ struct ChdirDialog {
     ui::DialogParts parts;
     char* directory_text = state.directory;
     Label directory_label = make_label(30, 33, MsgDirectory);
-    Field directory_field = make_field(115, 30, &directory_text, DirectoryChars, nullptr);
+    Field directory_field = ui::make_field(WidgetKind::TextField, 115, 30,
+                                           &directory_text, DirectoryChars);
     Button change = ui::make_button(WidgetKind::PushButton, 135, 50, 140, MsgChdirButton,
                                     KeyEnter, chdir_pressed);
     Widget* members[8] = {&parts.frame,     &parts.title_bar,  &parts.esc, &parts.title,

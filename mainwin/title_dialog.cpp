@@ -37,7 +37,7 @@ struct TitleDialog {
         label = ui::make_label(10, 13, MsgTitle);
         edit[0] = '\0';
         edit_text = edit;
-        field = TextField{{{WidgetKind::TextField, 90, 10, 0, 0}, 0, nullptr}, &edit_text, TitleChars};
+        field = ui::make_field(WidgetKind::TextField, 90, 10, &edit_text, TitleChars);
         ok = ui::make_button(WidgetKind::PushButton, 160, 30, 50, MsgOk, KeyEnter, ok_action);
         esc = ui::make_button(WidgetKind::PushButton, 220, 30, 50, MsgEsc, KeyEsc, esc_action);
         Widget* const list[] = {&frame, &label, &field, &ok, &esc, nullptr};

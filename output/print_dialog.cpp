@@ -46,8 +46,7 @@ struct PrintDialog {
         output_label = ui::make_label(10, 32, MsgOutputTo);
         // The setting itself: a changed name stays for later prints and is saved with the setup.
         output_text = config::settings.printer_output;
-        output = TextField{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &output_text,
-                           config::OutputChars};
+        output = ui::make_field(WidgetKind::TextField, 160, 30, &output_text, config::OutputChars);
         print = ui::make_button(WidgetKind::PushButton, 100, 50, 64, MsgPrint, KeyEnter, print_pressed);
         Widget* const list[] = {&parts.title_bar, &parts.title, &output_label, &output,
                                 &parts.esc,       &print,       &parts.frame,  nullptr};

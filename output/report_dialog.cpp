@@ -58,7 +58,7 @@ struct ReportDialog {
     ui::DialogParts parts;
     char* name_text = state.name;
     Label output_label = ui::make_label(10, 32, MsgOutputTo);
-    Field name_field = Field{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &name_text, NameChars};
+    Field name_field = ui::make_field(WidgetKind::TextField, 160, 30, &name_text, NameChars);
     Button write = ui::make_button(WidgetKind::PushButton, 63, 50, 64, MsgWrite, 0, write_pressed);
     Button add = ui::make_button(WidgetKind::PushButton, 137, 50, 64, MsgAdd, KeyEnter, add_pressed);
     Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title, &output_label,

@@ -137,8 +137,7 @@ struct PrinterWindow {
         ui::init_dialog(parts, 285, 170, messages::slot(MsgPrinterTitle), close_printer);
         output_label = make_label(10, 25, MsgOutputTo);
         output_text = config::settings.printer_output;
-        output = TextField{{{WidgetKind::TextField, 133, 23, 0, 0}, 0, nullptr}, &output_text,
-                           config::OutputChars};
+        output = ui::make_field(WidgetKind::TextField, 133, 23, &output_text, config::OutputChars);
         printer_label = make_label(10, 40, MsgPrinterLabel);
         name_bar = FilledBar{{WidgetKind::FilledBar, 95, 40, 184, 10}, &colours::role[8]};
         name_text = config::printer_name(config::settings.printer_type);

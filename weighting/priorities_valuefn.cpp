@@ -144,9 +144,8 @@ struct ValuefnState {
         for (int i = 0; i < FieldCount; ++i) {
             buffers[i][0] = '\0';
             texts[i] = buffers[i];
-            fields[i] = FormField{{{WidgetKind::FormField, field_x[i], field_y[i], 0, 0}, i,
-                                   &field_group},
-                                  &texts[i], i == Unit ? UnitChars : FieldChars};
+            fields[i] = ui::make_field(WidgetKind::FormField, field_x[i], field_y[i], &texts[i],
+                                       i == Unit ? UnitChars : FieldChars, i, &field_group);
             field_members[i] = &fields[i];
         }
         field_members[FieldCount] = nullptr;
