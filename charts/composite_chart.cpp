@@ -133,8 +133,7 @@ struct CompositeWindow {
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));
         title = make_label(268, 7, &title_text);
         model_label = make_label(10, 38, MsgModel);
-        map = OverviewMap{};
-        map.kind = WidgetKind::OverviewMap;
+        map = ui::make_record<OverviewMap>(WidgetKind::OverviewMap, 0, 0, 0, 0);
         element_label = make_label(0, 38, MsgElement);
         name_label = make_label(0, 38, &name_text);
         conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
@@ -142,12 +141,7 @@ struct CompositeWindow {
         segments_label = make_label(10, 80, MsgSegments);
         bar_selector.reset(BarSelectorY, BarKeys);
         segment_selector.reset(SegmentSelectorY, SegmentKeys);
-        chart = CompositeChart{};
-        chart.kind = WidgetKind::CompositeChart;
-        chart.x = ChartX;
-        chart.y = ChartY;
-        chart.width = ChartWidth;
-        chart.height = ChartHeight;
+        chart = ui::make_record<CompositeChart>(WidgetKind::CompositeChart, ChartX, ChartY, ChartWidth, ChartHeight);
         chart.scale_top = 1.0f;
         chart.show_all = 1;
         chart.table = &results;

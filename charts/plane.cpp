@@ -84,12 +84,7 @@ struct PlaneWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         make_labels();
-        plot = PriorityPlane{};
-        plot.kind = WidgetKind::PriorityPlane;
-        plot.x = PlotX;
-        plot.y = PlotY;
-        plot.width = PlotWidth;
-        plot.height = PlotHeight;
+        plot = ui::make_record<PriorityPlane>(WidgetKind::PriorityPlane, PlotX, PlotY, PlotWidth, PlotHeight);
         plot.values = &values;
         const WidgetKind Push = WidgetKind::PushButton;
         s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);

@@ -91,12 +91,7 @@ struct SensitivityWindow {
         chooser_members[0] = &chooser;
         chooser_members[1] = nullptr;
         chooser_group = ui::make_group(0, 0, chooser_members, chooser_notified);
-        graph = SensitivityGraph{};
-        graph.kind = WidgetKind::SensitivityGraph;
-        graph.x = GraphX;
-        graph.y = GraphY;
-        graph.width = GraphWidth;
-        graph.height = GraphHeight;
+        graph = ui::make_record<SensitivityGraph>(WidgetKind::SensitivityGraph, GraphX, GraphY, GraphWidth, GraphHeight);
         graph.chooser = &chooser;
         graph.results = &results;
         graph.bottom = WindowHeight;

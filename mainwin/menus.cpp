@@ -151,11 +151,7 @@ void Menus::make_items() {
 
 // The bar under the titles: one member list per menu, each on the same background.
 void Menus::make_submenu() {
-    background = FilledBar{};
-    background.kind = WidgetKind::FilledBar;
-    background.width = 510;
-    background.height = 12;
-    background.colour = &colours::role[1];
+    background = FilledBar{{WidgetKind::FilledBar, 0, 0, 510, 12}, &colours::role[1]};
     Button* const sets[4] = {file_items, model_items, priority_items, analysis_items};
     const int sizes[4] = {5, 5, 3, 3};
     for (int m = 0; m < 4; ++m) {

@@ -103,6 +103,18 @@ Label make_label(int x, int y, messages::Slot* text);
 Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
                  int current = 0, int id = 0, Group* parent = nullptr);
 
+// A record of a kind without a maker of its own: all zero but its header.
+template <class T>
+T make_record(WidgetKind kind, int x, int y, int width, int height) {
+    T r{};
+    r.kind = kind;
+    r.x = x;
+    r.y = y;
+    r.width = width;
+    r.height = height;
+    return r;
+}
+
 // The one record of a window, finished by its reset() the first time it is reached, so
 // that nobody sees it unbuilt. reset() must not reach the record through here.
 template <class T>

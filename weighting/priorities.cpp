@@ -54,19 +54,11 @@ struct FrameState {
         for (ModeOps& o : ops) o = ModeOps{};
         shared = Shared{};
         shared.mode = PairwiseMode;
-        shared.direct_editor = WeightBars{};
-        shared.direct_editor.kind = WidgetKind::WeightBars;
-        shared.direct_editor.x = 10;
-        shared.direct_editor.y = 70;
-        shared.direct_editor.width = 365;
-        shared.direct_editor.height = 200;
+        shared.direct_editor =
+            ui::make_record<WeightBars>(WidgetKind::WeightBars, 10, 70, 365, 200);
         shared.direct_editor.weight_set = ui::DirectSet;
-        shared.weights_chart = WeightBarsView{};
-        shared.weights_chart.kind = WidgetKind::WeightBarsView;
-        shared.weights_chart.x = 390;
-        shared.weights_chart.y = 40;
-        shared.weights_chart.width = 200;
-        shared.weights_chart.height = 180;
+        shared.weights_chart =
+            ui::make_record<WeightBarsView>(WidgetKind::WeightBarsView, 390, 40, 200, 180);
         open = false;
     }
 };
