@@ -141,7 +141,8 @@ struct CompositeWindow {
         segments_label = make_label(10, 80, MsgSegments);
         bar_selector.reset(BarSelectorY, BarKeys);
         segment_selector.reset(SegmentSelectorY, SegmentKeys);
-        chart = ui::make_record<CompositeChart>(WidgetKind::CompositeChart, ChartX, ChartY, ChartWidth, ChartHeight);
+        chart = ui::make_record<CompositeChart>(WidgetKind::CompositeChart, ChartX, ChartY,
+                                                ChartWidth, ChartHeight);
         chart.scale_top = 1.0f;
         chart.show_all = 1;
         chart.table = &results;

@@ -84,7 +84,8 @@ struct PlaneWindow {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
         make_labels();
-        plot = ui::make_record<PriorityPlane>(WidgetKind::PriorityPlane, PlotX, PlotY, PlotWidth, PlotHeight);
+        plot = ui::make_record<PriorityPlane>(WidgetKind::PriorityPlane, PlotX, PlotY,
+                                              PlotWidth, PlotHeight);
         plot.values = &values;
         const WidgetKind Push = WidgetKind::PushButton;
         s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);

@@ -91,7 +91,8 @@ struct SensitivityWindow {
         chooser_members[0] = &chooser;
         chooser_members[1] = nullptr;
         chooser_group = ui::make_group(0, 0, chooser_members, chooser_notified);
-        graph = ui::make_record<SensitivityGraph>(WidgetKind::SensitivityGraph, GraphX, GraphY, GraphWidth, GraphHeight);
+        graph = ui::make_record<SensitivityGraph>(WidgetKind::SensitivityGraph, GraphX, GraphY,
+                                                  GraphWidth, GraphHeight);
         graph.chooser = &chooser;
         graph.results = &results;
         graph.bottom = WindowHeight;

@@ -100,7 +100,8 @@ struct ValuefnState {
     // The graph, in a group of its own that hears the keys it takes, and its axis titles.
     void make_graph() {
         graph_group = ui::make_group(0, 0, graph_members, graph_notify);
-        graph = ui::make_record<ValueFunctionGraph>(WidgetKind::ValueFunctionGraph, 70, 70, 280, 190);
+        graph = ui::make_record<ValueFunctionGraph>(WidgetKind::ValueFunctionGraph, 70, 70,
+                                                    280, 190);
         graph.parent = &graph_group;
         graph_members[0] = &graph;
         graph_members[1] = nullptr;
