@@ -11,7 +11,7 @@
 namespace priorities {
 namespace {
 
-// Messages of the frame.
+// Messages of the frame().
 constexpr int MsgTitle = 31, MsgDirect = 32, MsgPairwise = 33, MsgValuefn = 119;
 constexpr int FixedDash = 1;
 constexpr int MaxMembers = 80;
@@ -51,7 +51,6 @@ struct FrameState {
         for (int k = 0; k < ModeCount; ++k) mode_members[k] = &mode_button[k];
         mode_members[ModeCount] = nullptr;
         members[0] = nullptr;
-        for (ModeOps& o : ops) o = ModeOps{};
         shared = Shared{};
         shared.mode = PairwiseMode;
         shared.direct_editor =
@@ -60,35 +59,30 @@ struct FrameState {
         shared.weights_chart =
             ui::make_record<WeightBarsView>(WidgetKind::WeightBarsView, 390, 40, 200, 180);
         open = false;
+        // The direct mode lists the editor the frame holds.
+        ops[PairwiseMode] = pairwise::mode_ops();
+        ops[DirectMode] = direct_mode_ops(shared);
+        ops[ValuefnMode] = valuefn_mode_ops();
     }
 };
-FrameState frame;
-bool built = false;
 
-void build() {
-    if (built) return;
-    frame.reset();
-    built = true;
-    define_mode(PairwiseMode, pairwise::mode_ops());
-    define_mode(DirectMode, direct_mode_ops());
-    define_mode(ValuefnMode, valuefn_mode_ops());
-}
+FrameState& frame() { return ui::built_once<FrameState>(); }
 
 // Frame members first, then the members of the mode shown.
 void compose_members() {
-    Widget* const fixed[] = {&frame.parts.title_bar, &frame.parts.title, &frame.dash,
-                             &frame.model_title, &frame.parts.frame, &frame.parts.esc,
-                             &frame.mode_group};
+    Widget* const fixed[] = {&frame().parts.title_bar, &frame().parts.title, &frame().dash,
+                             &frame().model_title, &frame().parts.frame, &frame().parts.esc,
+                             &frame().mode_group};
     int n = 0;
-    for (Widget* w : fixed) frame.members[n++] = w;
-    if (Widget* const* p = frame.ops[frame.shared.mode].members)
-        for (; *p && n < MaxMembers - 1; ++p) frame.members[n++] = *p;
-    frame.members[n] = nullptr;
+    for (Widget* w : fixed) frame().members[n++] = w;
+    if (Widget* const* p = frame().ops[frame().shared.mode].members)
+        for (; *p && n < MaxMembers - 1; ++p) frame().members[n++] = *p;
+    frame().members[n] = nullptr;
 }
 
 void show_window() {
     compose_members();
-    ui::show(&frame.window);
+    ui::show(&frame().window);
 }
 
 bool direct_beyond_scale(const model::Element& e) {
@@ -99,14 +93,15 @@ bool direct_beyond_scale(const model::Element& e) {
 
 // Enter `mode`; false when it refused. A mode nobody defined shows the frame alone.
 bool enter(int mode) {
-    if (ModeOps& o = frame.ops[mode]; o.enter && !o.enter(frame.shared)) return false;
-    frame.shared.mode = mode;
-    frame.mode_group.current = mode;
+    if (ModeOps& o = frame().ops[mode]; o.enter && !o.enter(frame().shared)) return false;
+    frame().shared.mode = mode;
+    frame().mode_group.current = mode;
     return true;
 }
 
 int opening_mode(const model::Element& e) {
-    if (frame.shared.valuefn_enabled && e.weighting == model::WeightValueFunction) return ValuefnMode;
+    if (frame().shared.valuefn_enabled && e.weighting == model::WeightValueFunction)
+        return ValuefnMode;
     if (e.weighting == model::WeightDirect || e.weighting == model::WeightDirectStale ||
         e.link_count > model::MaxPairwiseLinks)
         return DirectMode;
@@ -117,27 +112,22 @@ void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
 }  // namespace
 
-Shared& shared() {
-    build();
-    return frame.shared;
-}
+Shared& shared() { return frame().shared; }
 
 void define_mode(int mode, const ModeOps& ops) {
-    build();
-    if (mode >= 0 && mode < ModeCount) frame.ops[mode] = ops;
+    if (mode >= 0 && mode < ModeCount) frame().ops[mode] = ops;
 }
 
 void open(model::Model& m, model::Cell cell) {
-    build();
     if (is_open()) return;
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
     pairwise::register_classes();
-    Shared& s = frame.shared;
+    Shared& s = frame().shared;
     s.model = &m;
     s.cell = cell;
     s.element = e;
-    frame.title_text = m.title;
+    frame().title_text = m.title;
     // A file may hold direct weights that are not fractions ("dirwg( 40 25 15 20 )"); the
     // editor cuts each to its full scale 1.0, which would lose their proportions.
     if (direct_beyond_scale(*e)) model::normalise_direct(*e);
@@ -148,21 +138,21 @@ void open(model::Model& m, model::Cell cell) {
     for (float& v : s.weights_chart.values) v = 0;
     screen_state::push(screens::Priorities);
     s.valuefn_enabled = model::is_lowest_criterion(m, *e) != 0;
-    frame.mode_button[ValuefnMode].id = s.valuefn_enabled ? int(ValuefnMode) : -1;
-    frame.open = true;
-    for (ModeOps& o : frame.ops)
+    frame().mode_button[ValuefnMode].id = s.valuefn_enabled ? int(ValuefnMode) : -1;
+    frame().open = true;
+    for (ModeOps& o : frame().ops)
         if (o.opened) o.opened(s);
     const int mode = opening_mode(*e);
     if (!enter(mode)) {
-        frame.shared.mode = mode;
-        frame.mode_group.current = mode;
+        frame().shared.mode = mode;
+        frame().mode_group.current = mode;
     }
     show_window();
 }
 
 void switch_mode(int mode) {
     if (!is_open() || mode < 0 || mode >= ModeCount) return;
-    if (ModeOps& o = frame.ops[frame.shared.mode]; o.leave) o.leave(frame.shared);
+    if (ModeOps& o = frame().ops[frame().shared.mode]; o.leave) o.leave(frame().shared);
     if (!enter(mode)) return;
     show_window();
 }
@@ -173,25 +163,22 @@ void redraw() {
 
 void close() {
     if (!is_open()) return;
-    Shared& s = frame.shared;
+    Shared& s = frame().shared;
     ui::caret(false);
-    if (ModeOps& o = frame.ops[s.mode]; o.leave) o.leave(s);
+    if (ModeOps& o = frame().ops[s.mode]; o.leave) o.leave(s);
     ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
     s.model->unchanged = 0;
     ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
-    frame.open = false;
-    ui::close(&frame.window);
+    frame().open = false;
+    ui::close(&frame().window);
     screen_state::pop();
 }
 
 // A screen rebuild (after a load) empties the window stack without closing the window;
 // the window then counts as closed, so that the rebuild can open it again.
-bool is_open() { return frame.open && ui::is_open(&frame.window); }
+bool is_open() { return frame().open && ui::is_open(&frame().window); }
 
-Window* window() {
-    build();
-    return &frame.window;
-}
+Window* window() { return &frame().window; }
 
 // F10 / Alt+F10: the weights report of E in the mode shown. Direct weights being edited
 // are taken over and normalised first, as "Norm." does, so the report and the bars agree.
@@ -218,9 +205,8 @@ void register_screens() {
 }
 
 void reset() {
-    built = false;
     pairwise::reset();
-    build();
+    frame().reset();
 }
 
 }  // namespace priorities

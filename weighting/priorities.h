@@ -59,7 +59,7 @@ struct ModeOps {
 void define_mode(int mode, const ModeOps& ops);
 // The rows of the Direct and Valuefn modes, from their modules; each call also resets
 // that mode's state.
-ModeOps direct_mode_ops();
+ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.

@@ -24,7 +24,7 @@ struct DirectState {
     Button norm, import, g;
     Widget* members[7];
 
-    void reset() {
+    void reset(Shared& shared) {
         element_label = ui::make_label(80, 50, MsgElement);
         name_text = nullptr;
         name_label = ui::make_label(186, 50, &name_text);
@@ -32,7 +32,7 @@ struct DirectState {
         norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
         import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
         g = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG, g_action);
-        Widget* const list[] = {&element_label, &name_label, &shared().direct_editor,
+        Widget* const list[] = {&element_label, &name_label, &shared.direct_editor,
                                 &norm, &import, &g, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];
     }
@@ -86,8 +86,8 @@ bool enter(Shared& s) {
 
 }  // namespace
 
-ModeOps direct_mode_ops() {
-    direct.reset();
+ModeOps direct_mode_ops(Shared& shared) {
+    direct.reset(shared);
     ModeOps ops;
     ops.members = direct.members;
     ops.enter = enter;
