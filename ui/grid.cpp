@@ -154,12 +154,7 @@ bool grid_cell_editable(const Grid* g, int c, int r) {
 }
 
 Grid make_grid(int x, int y, int columns, int visible_rows, int id, Group* parent) {
-    Grid g{};
-    g.kind = WidgetKind::Grid;
-    g.x = x;
-    g.y = y;
-    g.id = id;
-    g.parent = parent;
+    Grid g = make_member<Grid>(WidgetKind::Grid, x, y, 0, 0, id, parent);
     g.columns = columns;
     g.visible_rows = visible_rows;
     return g;

@@ -78,27 +78,16 @@ int handle_action_item(Widget* w, int key) {
 
 ListItem make_item(WidgetKind kind, int x, int y, int columns, messages::Slot* text, int key,
                    int id, Group* parent) {
-    ListItem item{};
-    item.kind = kind;
-    item.x = x;
-    item.y = y;
-    item.id = id;
-    item.parent = parent;
+    ListItem item = make_member<ListItem>(kind, x, y, 0, LineHeight, id, parent);
     item.text = text;
     item.columns = columns;
     item.key = key;
     item.width = item_width(&item);
-    item.height = LineHeight;
     return item;
 }
 
 ListBox make_list(int x, int y, int columns, int rows, int id, Group* parent) {
-    ListBox l{};
-    l.kind = WidgetKind::ListBox;
-    l.x = x;
-    l.y = y;
-    l.id = id;
-    l.parent = parent;
+    ListBox l = make_member<ListBox>(WidgetKind::ListBox, x, y, 0, 0, id, parent);
     l.columns = columns;
     l.rows = rows;
     return l;

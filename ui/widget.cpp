@@ -236,12 +236,7 @@ Label make_label(int x, int y, messages::Slot* text) {
 
 Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
                  int current, int id, Group* parent) {
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.x = x;
-    g.y = y;
-    g.id = id;
-    g.parent = parent;
+    Group g = make_member<Group>(WidgetKind::Group, x, y, 0, 0, id, parent);
     g.current = current;
     g.members = members;
     g.notify_hook = notify;

@@ -114,6 +114,14 @@ T make_record(WidgetKind kind, int x, int y, int width, int height) {
     r.height = height;
     return r;
 }
+// The same for the kinds that carry an id and a parent.
+template <class T>
+T make_member(WidgetKind kind, int x, int y, int width, int height, int id, Group* parent) {
+    T r = make_record<T>(kind, x, y, width, height);
+    r.id = id;
+    r.parent = parent;
+    return r;
+}
 
 // The one record of a window, finished by its reset() the first time it is reached, so
 // that nobody sees it unbuilt. reset() must not reach the record through here.
