@@ -78,6 +78,8 @@ const char* const UsageText =
     "                 recording on and off during a run (default file record.kdm)\n"
     "  -ADAPTER:name  emulate a display adapter: VGA (the default), EGA, EGA64,\n"
     "                 EGAMONO, HERC or NONE\n"
+    "  --report ...   analyse models on standard output without graphics\n"
+    "                 (kadro --report --help tells more)\n"
     "  --help         show this text and exit\n"
     "  --version      show the version and exit\n"
     "\n"

@@ -11,25 +11,29 @@
 #include "editor/visible.h"
 #include "files/commands.h"
 #include "files/recovery.h"
+#include "charts/value_graph.h"
+#include "input/commands.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
 #include "charts/plane.h"
 #include "weighting/priorities.h"
+#include "weighting/priorities_pairwise.h"
 #include "weighting/ratings.h"
 #include "model/model.h"
 #include "output/print.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/widget.h"
 
 namespace wiring {
 namespace {
 
 // The program's one model: shown by the hierarchy view, acted on by every command.
 model::Model program_model;
-bool wired = false;
+bool model_made = false;
 
 model::Model& the_model() { return program_model; }
 
@@ -59,7 +63,7 @@ void end_on_signal(int) {
 }
 
 void wire_commands() {
-    mainwin::Commands& c = mainwin::commands();
+    commands::Commands& c = commands::table();
     c.load = load_command;
     c.save = save_command;
     c.new_model = [] { files::new_command(the_model()); };
@@ -78,8 +82,12 @@ void wire_commands() {
     };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
-    c.report = [] { report::report_command(the_model(), editor::cursor(), false); };
-    c.tab_report = [] { report::report_command(the_model(), editor::cursor(), true); };
+    c.report = [] {
+        report::report_command(the_model(), files::state.model_name, editor::cursor(), false);
+    };
+    c.tab_report = [] {
+        report::report_command(the_model(), files::state.model_name, editor::cursor(), true);
+    };
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
@@ -87,30 +95,38 @@ void wire_commands() {
     files::set_hooks(hooks);
 }
 
-// Each window module defines the behaviour of its screens.
+// The hooks by which lower layers call up into the toolkit and the windows.
+void install_hooks() {
+    ui::install();
+    mainwin::install();
+    priorities::install_valuefn();
+    setup::install();
+}
+
+// The widget kinds beyond the built-in ones, each with its module's operations.
+void register_classes() {
+    ui::register_classes();
+    editor::register_editor_classes();
+    charts::register_value_graph_class();
+    composite_chart::register_classes();
+    sensitivity_chart::register_classes();
+    priorities::pairwise::register_classes();
+    plane::register_classes();
+}
+
+// Each row of the table of screens by the one module that owns it.
 void define_screens() {
+    print::register_screens();
+    report::register_screens();
     composite_chart::register_screens();
     sensitivity_chart::register_screens();
     plane::register_screens();
     ratings::register_screens();
     priorities::register_screens();
-    print::register_screens();
-    report::register_screens();
     setup::register_screens();
 }
 
-void register_global_keys() {
-    const mainwin::Commands& c = mainwin::commands();
-    registry::GlobalActions actions;
-    actions.print = c.print;
-    actions.print_screen = c.print_screen;
-    actions.load = c.load;
-    actions.save = c.save;
-    actions.descriptions = c.descriptions;
-    actions.report = c.report;
-    actions.tab_report = c.tab_report;
-    registry::register_global_keys(actions);   // Alt+F4: the macro recorder's switch
-}
+void register_global_keys() { registry::register_global_keys(commands::table()); }
 
 void open_main_window() {
     mainwin::open_main_window();
@@ -121,14 +137,19 @@ void open_main_window() {
 
 }  // namespace
 
+void install() {
+    install_hooks();
+    register_classes();
+    define_screens();
+}
+
 startup::Hooks startup_hooks() {
-    if (!wired) {
+    if (!model_made) {
         model::init_model(program_model);
-        keys::set_signal_hook(end_on_signal);
-        wire_commands();
-        define_screens();
-        wired = true;
+        model_made = true;
     }
+    keys::set_signal_hook(end_on_signal);
+    wire_commands();
     startup::Hooks hooks;
     hooks.read_configuration = config::read_and_apply_config;
     hooks.init_hierarchy_view = [] { mainwin::init(the_model()); };

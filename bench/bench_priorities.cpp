@@ -8,6 +8,7 @@
 
 #include "base/colours.h"
 #include "base/messages.h"
+#include "densest_model.h"
 #include "input/registry.h"
 #include "weighting/priorities.h"
 #include "model/model.h"
@@ -32,7 +33,7 @@ struct Scene {
         registry::set_count(1);
         ui::reset_window_stack();
         screen_state::reset();
-        ui::init_toolkit();
+        densest::install();
         priorities::reset();
         model::init_model(m);
         goal = model::create_element(0, 0, "Goal");

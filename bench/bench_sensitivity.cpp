@@ -36,7 +36,7 @@ void start() {
     if (started) return;
     densest::start_screen();
     build_big_model();
-    densest::analysis_menu(big, sensitivity_chart::register_screens);
+    densest::analysis_menu(big);
     started = true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "app/wiring.h"
 #include "base/colours.h"
 #include "base/messages.h"
 #include "editor/hierarchy_view.h"
@@ -47,6 +48,13 @@ inline void build(model::Model& m, Links links, const char* name_format = nullpt
 
 // The scripted 640x350 screen with the English texts and the toolkit, as the program has
 // them before its first window opens.
+// Hooks, widget classes and screen rows as the program sets them at start-up.
+inline void install() {
+    ui::reset_widget_classes();
+    screens::reset();
+    wiring::install();
+}
+
 inline void start_screen() {
     display::open(display::Backend::Scripted, 640, 350);
     gfx::init_screen(640, 350);
@@ -59,15 +67,13 @@ inline void start_screen() {
     mouse::reset();
     registry::clear();
     registry::set_count(1);
-    ui::init_toolkit();
+    install();
 }
 
-// The ANALYSIS menu on top of the view of `m`, with a window module's screens registered,
-// as the program stands before one of the analysis windows opens.
-inline void analysis_menu(model::Model& m, void (*register_screens)()) {
+// The ANALYSIS menu on top of the view of `m`, as the program stands before one of the
+// analysis windows opens.
+inline void analysis_menu(model::Model& m) {
     editor::attach_model(m);
-    editor::register_editor_classes();
-    register_screens();
     screen_state::push(screens::AnalysisMenu);
 }
 

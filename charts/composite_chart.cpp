@@ -506,7 +506,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
     if (!built || !ui::is_open(&cw.window) || !cw.model) return;
-    report::composite_report(c.model, cw.top, cw.bar_level, cw.segment_level, cw.results,
+    report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
                              !editor::show_all(), tabs, out);
 }
 
@@ -591,13 +591,13 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
-void register_screens() {
+void register_classes() {
     build();
     ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Composite).behaviour;
-    b.reopen = reopen;
-    b.report = write_report;
-    screens::define(screens::Composite, b);
+}
+
+void register_screens() {
+    screens::define(screens::Composite, {.reopen = reopen, .report = write_report});
 }
 
 Window* window() { build(); return &cw.window; }

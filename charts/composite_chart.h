@@ -44,7 +44,9 @@ void open(model::Model& m, model::Cell cell);
 // The same after a load rebuilt the screen: the levels chosen before are kept (clamped).
 void reopen(const screens::Context& c);
 
-// The chart's class row and the behaviour of ScreenState 310. Called once at start-up.
+// The chart's class row; the behaviour of ScreenState 310. Each called once by the
+// composition root.
+void register_classes();
 void register_screens();
 
 // For tests and the other views: the window, its chart and its buttons.

@@ -384,13 +384,12 @@ void open(model::Model& m, model::Cell cell) {
     screen_state::push(screens::Plane);
 }
 
-void register_screens() {
+void register_classes() {
     build();
     ui::set_widget_class(WidgetKind::PriorityPlane, {draw_plot, nullptr, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Plane).behaviour;
-    b.reopen = reopen_screen;
-    screens::define(screens::Plane, b);
 }
+
+void register_screens() { screens::define(screens::Plane, {.reopen = reopen_screen}); }
 
 Window* window() { build(); return &pw.window; }
 PriorityPlane* plot() { build(); return &pw.plot; }

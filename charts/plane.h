@@ -34,7 +34,9 @@ int caption_x(int length);
 // has no alternatives), else the window with the composite priority on both axes.
 void open(model::Model& m, model::Cell cell);
 
-// The plot's class row and the behaviour of ScreenState 325. Called once at start-up.
+// The plot's class row; the behaviour of ScreenState 325. Each called once by the
+// composition root.
+void register_classes();
 void register_screens();
 
 // For tests.

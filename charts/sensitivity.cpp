@@ -305,8 +305,8 @@ int compute(model::Model& m, model::Cell cell, int k, model::SensitivityResults&
     const model::Element* e = model::element_at(m, cell.level, cell.position);
     const bool boxed = e && stepped_path(m, *e);
     if (boxed) {
-        ui::notice_box("%s", ComputingX, ComputingY, messages::text(MsgComputing));
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::notice_box,
+                     "%s", ComputingX, ComputingY, messages::text(MsgComputing));
     }
     const int code = model::sensitivity(m, cell.level, cell.position, k, out);
     if (boxed) {
@@ -477,14 +477,12 @@ void open(model::Model& m, model::Cell cell) {
 
 void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
-void register_screens() {
+void register_classes() {
     build();
-    ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::SensitivityGraph, {draw_graph, nullptr, nullptr, false});
-    screens::Behaviour b = screens::row(screens::Sensitivity).behaviour;
-    b.reopen = reopen;
-    screens::define(screens::Sensitivity, b);
 }
+
+void register_screens() { screens::define(screens::Sensitivity, {.reopen = reopen}); }
 
 Window* window() { build(); return &sw.window; }
 SensitivityGraph* graph() { build(); return &sw.graph; }

@@ -53,7 +53,9 @@ void reopen(const screens::Context& c);
 // the error box is shown and the previous choice stays.
 void choose(int index);
 
-// The graph's class row and the behaviour of ScreenState 320. Called once at start-up.
+// The graph's class row; the behaviour of ScreenState 320. Each called once by the
+// composition root.
+void register_classes();
 void register_screens();
 
 // For tests and the benchmark.

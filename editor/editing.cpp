@@ -112,8 +112,7 @@ void finish_naming(bool by_key) {
     mode_button(Naming, false);
     update_bars(true);
     if (by_key && n > 0 && !element_in(c)) {
-        ui::message_box(messages::fixed_text(FixedOutOfMemory), 50, 50);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box, messages::fixed_text(FixedOutOfMemory), 50, 50);
     }
 }
 
@@ -274,8 +273,8 @@ void toggle_connection() {
     // An eleventh lower element would make the comparisons already entered unusable.
     if (upper->link_count == model::MaxPairwiseLinks && has_comparisons(*upper)) {
         finish_connecting();
-        ui::message_box(messages::text(MessageTooManyCompared), 10, 100, upper->name);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box,
+                     messages::text(MessageTooManyCompared), 10, 100, upper->name);
         return;
     }
     if (model::connect_elements(m, s.level, s.position, t.level, t.position)) {
@@ -288,8 +287,7 @@ void toggle_connection() {
     }
     if (upper->link_count == model::MaxLinks && s.level != t.level) {
         finish_connecting();
-        ui::message_box(messages::text(MessageTooManyLinks), 50, 50);
-        screen_state::push(StateBox);
+        ui::show_box(StateBox, ui::message_box, messages::text(MessageTooManyLinks), 50, 50);
     }
 }
 

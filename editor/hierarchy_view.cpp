@@ -38,7 +38,6 @@ void Editor::reset() {
     view.source_level = view.source_position = 0;
     view.vbar = &vbar;
     view.hbar = &hbar;
-    mode_button_hook = nullptr;
     draw_depth = 0;
     can_draw = false;
     pressed_here = false;
@@ -565,7 +564,6 @@ ScrollBar* vertical_bar() { return &state.vbar; }
 ScrollBar* horizontal_bar() { return &state.hbar; }
 
 void register_editor_classes() {
-    ui::register_scroll_classes();
     ui::set_widget_class(WidgetKind::HierarchyView, {draw_view, install_view, handle_view, false});
     ui::set_widget_class(WidgetKind::OverviewMap, {draw_overview_map, nullptr, nullptr, false});
 }

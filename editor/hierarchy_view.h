@@ -75,8 +75,7 @@ void attach_model(model::Model& m);
 ScrollBar* vertical_bar();    // kind VScrollBar
 ScrollBar* horizontal_bar();  // kind HScrollBar
 
-// Class rows of kinds 10 and 20 (and the scroll bars'). Call once at start-up, after
-// ui::init_toolkit.
+// Class rows of kinds 10 and 20. Called once by the composition root.
 void register_editor_classes();
 
 // Put the view at (x, y) of the main window; sizes it and places both bars beside it.
@@ -139,7 +138,7 @@ void install_view(Widget* w);
 int handle_view(Widget* w, int key);
 void draw_overview_map(Widget* w);
 
-// Back to the start-up state (view reset, no hooks). For tests.
+// Back to the start-up state (view reset; the hooks stay). For tests.
 void reset();
 
 }  // namespace editor

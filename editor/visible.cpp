@@ -105,13 +105,13 @@ void set_every_mark() { mark_every_row(Shown); }
 void clear_every_mark() { mark_every_row(Hidden); }
 
 void set_all_pressed() {
-    ui::question_box(messages::text(MsgSetQuestion), QuestionX, QuestionY, set_every_mark);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgSetQuestion), QuestionX, QuestionY, set_every_mark);
 }
 
 void clear_all_pressed() {
-    ui::question_box(messages::text(MsgClearQuestion), QuestionX, QuestionY, clear_every_mark);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgClearQuestion), QuestionX, QuestionY, clear_every_mark);
 }
 
 void esc_pressed() {

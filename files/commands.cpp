@@ -33,8 +33,6 @@ model::Model& the_model() {
     return *state.model;
 }
 
-constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
-
 int read_stream(model::Model& m, void* stream) {
     return model_file::read_model(static_cast<dosfs::File*>(stream), m);
 }
@@ -66,8 +64,8 @@ int load_file(const char* file) {
     const int code = screen_state::top();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
-        ui::message_box(LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, dosfs::error_text(dosfs::last_error()));
         return -1;
     }
     if (editor::editing()) editor::end_mode();
@@ -78,8 +76,8 @@ int load_file(const char* file) {
         // model over that model's file.
         std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
         rebuild(screens::fallback_after_failed_load(code));
-        ui::message_box(LoadErrorFormat, 50, 50, file, model_file::read_message());
-        screen_state::push(BoxState);
+        ui::show_box(BoxState, ui::message_box,
+                     model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         return 1;
     }
     std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
@@ -129,9 +127,8 @@ void load_after_dialog() {
         just_load();
         return;
     }
-    ui::question_box_3(messages::text(MsgNotSaved), 100, 50, save_then_load, just_load,
-                       state.model_name);
-    screen_state::push(BoxState);
+    ui::show_box(BoxState, ui::question_box_3,
+                 messages::text(MsgNotSaved), 100, 50, save_then_load, just_load, state.model_name);
 }
 
 }  // namespace detail
@@ -158,8 +155,8 @@ void save_command(model::Model& m) {
 
 void new_command(model::Model& m) {
     state.model = &m;
-    ui::question_box(messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
-    screen_state::push(NewState);
+    ui::show_box(NewState, ui::question_box,
+                 messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
 }
 
 void delete_command() { detail::open_delete_dialog(); }

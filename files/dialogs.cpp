@@ -144,8 +144,7 @@ void chosen_in_list(Group*, int, int key) {
 void close_top_dialog() { close_dialog(ui::top_window()); }
 
 void show_box(int message, int x, int y, int code) {
-    ui::message_box(messages::text(message), x, y);
-    screen_state::push(code);
+    ui::show_box(code, ui::message_box, messages::text(message), x, y);
 }
 
 // Button actions ------------------------------------------------------------------------------
@@ -211,8 +210,8 @@ void delete_pressed() {
     const char* chosen = ui::list_current_text(&d.list);
     if (!chosen) return;   // nothing listed
     std::snprintf(d.chosen, sizeof d.chosen, "%s", chosen);
-    ui::question_box(messages::text(MsgDeletePermanently), 30, 31, delete_confirmed, d.chosen);
-    screen_state::push(DeleteQuestionState);
+    ui::show_box(DeleteQuestionState, ui::question_box,
+                 messages::text(MsgDeletePermanently), 30, 31, delete_confirmed, d.chosen);
 }
 
 void chdir_pressed() {

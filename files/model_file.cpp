@@ -311,17 +311,6 @@ bool vf_initial(const model::Element& e) {
     return true;
 }
 
-const char* weighting_keyword(int w) {
-    switch (w) {
-    case model::WeightPairwise:
-    case model::WeightPairwiseStale: return "pairwise";
-    case model::WeightDirect:
-    case model::WeightDirectStale: return "direct";
-    case model::WeightValueFunction: return "valfn";
-    default: return "undef";
-    }
-}
-
 void write_element(std::string& out, const model::Element& e, int level, int position) {
     static const char* const Shapes[4] = {"up", "down", "updown", "downup"};
     static const char* const Curves[4] = {"smooth-y", "smooth-x", "linear-y", "linear-x"};
@@ -370,6 +359,17 @@ void write_element(std::string& out, const model::Element& e, int level, int pos
 }
 
 }  // namespace
+
+const char* weighting_keyword(int w) {
+    switch (w) {
+    case model::WeightPairwise:
+    case model::WeightPairwiseStale: return "pairwise";
+    case model::WeightDirect:
+    case model::WeightDirectStale: return "direct";
+    case model::WeightValueFunction: return "valfn";
+    default: return "undef";
+    }
+}
 
 // The reader takes no "inf" or "nan", so a value that went out of range in memory is
 // written as the nearest number it does take; otherwise the saved model would not load.

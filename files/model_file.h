@@ -82,6 +82,8 @@ int read_model_text(const char* data, std::size_t size, model::Model& m);
 // The same from an open stream (read to its end).
 int read_model(dosfs::File* f, model::Model& m);
 const char* read_message();   // reader.message
+// How a failed load is reported: the file's name, then the reader's message.
+constexpr const char* LoadErrorFormat = "File load error in file %s : %s";
 
 // The message of a result code as the reader words it.
 void format_message(int code, const char* element_name, const char version[2], char* out, int size);
@@ -89,6 +91,8 @@ void format_message(int code, const char* element_name, const char version[2], c
 // A number as the writer puts it: " %g" (a blank, six significant digits); infinities
 // as the largest float of their sign, NaN as 0, since the reader takes neither.
 void append_number(std::string& out, double value);
+// The keyword after "use:" for a Weighting code: pairwise, direct, valfn or undef.
+const char* weighting_keyword(int weighting);
 // The whole file as the writer lays it out, "\n" line ends (a text stream writes CR LF).
 std::string format_model(const model::Model& m);
 // Write to an open stream; false when the stream failed.

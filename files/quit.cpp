@@ -35,9 +35,9 @@ void quit_confirmed() {
         quit_now();
         return;
     }
-    ui::question_box_3(messages::text(detail::MsgNotSaved), 100, 35, save_and_quit, quit_now,
-                       state.model_name);
-    screen_state::push(SaveBeforeQuitState);
+    ui::show_box(SaveBeforeQuitState, ui::question_box_3,
+                 messages::text(detail::MsgNotSaved), 100, 35, save_and_quit, quit_now,
+                 state.model_name);
 }
 
 }  // namespace
@@ -45,8 +45,8 @@ void quit_confirmed() {
 void quit_command(model::Model& m) {
     if (editor::editing()) return;
     state.model = &m;
-    ui::question_box(messages::text(detail::MsgReallyQuit), 380, 40, quit_confirmed);
-    screen_state::push(QuitState);
+    ui::show_box(QuitState, ui::question_box,
+                 messages::text(detail::MsgReallyQuit), 380, 40, quit_confirmed);
 }
 
 void close_button(model::Model& m) {

@@ -14,7 +14,6 @@ config::Config start() {
     c.reset();
     for (int l = 0; l < config::LanguageCount; ++l)
         for (int s = 0; s < config::Steps; ++s) std::strcpy(c.texts.text[l][s], "text");
-    for (int i = 0; i < config::ScaleCount; ++i) c.scale_value[i] = float(9 - i);
     return c;
 }
 
@@ -23,7 +22,8 @@ config::Config start() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     const char* data = reinterpret_cast<const char*>(bytes);
     config::Config c = start();
-    bool ok = config::parse_config(data, size, c);
+    float read_scale[config::ScaleCount] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+    bool ok = config::parse_config(data, size, c, read_scale);
     if (c.colour_scheme < 0 || c.colour_scheme >= config::SchemeCount) std::abort();
     if (c.language < 0 || c.language >= config::LanguageCount) std::abort();
     if (c.printer_type < 0 || c.printer_type >= config::PrinterTypeCount) std::abort();
@@ -35,10 +35,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (config::parse_config_texts(data, size, texts) != ok) std::abort();
 
     if (ok) {
-        std::string first = config::format_config(c);
+        std::string first = config::format_config(c, read_scale);
         config::Config again = start();
-        if (!config::parse_config(first.data(), first.size(), again)) std::abort();
-        if (config::format_config(again) != first) std::abort();
+        float again_scale[config::ScaleCount] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
+        if (!config::parse_config(first.data(), first.size(), again, again_scale)) std::abort();
+        if (config::format_config(again, again_scale) != first) std::abort();
     }
     return 0;
 }

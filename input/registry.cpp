@@ -70,7 +70,7 @@ void register_status_button(int x, int y, int width, int height, int key) {
         reg.buttons[reg.button_count++] = StatusButton{key, x, y, width, height};
 }
 
-void register_global_keys(const GlobalActions& a) {
+void register_global_keys(const commands::Commands& a) {
     constexpr int StatusY = 338, StatusHeight = 9;
     struct Row {
         int key;

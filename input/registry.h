@@ -4,6 +4,8 @@
 // topmost barrier, which is what makes windows modal.
 #pragma once
 
+#include "input/commands.h"
+
 struct Widget;  // ui/widget.h; the registry only stores and passes it on
 
 namespace registry {
@@ -42,20 +44,10 @@ void register_hot_key(int key, void (*action)());
 void register_status_button(int x, int y, int width, int height, int key);
 
 // The global commands of start-up, each reached by its key whatever window is open
-// (the actions themselves check what the screen shows). Unset actions do nothing;
-// recording defaults to the macro recorder's switch.
-struct GlobalActions {
-    void (*print)() = nullptr;             // F9, status button
-    void (*print_screen)() = nullptr;      // Alt+F9
-    void (*load)() = nullptr;              // F5, status button
-    void (*save)() = nullptr;              // F6, status button
-    void (*descriptions)() = nullptr;      // Alt+F2, status button
-    void (*report)() = nullptr;            // F10, status button
-    void (*tab_report)() = nullptr;        // Alt+F10
-    void (*toggle_recording)() = nullptr;  // Alt+F4
-};
-// Hot keys and status-line buttons (y 338, 9 high) in the start-up order.
-void register_global_keys(const GlobalActions& actions);
+// (the actions themselves check what the screen shows): hot keys and status-line buttons
+// (y 338, 9 high) in the start-up order. Unset actions do nothing; recording defaults to
+// the macro recorder's switch.
+void register_global_keys(const commands::Commands& actions);
 
 // Removal.
 void pop_to_barrier();           // down to and including the topmost barrier, never row 0

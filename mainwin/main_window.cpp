@@ -37,7 +37,6 @@ struct MainWindow {
     Label indicator;
     const char* indicator_text;
     Widget* members[17];
-    model::Model* model;
     int rebuilding;
     bool built;
 
@@ -54,7 +53,7 @@ void MainWindow::reset() {
     menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
 
     // An ActionItem without a group is drawn in the highlighted colours.
-    title_text = model ? model->title : nullptr;
+    title_text = editor::view().model ? editor::view().model->title : nullptr;
     title_field =
         ui::make_item(WidgetKind::ActionItem, 170, 50, TitleColumns, &title_text, KeyAltO);
     title_field.action = title_field_action;
@@ -108,12 +107,14 @@ void draw_member_on_screen(Widget* w) {
 
 void init(model::Model& m) {
     build();
-    mw.model = &m;
     mw.title_text = m.title;
     editor::attach_model(m);
-    editor::register_editor_classes();
     editor::reset_view();
     editor::place_view(editor::ViewX, editor::ViewY);
+}
+
+void install() {
+    install_menus();
     macro::set_indicator_hook(macro_indicator);
 }
 
@@ -127,9 +128,10 @@ void close_main_window() {
     while (Window* w = ui::top_window()) ui::close(w);
 }
 
+// The hierarchy view holds it: the window has no copy of its own to fall out of step.
 model::Model& shown_model() {
-    assert(mw.model && "main window used before init");
-    return *mw.model;
+    assert(editor::view().model && "main window used before init");
+    return *editor::view().model;
 }
 
 Window* main_window() {

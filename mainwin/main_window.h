@@ -16,10 +16,12 @@ constexpr int WindowX = 1, WindowY = 1, WindowWidth = 639, WindowHeight = 347;
 constexpr const char* IndicatorIdle = "KADRO 3+";
 constexpr const char* IndicatorMacro = " MACRO";
 
-// Start-up step 4: the widget classes, the hierarchy view showing `m` (reset and placed),
-// the title field showing its title, the macro indicator hook. Call once, after
-// ui::init_toolkit.
+// Start-up step 4: the hierarchy view showing `m` (reset and placed), the title field
+// showing its title.
 void init(model::Model& m);
+// The hooks the main window and its menus answer: the editor's mode buttons, the macro
+// indicator. Called once by the composition root.
+void install();
 // The model the main window shows (given to init).
 model::Model& shown_model();
 

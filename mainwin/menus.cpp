@@ -3,6 +3,7 @@
 #include "base/colours.h"
 #include "base/messages.h"
 #include "editor/hierarchy_view.h"
+#include "input/commands.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "ui/screen_state.h"
@@ -42,22 +43,22 @@ void run(void (*fn)()) {
     if (fn) fn();
 }
 
-void file_load() { run(commands().load); }
-void file_save() { run(commands().save); }
-void file_new() { run(commands().new_model); }
-void file_delete() { run(commands().delete_file); }
-void file_chdir() { run(commands().chdir); }
-void setup_command() { run(commands().setup); }
+void file_load() { run(commands::table().load); }
+void file_save() { run(commands::table().save); }
+void file_new() { run(commands::table().new_model); }
+void file_delete() { run(commands::table().delete_file); }
+void file_chdir() { run(commands::table().chdir); }
+void setup_command() { run(commands::table().setup); }
 void quit_command() {
     // Quitting would disturb a name being typed, an element being moved or connections.
     if (editor::editing()) return;
-    run(commands().quit);
+    run(commands::table().quit);
 }
-void priorities_command() { run(commands().priorities); }
-void rating_command() { run(commands().rating); }
-void composite_command() { run(commands().composite); }
-void sensitivity_command() { run(commands().sensitivity); }
-void plane_command() { run(commands().plane); }
+void priorities_command() { run(commands::table().priorities); }
+void rating_command() { run(commands::table().rating); }
+void composite_command() { run(commands::table().composite); }
+void sensitivity_command() { run(commands::table().sensitivity); }
+void plane_command() { run(commands::table().plane); }
 void toggle_missing();
 
 void file_menu();
@@ -66,8 +67,6 @@ void priorities_menu();
 void analysis_menu();
 
 struct Menus {
-    Commands commands;
-
     Button titles[4];
     Group title_group;
     Widget* title_members[5];
@@ -199,7 +198,7 @@ void mode_button(int mode, bool active) {
         g.current = id;
     else if (g.current == id)
         g.current = 0;
-    if (g.members == menus.lists[ModelMenu]) redraw_item(&menus.model_items[id - 1]);
+    if (g.members && g.members == menus.lists[ModelMenu]) redraw_item(&menus.model_items[id - 1]);
 }
 
 // The command of a menu title; the title's group selects it afterwards.
@@ -209,7 +208,7 @@ void menu_command(int menu) {
     registry::remove_widget(&menus.submenu);
     menus.submenu.members = menus.lists[menu];
     if (menu == PrioritiesMenu) menus.priority_items[2].label = messages::slot(MsgShowMissing);
-    if (menu == AnalysisMenu) run(menus.commands.all_elements_visible);
+    if (menu == AnalysisMenu) run(commands::table().all_elements_visible);
     ui::show(&menus.submenu);
     screen_state::replace_top(MenuState[menu]);
 }
@@ -240,16 +239,12 @@ Widget* const* submenu_items(int menu) {
 
 Button* missing_button() { return &menus.priority_items[2]; }
 
-Commands& commands() { return menus.commands; }
+void init_menus() { menus.reset(); }
 
-void init_menus() {
-    menus.reset();
-    editor::set_mode_button_hook(mode_button);
-}
+void install_menus() { editor::set_mode_button_hook(mode_button); }
 
 void reset_menus() {
     menus.reset();
-    menus.commands = Commands{};
 }
 
 }  // namespace mainwin

@@ -28,37 +28,11 @@ Widget* const* submenu_items(int menu);
 // The show/hide missing item of the PRIORITIES menu.
 Button* missing_button();
 
-// The commands behind menu items and buttons whose windows belong to other modules. An
-// unset command does nothing. The file commands are wired at start-up.
-struct Commands {
-    // FILE
-    void (*load)() = nullptr;
-    void (*save)() = nullptr;
-    void (*new_model)() = nullptr;
-    void (*delete_file)() = nullptr;
-    void (*chdir)() = nullptr;
-    // menu bar
-    void (*setup)() = nullptr;
-    void (*quit)() = nullptr;
-    // PRIORITIES
-    void (*priorities)() = nullptr;
-    void (*rating)() = nullptr;
-    // ANALYSIS
-    void (*composite)() = nullptr;
-    void (*sensitivity)() = nullptr;
-    void (*plane)() = nullptr;
-    void (*all_elements_visible)() = nullptr;  // opening ANALYSIS shows every alternative
-    // Global hot keys without a menu item, registered at start-up.
-    void (*print)() = nullptr;          // F9, status line
-    void (*print_screen)() = nullptr;   // Alt+F9
-    void (*descriptions)() = nullptr;   // Alt+F2, status line
-    void (*report)() = nullptr;         // F10, status line
-    void (*tab_report)() = nullptr;     // Alt+F10
-};
-Commands& commands();
 
 // Set up the menu records (labels, positions, keys). Called by mainwin::init.
 void init_menus();
+// The editor's mode-button hook. Called once by the composition root (mainwin::install).
+void install_menus();
 void reset_menus();
 
 }  // namespace mainwin

@@ -173,6 +173,24 @@ void set_comparison(Element& e, int a, int b, int code);       // a, b 1-based
 int validate_weights(Element& e);
 int compute_pairwise(Element& e);
 
+// A pairwise matrix of real values (entry [i][j]: how much more i than j), for matrices that
+// are not made of scale codes: a group's geometric means, a completed matrix.
+struct PairwiseMatrix {
+    int n;
+    float a[MaxPairwiseLinks][MaxPairwiseLinks];
+    bool known[MaxPairwiseLinks][MaxPairwiseLinks];  // false: a missing comparison
+};
+// The matrix of e's codes under the current scale (the first MaxPairwiseLinks links).
+PairwiseMatrix comparison_matrix(const Element& e);
+// The principal-eigenvector weights and the consistency of a complete matrix, computed as
+// compute_pairwise does (`measure`: the measure of a non-standard scale, not the ratio).
+// 0 when an entry is missing or n > MaxPairwiseLinks.
+int matrix_weights(const PairwiseMatrix& a, bool measure, float* weights, float& consistency);
+// Fills the missing entries with the values that make the principal eigenvalue of the
+// completed matrix least. 0 (nothing changed) when the known comparisons do not connect
+// every row with every other.
+int complete_matrix(PairwiseMatrix& a);
+
 // The one judgement whose change lowers the element's consistency (CR on the default
 // scale, CM otherwise, as compute_pairwise finds it) the most: every pair, every other code
 // -9..9 but 0. Values closer than RejudgementTie count as equal; among them the first pair

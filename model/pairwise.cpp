@@ -55,9 +55,9 @@ float consistency_measure(const Matrix a, int n) {
     return 2.0f * sum / static_cast<float>(n * (n - 1));
 }
 
-// Weights of the n x n matrix (n >= 2) into w and its consistency, CR or CM; -1 when the
-// passes did not converge or an entry overflowed (the weights are then all 0).
-float eigenvector(const Matrix a, int n, float w[]) {
+// Weights of the n x n matrix (n >= 2) into w and its consistency, CR or with `measure` CM;
+// -1 when the passes did not converge or an entry overflowed (the weights are then all 0).
+float eigenvector(const Matrix a, int n, float w[], bool measure) {
     float y[MaxPairwiseLinks];
     for (int i = 0; i < n; ++i) w[i] = 1.0f;
     float lambda = -100.0f;
@@ -100,7 +100,7 @@ float eigenvector(const Matrix a, int n, float w[]) {
         cr = ci / RandomIndex[n];
     }
     if (passes >= MaxPasses) return -1.0f;
-    if (is_default_scale()) return cr;
+    if (!measure) return cr;
     return consistency_measure(a, n);
 }
 
@@ -219,9 +219,36 @@ int compute_pairwise(Element& e) {
     if (n >= 2) {
         float a[MaxPairwiseLinks][MaxPairwiseLinks];
         build_matrix(e, a);
-        e.consistency = eigenvector(a, n, e.pairwise_weight);
+        e.consistency = eigenvector(a, n, e.pairwise_weight, !is_default_scale());
     }
     if (e.weighting == WeightPairwiseStale) e.weighting = WeightPairwise;
+    return 1;
+}
+
+PairwiseMatrix comparison_matrix(const Element& e) {
+    PairwiseMatrix m{};
+    m.n = e.link_count < MaxPairwiseLinks ? e.link_count : MaxPairwiseLinks;
+    for (int i = 0; i < m.n; ++i)
+        for (int j = 0; j < m.n; ++j) {
+            const int c = get_comparison(e, i + 1, j + 1);
+            m.known[i][j] = i == j || c != 0;
+            // The entries build_matrix gives, 0 where nothing was judged.
+            m.a[i][j] = i == j ? code_value(1) : c != 0 ? code_entry(c) : 0.0f;
+        }
+    return m;
+}
+
+int matrix_weights(const PairwiseMatrix& m, bool measure, float* weights, float& consistency) {
+    if (m.n < 0 || m.n > MaxPairwiseLinks) return 0;
+    for (int i = 0; i < m.n; ++i)
+        for (int j = 0; j < m.n; ++j)
+            if (!m.known[i][j]) return 0;
+    if (m.n >= 2) {
+        consistency = eigenvector(m.a, m.n, weights, measure);
+    } else {
+        if (m.n == 1) weights[0] = 1.0f;
+        consistency = 0.0f;
+    }
     return 1;
 }
 
@@ -231,7 +258,8 @@ Rejudgement best_rejudgement(const Element& e) {
     if (n < 2 || n > MaxPairwiseLinks || !codes_complete(e)) return best;
     float a[MaxPairwiseLinks][MaxPairwiseLinks], w[MaxPairwiseLinks];
     build_matrix(e, a);
-    const float present = comparable(eigenvector(a, n, w));
+    const bool measure = !is_default_scale();
+    const float present = comparable(eigenvector(a, n, w, measure));
 
     // Every value first, then the choice: which values tie depends on the lowest of all.
     float value[MaxPairwiseLinks * (MaxPairwiseLinks - 1) / 2][19];
@@ -245,7 +273,7 @@ Rejudgement best_rejudgement(const Element& e) {
                 if (code == 0 || code == c) continue;
                 a[i - 1][j - 1] = code_entry(code);
                 a[j - 1][i - 1] = code_entry(-code);
-                row[code + 9] = comparable(eigenvector(a, n, w));
+                row[code + 9] = comparable(eigenvector(a, n, w, measure));
                 if (row[code + 9] < lowest) lowest = row[code + 9];
             }
             a[i - 1][j - 1] = code_entry(c);

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "output/print_writers.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace print {
@@ -17,8 +18,10 @@ void print_command();
 // Alt+F9: the whole screen, from every screen.
 void print_screen_command();
 
-// The print areas of the menu screens (and of an empty ScreenState stack): the hierarchy
-// view with the 25 rows of the model title above it, in the main window's viewport.
+// The print area of the menu screens (and of an empty ScreenState stack): the hierarchy
+// view with the 25 rows of the model title above it, in the main window (the bottom one).
+screens::Area menu_area();
+// The empty ScreenState stack's row. Called once by the composition root.
 void register_screens();
 
 enum Result : int { Done = 1, NotOpened = 0 };

@@ -70,13 +70,6 @@ void cancel_pressed() {
 
 int screen_pixel(const void*, int x, int y) { return gfx::get_pixel(x, y); }
 
-// The hierarchy view with the model title, in the main window (the bottom one).
-screens::Area menu_area() {
-    if (const Window* w = ui::window_at(0))
-        gfx::set_viewport(w->x, w->y, w->x + w->width - 1, w->y + w->height - 1, false);
-    const HierarchyView& v = editor::view();
-    return {v.x, v.y - TitleRows, v.x + v.width - 1, v.y + v.height - 1};
-}
 
 // The top window's interior inside its 3-pixel border, in its viewport.
 Rect top_window_area() {
@@ -140,8 +133,7 @@ void print_pressed() {
         mouse::show();
         message = result == Done ? MsgDone : MsgNoSuccess;
     }
-    ui::message_box("%s", 30, 30, messages::text(message));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", 30, 30, messages::text(message));
     if (dialog().whole_screen) {
         dialog().whole_screen = false;
         ui::select_top();
@@ -193,15 +185,14 @@ void print_screen_command() {
     print_command();
 }
 
-void register_screens() {
-    for (int code : {int(screens::Empty), int(screens::FileMenu), int(screens::ModelMenu),
-                     int(screens::PrioritiesMenu), int(screens::AnalysisMenu)}) {
-        // Other modules may have given the row a reopen or a report already.
-        screens::Behaviour b = screens::row(code).behaviour;
-        b.print_area = menu_area;
-        screens::define(code, b);
-    }
+screens::Area menu_area() {
+    if (const Window* w = ui::window_at(0))
+        gfx::set_viewport(w->x, w->y, w->x + w->width - 1, w->y + w->height - 1, false);
+    const HierarchyView& v = editor::view();
+    return {v.x, v.y - TitleRows, v.x + v.width - 1, v.y + v.height - 1};
 }
+
+void register_screens() { screens::define(screens::Empty, {.print_area = menu_area}); }
 
 bool whole_screen_request() { return dialog().whole_screen; }
 

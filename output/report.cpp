@@ -9,7 +9,6 @@
 #include "base/messages.h"
 #include "editor/descriptions.h"
 #include "editor/visible.h"
-#include "files/commands.h"
 
 namespace report {
 namespace {
@@ -195,12 +194,12 @@ int first_level(const model::Model& m) {
 }
 
 // The head every report starts with; `element` nullptr for the model report.
-void head(const model::Model& m, const char* title, const model::Element* element, bool tabs,
-          std::string& out) {
+void head(const model::Model& m, const char* model_name, const char* title,
+          const model::Element* element, bool tabs, std::string& out) {
     put(out, "%s\n\n", title);
     std::string t = field(m.title, model::TitleSize);
     t.erase(0, t.find_first_not_of(" \t") == std::string::npos ? t.size() : t.find_first_not_of(" \t"));
-    put(out, tabs ? tr(ModelHeadTabs) : tr(ModelHead), files::state.model_name, t.c_str());
+    put(out, tabs ? tr(ModelHeadTabs) : tr(ModelHead), model_name, t.c_str());
     if (m.conversion_mode == model::AhpToValue) out += messages::text(MsgAhpToValue);
     else if (m.conversion_mode == model::ValueToNormalised) out += messages::text(MsgValueToNormalised);
     else out += "-";
@@ -214,15 +213,15 @@ void head(const model::Model& m, const char* title, const model::Element* elemen
 
 // --- model report ------------------------------------------------------------------------------
 
-void model_rows(model::Model& m, const ElementRow* rows, int row_count, int element_count, bool tabs,
-                std::string& out) {
+void model_rows(model::Model& m, const char* model_name, const ElementRow* rows, int row_count,
+                int element_count, bool tabs, std::string& out) {
     // The computation stores priorities only in the elements the top element reaches; the
     // others would keep whatever an earlier computation left there.
     for (int l = 0; l < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p)
             if (model::Element* e = m.grid[l][p]) e->composite = 0.0f;
     const bool computed = model::compute_composites(m) != 0;
-    head(m, tr(ModelReportTitle), nullptr, tabs, out);
+    head(m, model_name, tr(ModelReportTitle), nullptr, tabs, out);
     put(out, tr(ElementCount), element_count);
     if (tabs) {
         put(out, "%s\n", tr(ModelColumnsTabs));
@@ -414,14 +413,15 @@ int element_rows(model::Model& m, ElementRow* rows, int max) {
     return count;
 }
 
-void model_report(model::Model& m, bool tabs, std::string& out) {
+void model_report(model::Model& m, const char* model_name, bool tabs, std::string& out) {
     static ElementRow rows[model::MaxCells];
     const int count = element_rows(m, rows, model::MaxCells);
-    model_rows(m, rows, count, count, tabs, out);
+    model_rows(m, model_name, rows, count, count, tabs, out);
 }
 
-void model_report(model::Model& m, const ElementRow* rows, int row_count, bool tabs, std::string& out) {
-    model_rows(m, rows, row_count, model::count_elements(m), tabs, out);
+void model_report(model::Model& m, const char* model_name, const ElementRow* rows, int row_count,
+                  bool tabs, std::string& out) {
+    model_rows(m, model_name, rows, row_count, model::count_elements(m), tabs, out);
 }
 
 ValueFunctionTexts value_function_texts(const model::Element& e) {
@@ -439,12 +439,12 @@ ValueFunctionTexts value_function_texts(const model::Element& e) {
     return t;
 }
 
-void weights_report(model::Model& m, model::Cell element, int mode, bool tabs, std::string& out,
-                    const ValueFunctionTexts* texts) {
+void weights_report(model::Model& m, const char* model_name, model::Cell element, int mode,
+                    bool tabs, std::string& out, const ValueFunctionTexts* texts) {
     model::Element* e = model::element_at(m, element.level, element.position);
     if (!e) return;
     const Text title = mode == DirectMode ? DirectTitle : mode == PairwiseMode ? PairwiseTitle : ValueFunctionTitle;
-    head(m, tr(title), e, tabs, out);
+    head(m, model_name, tr(title), e, tabs, out);
     if (mode == PairwiseMode) comparison_matrix(m, *e, tabs, out);
     if (mode == ValueFunctionMode) {
         const ValueFunctionTexts own = texts ? *texts : value_function_texts(*e);
@@ -455,12 +455,12 @@ void weights_report(model::Model& m, model::Cell element, int mode, bool tabs, s
     out += "\n\n\n";
 }
 
-void composite_report(const model::Model& m, model::Cell top, int bar_level, int segment_level,
-                      const model::CompositeResults& table, bool selected_only, bool tabs,
-                      std::string& out) {
+void composite_report(const model::Model& m, const char* model_name, model::Cell top,
+                      int bar_level, int segment_level, const model::CompositeResults& table,
+                      bool selected_only, bool tabs, std::string& out) {
     const model::Element* t = at(m, top);
     if (!t) return;
-    head(m, messages::text(MsgCompositeTitle), t, tabs, out);
+    head(m, model_name, messages::text(MsgCompositeTitle), t, tabs, out);
 
     const char* words = tr(LevelsHead);
     const int length = static_cast<int>(std::strlen(words));
@@ -562,12 +562,12 @@ int rating_rows(const model::Model& m, model::Cell element, RatingRow* rows, int
     return count;
 }
 
-void ratings_report(const model::Model& m, model::Cell element, const RatingRow* rows, int row_count,
-                    bool tabs, std::string& out) {
+void ratings_report(const model::Model& m, const char* model_name, model::Cell element,
+                    const RatingRow* rows, int row_count, bool tabs, std::string& out) {
     const model::Element* e = at(m, element);
     if (!e) return;
     const bool attribute = is_attribute(m, *e);
-    head(m, tr(attribute ? AttributeTitle : AlternativeTitle), e, tabs, out);
+    head(m, model_name, tr(attribute ? AttributeTitle : AlternativeTitle), e, tabs, out);
     const Text columns = attribute ? (tabs ? AttributeColumnsTabs : AttributeColumns)
                                    : (tabs ? AlternativeColumnsTabs : AlternativeColumns);
     put(out, "%s%s", tr(attribute ? AttributeSub : AlternativeSub), tr(columns));
@@ -584,9 +584,10 @@ void ratings_report(const model::Model& m, model::Cell element, const RatingRow*
     out += "\n\n\n";
 }
 
-void visible_elements_report(const model::Model& m, const VisibleRow* rows, int row_count, bool selected_only,
+void visible_elements_report(const model::Model& m, const char* model_name,
+                             const VisibleRow* rows, int row_count, bool selected_only,
                              bool tabs, std::string& out) {
-    head(m, messages::text(MsgVisibleTitle), nullptr, tabs, out);
+    head(m, model_name, messages::text(MsgVisibleTitle), nullptr, tabs, out);
     std::string choice = messages::text(selected_only ? MsgSelected : MsgAll);
     choice.erase(choice.find_last_not_of(' ') + 1);
     put(out, "    %s\n\n", choice.c_str());
@@ -601,7 +602,8 @@ void visible_elements_report(const model::Model& m, const VisibleRow* rows, int 
     out += "\n\n\n";
 }
 
-void visible_elements_report(const model::Model& m, bool tabs, std::string& out) {
+void visible_elements_report(const model::Model& m, const char* model_name, bool tabs,
+                             std::string& out) {
     const editor::DescriptionRows& listed = editor::visible_rows();
     static VisibleRow rows[editor::MaxDescriptionRows];
     int count = 0;
@@ -613,7 +615,7 @@ void visible_elements_report(const model::Model& m, bool tabs, std::string& out)
         copy(r.name, sizeof r.name, field(d.element->name, model::NameSize).c_str());
         r.mark = editor::visible_mark(i)[0] == 'X' ? 'X' : ' ';
     }
-    visible_elements_report(m, rows, count, !editor::show_all(), tabs, out);
+    visible_elements_report(m, model_name, rows, count, !editor::show_all(), tabs, out);
 }
 
 }  // namespace report

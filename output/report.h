@@ -32,11 +32,11 @@ struct ElementRow {
 int element_rows(model::Model& m, ElementRow* rows, int max);
 
 // "MODEL REPORT" of the menus: the rows rebuilt from the model.
-void model_report(model::Model& m, bool tabs, std::string& out);
+void model_report(model::Model& m, const char* model_name, bool tabs, std::string& out);
 // The same for the element descriptions window, with the rows as that window lists them;
 // the element count is the model's.
-void model_report(model::Model& m, const ElementRow* rows, int row_count, bool tabs,
-                  std::string& out);
+void model_report(model::Model& m, const char* model_name, const ElementRow* rows,
+                  int row_count, bool tabs, std::string& out);
 
 // The entries of the value-function window, as texts (what its fields show).
 struct ValueFunctionTexts {
@@ -51,14 +51,14 @@ ValueFunctionTexts value_function_texts(const model::Element& e);
 // Weights report of the PRIORITIES window of `element` in `mode`. A window in Direct mode
 // stores its editor's weights into the element before calling this. `texts`: what the
 // value-function window's fields show; nullptr takes value_function_texts(element).
-void weights_report(model::Model& m, model::Cell element, int mode, bool tabs,
-                    std::string& out, const ValueFunctionTexts* texts = nullptr);
+void weights_report(model::Model& m, const char* model_name, model::Cell element, int mode,
+                    bool tabs, std::string& out, const ValueFunctionTexts* texts = nullptr);
 
 // Composite priorities report of the chart of `top`: its bar and segment levels and the
 // composite table it shows (model::composite after composite_table for those levels).
 // `selected_only`: the visible-elements selection is in force (hidden elements left out).
-void composite_report(const model::Model& m, model::Cell top, int bar_level,
-                      int segment_level, const model::CompositeResults& table,
+void composite_report(const model::Model& m, const char* model_name, model::Cell top,
+                      int bar_level, int segment_level, const model::CompositeResults& table,
                       bool selected_only, bool tabs, std::string& out);
 
 // One row of a ratings window, as texts.
@@ -77,8 +77,8 @@ bool is_attribute(const model::Model& m, const model::Element& element);
 // (a missing rating shows as an empty text). Returns the row count.
 int rating_rows(const model::Model& m, model::Cell element, RatingRow* rows, int max);
 // Ratings report of the ratings window of `element` with the rows it shows.
-void ratings_report(const model::Model& m, model::Cell element, const RatingRow* rows,
-                    int row_count, bool tabs, std::string& out);
+void ratings_report(const model::Model& m, const char* model_name, model::Cell element,
+                    const RatingRow* rows, int row_count, bool tabs, std::string& out);
 
 // Report of the visible-elements dialog, which shares its ScreenState code with the
 // ratings windows: the choice (All / Selected) and every row with its level, name and
@@ -88,9 +88,11 @@ struct VisibleRow {
     char name[model::NameSize];
     char mark;  // 'X' shown, ' ' hidden
 };
-void visible_elements_report(const model::Model& m, const VisibleRow* rows, int row_count,
-                             bool selected_only, bool tabs, std::string& out);
+void visible_elements_report(const model::Model& m, const char* model_name,
+                             const VisibleRow* rows, int row_count, bool selected_only,
+                             bool tabs, std::string& out);
 // The same with the rows and the choice of the open dialog.
-void visible_elements_report(const model::Model& m, bool tabs, std::string& out);
+void visible_elements_report(const model::Model& m, const char* model_name, bool tabs,
+                             std::string& out);
 
 }  // namespace report

@@ -7,6 +7,7 @@
 
 #include "editor/descriptions.h"
 #include "input/keys.h"
+#include "output/print.h"
 #include "output/report.h"
 #include "platform/dosfs.h"
 #include "ui/box.h"
@@ -36,6 +37,7 @@ struct ReportState {
     bool tabs;
     bool append;
     model::Model* model;
+    const char* model_name;
     model::Cell cursor;
     Writer writer;
     void reset() {
@@ -43,6 +45,7 @@ struct ReportState {
         tabs = false;
         append = false;
         model = nullptr;
+        model_name = "";
         cursor = {0, 0};
         writer = nullptr;
     }
@@ -77,8 +80,7 @@ void close_dialog() {
 void close_pressed() { close_dialog(); }
 
 void show_box(int message) {
-    ui::message_box(messages::text(message), 30, 31);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, messages::text(message), 30, 31);
 }
 
 void write_now() {
@@ -95,7 +97,8 @@ void write_now() {
         return;
     }
     std::string text;
-    if (state.writer && state.model) state.writer(screens::Context{*state.model, state.cursor}, text, state.tabs);
+    if (state.writer && state.model)
+        state.writer({*state.model, state.cursor, state.model_name}, text, state.tabs);
     if (!finish_output(f, preamble, text)) {
         show_box(MsgSavingFailed);
         return;
@@ -113,8 +116,6 @@ void add_pressed() {
     write_now();
 }
 
-void menu_report(const screens::Context& c, std::string& out, bool tabs) { model_report(c.model, tabs, out); }
-
 // The rows as the descriptions window lists them (descriptions as typed so far).
 void descriptions_report(const screens::Context& c, std::string& out, bool tabs) {
     const editor::DescriptionRows& listed = editor::description_rows();
@@ -131,13 +132,12 @@ void descriptions_report(const screens::Context& c, std::string& out, bool tabs)
                       d.element->description);
         r.element = d.element;
     }
-    model_report(c.model, rows, count, tabs, out);
+    model_report(c.model, c.model_name, rows, count, tabs, out);
 }
 
-void add_report(int code, Writer writer) {
-    screens::Behaviour b = screens::row(code).behaviour;
-    b.report = writer;
-    screens::define(code, b);
+// F10 on a menu screen: the model report.
+void menu_report(const screens::Context& c, std::string& out, bool tabs) {
+    model_report(c.model, c.model_name, tabs, out);
 }
 
 }  // namespace
@@ -200,7 +200,7 @@ bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
     return dosfs::close(f);
 }
 
-void report_command(model::Model& m, model::Cell cursor, bool tabs) {
+void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs) {
     ReportDialog& d = dialog();
     state.tabs = tabs;
     d.parts.title.text = messages::slot(tabs ? MsgTitleTabs : MsgTitle);
@@ -211,6 +211,7 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs) {
     }
     state.append = false;
     state.model = &m;
+    state.model_name = model_name;
     state.cursor = cursor;
     state.writer = row.behaviour.report;
     ui::show(&d.window);
@@ -218,9 +219,10 @@ void report_command(model::Model& m, model::Cell cursor, bool tabs) {
 }
 
 void register_screens() {
-    for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu, screens::AnalysisMenu})
-        add_report(code, menu_report);
-    add_report(screens::Descriptions, descriptions_report);
+    for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu,
+                     screens::AnalysisMenu})
+        screens::define(code, {.report = menu_report, .print_area = print::menu_area});
+    screens::define(screens::Descriptions, {.report = descriptions_report});
 }
 
 const char* output_name() { return state.name; }

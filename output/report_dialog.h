@@ -6,6 +6,7 @@
 #include <string>
 
 #include "model/model.h"
+#include "ui/screens.h"
 
 struct Window;  // ui/widget.h
 
@@ -17,10 +18,12 @@ namespace report {
 
 // F10 (tabs false) and Alt+F10 (tabs true): open the dialog for the screen on top and push
 // its ScreenState code; "No text report available here" where that screen has no report;
-// nothing where the screen takes no report quietly.
-void report_command(model::Model& m, model::Cell cursor, bool tabs);
+// nothing where the screen takes no report quietly. `model_name` is what the report prints
+// (the text is read when the report is written).
+void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs);
 
-// The report behaviour of the four menu screens and the element descriptions window.
+// The rows of the four menu screens (F10: the model report, F9: the hierarchy view) and
+// of the element descriptions window. Called once by the composition root.
 void register_screens();
 
 // Open the output as "Write" (append false) or "Add" does; `preamble` tells whether the

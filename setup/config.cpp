@@ -16,8 +16,7 @@
 
 namespace config {
 
-Config settings = {InitialScheme, InitialLanguage, InitialPrinter, "lpt1", {},
-                   {9, 8, 7, 6, 5, 4, 3, 2, 1}};
+Config settings = {InitialScheme, InitialLanguage, InitialPrinter, "lpt1", {}};
 ComparisonTexts builtin_texts;
 
 namespace {
@@ -154,11 +153,6 @@ void clean_text(const char* in, char out[TextSize]) {
     out[n] = '\0';
 }
 
-void use_scale(const float scale_value[ScaleCount]) {
-    std::memcpy(model::comparison_scale.scale_value, scale_value, sizeof(float) * ScaleCount);
-    model::regenerate_scale_labels();
-}
-
 // Order of magnitude of an unsigned decimal number that is out of the float range:
 // positive for huge numbers, not above 0 for tiny ones.
 long decimal_magnitude(const char* p, const char* end) {
@@ -258,7 +252,7 @@ long header_end(const char* data, std::size_t size) {
     return static_cast<long>(c.p - data);
 }
 
-bool parse_config(const char* data, std::size_t size, Config& cfg) {
+bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_value[ScaleCount]) {
     Cursor c;
     if (!start(data, size, c)) return false;
     int v;
@@ -287,7 +281,7 @@ bool parse_config(const char* data, std::size_t size, Config& cfg) {
     }
     c.skip_line();
     read_texts(c, cfg.texts);
-    read_scale(c, cfg.scale_value);
+    read_scale(c, scale_value);
     return true;
 }
 
@@ -312,7 +306,7 @@ bool parse_config_texts(const char* data, std::size_t size, ComparisonTexts& tex
     return true;
 }
 
-std::string format_config(const Config& cfg) {
+std::string format_config(const Config& cfg, const float scale_value[ScaleCount]) {
     std::string out = "KADRO 3+ config file\n";
     char line[64];
     std::snprintf(line, sizeof line, "%d,%d\n", cfg.colour_scheme, cfg.language);
@@ -328,7 +322,7 @@ std::string format_config(const Config& cfg) {
         }
     for (int i = 0; i < ScaleCount; ++i) {
         // The reader takes no "inf" or "nan": such a value would stop the scale there.
-        double v = cfg.scale_value[i];
+        double v = scale_value[i];
         if (std::isnan(v)) v = 0;
         else if (std::isinf(v)) v = v > 0 ? FLT_MAX : -FLT_MAX;
         std::snprintf(line, sizeof line, "%g ", v);
@@ -365,12 +359,13 @@ bool read_config(model::Model* m) {
     std::string bytes;
     Config cfg = settings;
     load_comparison_texts(cfg.texts);
-    std::memcpy(cfg.scale_value, model::comparison_scale.scale_value, sizeof cfg.scale_value);
-    if (!read_file(FileName, bytes) || !parse_config(bytes.data(), bytes.size(), cfg))
+    // The scale is read into the model's own: values the file lacks keep theirs.
+    if (!read_file(FileName, bytes) ||
+        !parse_config(bytes.data(), bytes.size(), cfg, model::comparison_scale.scale_value))
         return false;
     settings = cfg;
     store_comparison_texts(cfg.texts);
-    use_scale(cfg.scale_value);
+    model::regenerate_scale_labels();
     if (m) m->conversion_mode = model::NoConversion;
     return true;
 }
@@ -384,11 +379,10 @@ void read_and_apply_config() {
 
 bool read_config_scale(model::Model& m) {
     std::string bytes;
-    float scale[ScaleCount];
-    std::memcpy(scale, model::comparison_scale.scale_value, sizeof scale);
-    if (!read_file(FileName, bytes) || !parse_config_scale(bytes.data(), bytes.size(), scale))
+    if (!read_file(FileName, bytes) ||
+        !parse_config_scale(bytes.data(), bytes.size(), model::comparison_scale.scale_value))
         return false;
-    use_scale(scale);
+    model::regenerate_scale_labels();
     m.conversion_mode = model::NoConversion;
     return true;
 }
@@ -407,9 +401,7 @@ bool write_config() {
     settings.colour_scheme = colours::current_scheme();
     settings.language = messages::current_language();
     load_comparison_texts(settings.texts);
-    std::memcpy(settings.scale_value, model::comparison_scale.scale_value,
-                sizeof settings.scale_value);
-    std::string text = format_config(settings);
+    std::string text = format_config(settings, model::comparison_scale.scale_value);
     dosfs::File* f = dosfs::open(FileName, "w");
     if (!f) return false;
     if (dosfs::put_string(text.c_str(), f) < 0) {
@@ -422,7 +414,6 @@ bool write_config() {
 void reset() {
     settings.reset();
     load_comparison_texts(settings.texts);
-    for (int i = 0; i < ScaleCount; ++i) settings.scale_value[i] = static_cast<float>(ScaleCount - i);
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
             std::snprintf(builtin_texts.text[l][s], TextSize, "%s",

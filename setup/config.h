@@ -1,8 +1,8 @@
 // The configuration file kd.cnf: colour scheme, language, printer, and the defaults of
 // the comparison texts and the comparison scale.
 //
-// The parse_* / format_config functions work on bytes and a Config record only (tests,
-// fuzzing). The program-level functions read and write kd.cnf in the current directory
+// The parse_* / format_config functions work on bytes, a Config record and a scale only
+// (tests, fuzzing). The program-level functions read and write kd.cnf in the current directory
 // through the DOS file services and move the texts and the scale to where the running
 // program keeps them: the message table's writable comparison-text buffers and
 // model::comparison_scale. Applying the language and the colour scheme is the caller's
@@ -44,8 +44,7 @@ struct Config {
     int printer_type;
     char printer_output[OutputSize];
     ComparisonTexts texts;           // current comparison texts
-    float scale_value[ScaleCount];   // code 9 first
-    void reset();                    // initial values; texts and scale left as they are
+    void reset();                    // initial values; texts left as they are
 };
 
 // The program's settings (scheme and language as last read; the printer as set up).
@@ -61,15 +60,16 @@ const char* printer_name(int type);
 // The header "KADRO %c%c config file" (any two characters). Returns the offset just after
 // it, or -1 when the text does not start with it.
 long header_end(const char* data, std::size_t size);
-// Every value of the file over c (texts and scale start from what c holds; a value
-// outside its range keeps c's). False when the header does not match (c untouched).
-bool parse_config(const char* data, std::size_t size, Config& c);
+// Every value of the file over c and the nine scale values (code 9 first); texts and scale
+// start from what they hold, and a value outside its range keeps its own. False when the
+// header does not match (nothing touched).
+bool parse_config(const char* data, std::size_t size, Config& c, float scale_value[ScaleCount]);
 // Only the nine scale values (code 9 first); false without a header.
 bool parse_config_scale(const char* data, std::size_t size, float scale_value[ScaleCount]);
 // Only the 27 text lines; false without a header.
 bool parse_config_texts(const char* data, std::size_t size, ComparisonTexts& texts);
 // The whole file as written ("\n" line ends; the text stream makes them CR LF).
-std::string format_config(const Config& c);
+std::string format_config(const Config& c, const float scale_value[ScaleCount]);
 
 // A decimal number at p (sign, digits, optional point and digits, optional exponent),
 // no leading blanks; the characters used, 0 when there is none. Values beyond the float

@@ -279,8 +279,8 @@ void choose_language(int language) {
 // The old kd.cnf stays as it was.
 void save_setup() {
     if (config::write_config()) return;
-    ui::message_box("%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box,
+                 "%s", SaveFailedX, SaveFailedY, messages::text(MsgSavingFailed));
 }
 
 void open_colours() {
@@ -433,6 +433,9 @@ void register_screens() {
     for (int code : {screens::Settings, screens::PrinterSetting, screens::ColourSetting,
                      screens::ComparisonTexts})
         screens::define(code, screens::Behaviour{});
+}
+
+void install() {
     colours::set_scheme_choice_hook([](int index) { windows().colour.group.current = index; });
 }
 

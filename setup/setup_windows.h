@@ -15,6 +15,8 @@ void open_settings(model::Model& m);
 
 // Defines the setup screens and follows scheme changes in the colour selector.
 void register_screens();
+// The colour window's answer to a scheme chosen by key. Called once by the composition root.
+void install();
 
 // The windows, for tests.
 Window* settings_window();

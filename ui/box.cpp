@@ -243,8 +243,8 @@ Window* notice_window_2() { return &boxes.notice2.window; }
 void analysis_error(int code, const char* first, const char* second) {
     static constexpr int Message[6] = {-1, 128, 129, 130, 131, 151};
     const char* format = code >= 1 && code <= 5 ? messages::text(Message[code]) : "";
-    message_box(format, 100, 100, first ? first : "", second ? second : "");
-    screen_state::push(screens::AnalysisError);
+    show_box(screens::AnalysisError, message_box,
+             format, 100, 100, first ? first : "", second ? second : "");
 }
 
 }  // namespace ui

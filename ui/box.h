@@ -1,12 +1,21 @@
 // Message and question boxes: ordinary windows built from a format and its arguments.
 // Showing returns at once; the chosen button closes the box (popping one ScreenState
-// entry) and, for questions, calls the caller's action. The caller pushes the
-// ScreenState code (as a rule 999) after showing the box.
+// entry) and, for questions, calls the caller's action. Callers show a box with show_box,
+// which pushes the box's ScreenState code (as a rule 999) with it.
 #pragma once
 
+#include "ui/screen_state.h"
 #include "ui/widget.h"
 
 namespace ui {
+
+// Show a box with one of the functions below and push `code`, the screen it stands for:
+//     ui::show_box(screens::Box, ui::question_box, text, x, y, yes_action);
+template <class Box, class... Args>
+void show_box(int code, Box box, Args... args) {
+    box(args...);
+    screen_state::push(code);
+}
 
 // Main box: one window for the message and the two questions.
 void message_box(const char* format, int x, int y, ...);

@@ -288,7 +288,6 @@ int handle_grid(Widget* w, int key) {
 }
 
 void register_grid_classes() {
-    register_scroll_classes();
     set_widget_class(WidgetKind::Grid,
                      {draw_grid, install_grid, handle_grid, true, extent_with_scroll_bar});
 }

@@ -210,7 +210,6 @@ int handle_list_box(Widget* w, int key) {
 }
 
 void register_list_classes() {
-    register_scroll_classes();
     set_widget_class(WidgetKind::ListItem, {draw_list_item, install_list_item, handle_list_item, true});
     set_widget_class(WidgetKind::KeyedItem, {draw_list_item, install_list_item, handle_list_item, true});
     set_widget_class(WidgetKind::ActionItem,

@@ -1,5 +1,8 @@
 #include "ui/screen_state.h"
 
+#include <cassert>
+#include <cstdio>
+
 namespace screen_state {
 namespace {
 
@@ -14,11 +17,21 @@ ScreenStateStack state;
 }  // namespace
 
 void push(int code) {
-    if (state.depth < MaxDepth) state.codes[state.depth++] = code;
+    assert(state.depth < MaxDepth && "screen state stack overflow");
+    if (state.depth >= MaxDepth) {
+        std::fprintf(stderr, "kadro: screen state %d not stored, %d are open\n", code, MaxDepth);
+        return;
+    }
+    state.codes[state.depth++] = code;
 }
 
 void pop() {
-    if (state.depth > 0) --state.depth;
+    assert(state.depth > 0 && "screen state popped from an empty stack");
+    if (state.depth == 0) {
+        std::fprintf(stderr, "kadro: screen state popped from an empty stack\n");
+        return;
+    }
+    --state.depth;
 }
 
 int top() { return state.depth > 0 ? state.codes[state.depth - 1] : -1; }

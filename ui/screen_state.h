@@ -6,8 +6,10 @@ namespace screen_state {
 
 constexpr int MaxDepth = 20;
 
-void push(int code);          // dropped when 20 are stored
-void pop();                   // nothing on an empty stack
+// Both are programmer errors that assert; a release build refuses them with a line on
+// stderr, so the stack stays sound.
+void push(int code);          // a 21st is not stored
+void pop();                   // an empty stack stays empty
 int top();                    // -1 when empty
 void replace_top(int code);   // nothing on an empty stack
 int depth();

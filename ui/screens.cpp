@@ -1,6 +1,7 @@
 #include "ui/screens.h"
 
 #include <cassert>
+#include <cstdio>
 
 #include "ui/screen_state.h"
 
@@ -60,8 +61,12 @@ constexpr int RowCount = sizeof BuiltIn / sizeof BuiltIn[0];
 
 struct Table {
     Row rows[RowCount];
+    bool defined[RowCount];
     void reset() {
-        for (int i = 0; i < RowCount; ++i) rows[i] = BuiltIn[i];
+        for (int i = 0; i < RowCount; ++i) {
+            rows[i] = BuiltIn[i];
+            defined[i] = false;
+        }
     }
     Table() { reset(); }
 };
@@ -91,7 +96,16 @@ bool top_allows(Allow command) { return allows(screen_state::top(), command); }
 void define(int code, const Behaviour& behaviour) {
     Row* r = find(code);
     assert(r && "a screen code without a row in the table");
-    if (r) r->behaviour = behaviour;
+    if (!r) return;
+    bool& defined = table.defined[r - table.rows];
+    assert(!defined && "a screen row defined twice");
+    if (defined) {
+        // The first owner keeps the row: a second one would change it behind its back.
+        std::fprintf(stderr, "kadro: screen %d defined twice; the second is ignored\n", code);
+        return;
+    }
+    r->behaviour = behaviour;
+    defined = true;
 }
 
 int fallback_after_failed_load(int code) {

@@ -55,10 +55,12 @@ struct Area {
     int x1, y1, x2, y2;
 };
 
-// What a screen's behaviour is given: the program's model and the hierarchy cursor cell.
+// What a screen's behaviour is given: the program's model, the hierarchy cursor cell and
+// the model's name (as the reports print it).
 struct Context {
     model::Model& model;
     model::Cell cursor;
+    const char* model_name = "";
 };
 
 // What the owning module fills in. Unset parts: no reopen (the rebuild shows the menu
@@ -88,7 +90,8 @@ const Row& top_row();
 bool allows(int code, Allow command);
 bool top_allows(Allow command);
 
-// Filled in by the module that owns the screen. Asserts that the code has a row.
+// Filled in, in one call, by the one module that owns the screen. Asserts that the code
+// has a row and that no other call defined it before (the second is ignored in release).
 void define(int code, const Behaviour& behaviour);
 
 // The code a screen is rebuilt on after a failed load emptied the model: a screen that

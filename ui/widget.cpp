@@ -10,6 +10,7 @@
 #include "platform/clock.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
+#include "ui/element_diagram.h"
 #include "ui/field.h"
 #include "ui/scroll.h"
 #include "ui/grid.h"
@@ -243,17 +244,21 @@ Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, in
     return g;
 }
 
-void init_toolkit() {
+void install() {
     registry::set_handle_hook(handle);
     registry::set_members_hook([](Widget* w) -> Widget* const* {
         return w && w->kind == WidgetKind::Group ? static_cast<Group*>(w)->members : nullptr;
     });
     colours::set_redraw_all_hook(redraw_all);
     keys::set_idle_hook(caret_blink);
-    // The generic kinds of this library; the program's own windows add theirs.
+}
+
+void register_classes() {
+    register_scroll_classes();
     register_list_classes();
     register_weight_bars_classes();
     register_grid_classes();
+    register_element_diagram_class();
 }
 
 void draw(Widget* w) {

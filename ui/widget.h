@@ -231,8 +231,11 @@ void init_dialog(DialogParts& parts, int width, int height, messages::Slot* titl
 
 // Connects the toolkit to the layers below: the registry's dispatch and group hooks,
 // redraw-all for colour scheme changes, and the caret blink as the idle step.
-// Called once at start-up, before the first window.
-void init_toolkit();
+// Called once by the composition root, before the first window.
+void install();
+// The class rows of the toolkit's own kinds (lists, scroll bars, grids, weight bars, the
+// element diagram). Called once by the composition root.
+void register_classes();
 
 // Back to the start-up state: built-in class rows only. For tests.
 void reset_widget_classes();

@@ -122,7 +122,6 @@ void open(model::Model& m, model::Cell cell) {
     if (is_open()) return;
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
-    pairwise::register_classes();
     Shared& s = frame().shared;
     s.model = &m;
     s.cell = cell;
@@ -182,7 +181,7 @@ Window* window() { return &frame().window; }
 
 // F10 / Alt+F10: the weights report of E in the mode shown. Direct weights being edited
 // are taken over and normalised first, as "Norm." does, so the report and the bars agree.
-static void write_report(const screens::Context&, std::string& out, bool tabs) {
+static void write_report(const screens::Context& c, std::string& out, bool tabs) {
     Shared& s = shared();
     if (!is_open() || !s.element) return;
     if (s.mode == DirectMode) {
@@ -192,16 +191,14 @@ static void write_report(const screens::Context&, std::string& out, bool tabs) {
     // The value function as its fields show it, typed text included.
     report::ValueFunctionTexts texts;
     const bool fields = s.mode == ValuefnMode && valuefn_field_texts(texts);
-    report::weights_report(*s.model, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
+    report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
 void register_screens() {
-    screens::Behaviour b;
-    b.reopen = reopen;
-    screens::define(screens::AllComparisonsDone, b);  // the boxes have no report
-    screens::define(screens::ClearMatrixQuestion, b);
-    b.report = write_report;
-    screens::define(screens::Priorities, b);
+    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report});
+    // The boxes over the window have no report.
+    screens::define(screens::AllComparisonsDone, {.reopen = reopen});
+    screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});
 }
 
 void reset() {

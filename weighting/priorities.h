@@ -61,6 +61,9 @@ void define_mode(int mode, const ModeOps& ops);
 // that mode's state.
 ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
+// The box layer's redraw of the value graph under the range warning. Called once by the
+// composition root.
+void install_valuefn();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);

@@ -381,8 +381,7 @@ bool enter(Shared& s) {
     st.shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
-        ui::message_box(messages::text(MsgTooMany), 20, 20);
-        screen_state::push(screens::Box);
+        ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
         return false;
     }
     ui::caret(false);
@@ -470,8 +469,8 @@ void next() {
     model::Element* e = element();
     if (!e) return;
     if (complete(*e)) {
-        ui::message_box(messages::text(MsgAllDone), 366, 246);
-        screen_state::push(screens::AllComparisonsDone);
+        ui::show_box(screens::AllComparisonsDone, ui::message_box,
+                     messages::text(MsgAllDone), 366, 246);
         return;
     }
     for (int a = 1; a < e->link_count; ++a)
@@ -486,8 +485,8 @@ void next() {
 
 void clear() {
     if (!element()) return;
-    ui::question_box(messages::text(MsgClearQuestion), 390, 246, clear_yes);
-    screen_state::push(screens::ClearMatrixQuestion);
+    ui::show_box(screens::ClearMatrixQuestion, ui::question_box,
+                 messages::text(MsgClearQuestion), 390, 246, clear_yes);
 }
 
 void hint() {
@@ -514,8 +513,7 @@ void hint() {
     std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
-    ui::message_box("%s", HintX, HintY, text);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
 }
 
 void reset() {
@@ -524,7 +522,6 @@ void reset() {
 }
 
 void register_classes() {
-    ui::register_element_diagram_class();
     ui::set_widget_class(WidgetKind::ComparisonMatrix,
                          {draw_matrix_row, mainwin::install_comparison_matrix,
                           mainwin::handle_comparison_matrix, true, mainwin::comparison_matrix_extent});

@@ -303,9 +303,9 @@ void show_warning(Warning w) {
     const Shared& s = shared();
     float lo, hi;
     rating_range(*s.model, *s.element, lo, hi);
-    ui::message_box(messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning),
-                    100, 152, double(lo), double(hi));
-    screen_state::push(screens::RangeWarning);
+    ui::show_box(screens::RangeWarning, ui::message_box,
+                 messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning), 100,
+                 152, double(lo), double(hi));
 }
 
 // --- field commit -----------------------------------------------------------------------------
@@ -522,8 +522,8 @@ void linearize_yes() {
 
 void linearize_action() {
     if (!shown()) return;
-    ui::question_box(messages::text(MsgLinearizeQuestion), 400, 275, linearize_yes);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgLinearizeQuestion), 400, 275, linearize_yes);
 }
 
 // --- the mode ---------------------------------------------------------------------------------------
@@ -573,11 +573,11 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     return true;
 }
 
+void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
+
 ModeOps valuefn_mode_ops() {
     vf.reset();
     charts::reset_value_graph();
-    charts::register_value_graph_class();
-    ui::set_value_graph_hook(graph_after_box);
     ModeOps ops;
     ops.members = vf.members;
     ops.enter = enter;

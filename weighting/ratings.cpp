@@ -363,8 +363,8 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
     w.asked_row = r;
     w.limit = v < lo ? lo : hi;
     note_changes();
-    ui::question_box_2(messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box_2,
+                 messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
 }
 
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
@@ -392,8 +392,8 @@ void check_rows() {
         float v = w.shown_value[r];
         if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
             note_changes();
-            ui::message_box(messages::text(MsgNotNumber), BoxX, BoxY, row_name);
-            screen_state::push(screens::Box);
+            ui::show_box(screens::Box, ui::message_box,
+                         messages::text(MsgNotNumber), BoxX, BoxY, row_name);
             return;
         }
         model::set_rating(*owner, name, v);
@@ -443,8 +443,8 @@ void clear_everything() {
 }
 
 void clear_all_pressed() {
-    ui::question_box(messages::text(MsgClearQuestion), 350, 190, clear_everything);
-    screen_state::push(screens::Box);
+    ui::show_box(screens::Box, ui::question_box,
+                 messages::text(MsgClearQuestion), 350, 190, clear_everything);
 }
 
 void copy_text(char* to, std::size_t size, const char* from) { std::snprintf(to, size, "%s", from ? from : ""); }
@@ -454,8 +454,8 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
     RatingsWindow& w = win();
     if (ui::top_window() != &w.window || !w.element) {
         // The visible-elements dialog shares the code: its rows with their marks.
-        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, tabs, out);
-        else report::model_report(c.model, tabs, out);
+        if (editor::visible_dialog_open()) report::visible_elements_report(c.model, c.model_name, tabs, out);
+        else report::model_report(c.model, c.model_name, tabs, out);
         return;
     }
     const model::Element& e = *w.element;
@@ -469,7 +469,7 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
         copy_text(rows[r].maximum, sizeof rows[r].maximum, w.maximum[r]);
         copy_text(rows[r].unit, sizeof rows[r].unit, w.unit_values[r]);
     }
-    report::ratings_report(c.model, model::Cell{e.level, e.position}, rows, count, tabs, out);
+    report::ratings_report(c.model, c.model_name, model::Cell{e.level, e.position}, rows, count, tabs, out);
 }
 
 }  // namespace
@@ -521,9 +521,7 @@ RowTexts row(int index) {
 }
 
 void register_screens() {
-    screens::Behaviour b = screens::row(screens::Ratings).behaviour;
-    b.report = ratings_report;
-    screens::define(screens::Ratings, b);
+    screens::define(screens::Ratings, {.report = ratings_report});
 }
 
 void reset() { win().reset(); }

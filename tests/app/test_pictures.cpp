@@ -21,6 +21,7 @@
 #include "platform/dosfs.h"
 #include "platform/scripted.h"
 #include "support/golden.h"
+#include "support/ui_harness.h"
 #include "ui/widget.h"
 #include "ui/window_stack.h"
 
@@ -77,6 +78,7 @@ protected:
     // The whole program on `model`; the title screen takes a key first.
     void run(const char* model, std::vector<Step> steps) {
         script = std::move(steps);
+        ui_harness::install();   // as main() does
         program = wiring::startup_hooks();
         startup::Hooks h = program;
         h.read_configuration = [] {
@@ -88,7 +90,6 @@ protected:
         char* argv[] = {const_cast<char*>("kadro"), name.data()};
         startup::Options o;
         o.backend = display::Backend::Scripted;
-        ui::init_toolkit();
         ASSERT_EQ(startup::run(2, argv, h, o), 0);
         ASSERT_EQ(taken.size(), [&] {
             std::size_t n = 0;

@@ -42,7 +42,6 @@ class CompositeChartTest : public AnalysisWindowTest {
 protected:
     void register_window() override {
         cc::reset();
-        cc::register_screens();
     }
 
     // Goal over one criterion over n alternatives with equal weights.
@@ -571,7 +570,7 @@ TEST_F(CompositeChartTest, ReportOfTheScreenIsTheTableTheChartShows) {
     row.behaviour.report(screens::Context{m, Cell{0, 0}}, chart_report, false);
     model::CompositeResults table;
     ASSERT_EQ(cc::compute_table(m, {0, 0}, 2, 1, table), 0);
-    report::composite_report(m, {0, 0}, 2, 1, table, false, false, expected);
+    report::composite_report(m, "", {0, 0}, 2, 1, table, false, false, expected);
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(chart_report, expected);
 }

@@ -65,7 +65,6 @@ class PlaneTest : public AnalysisWindowTest {
 protected:
     void register_window() override {
         plane::reset();
-        plane::register_screens();
     }
 
     void link(Cell upper, Cell lower) {

@@ -74,7 +74,6 @@ class SensitivityTest : public AnalysisWindowTest {
 protected:
     void register_window() override {
         sc::reset();
-        sc::register_screens();
     }
 
     // A link from `upper` to `lower`, the upper element weighted directly (normalised

@@ -40,7 +40,6 @@ class ValueGraphTest : public ui_harness::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        charts::register_value_graph_class();
         charts::reset_value_graph();
         model::reset_state();
         e = model::create_element(0, 0, "Price");

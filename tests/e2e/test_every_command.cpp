@@ -110,10 +110,10 @@ std::vector<int> key_codes(const char* keys) {
     if (chdir(box.dir.c_str()) != 0) _exit(3);
     child_keys = key_codes(c.keys);
     child_clicks = c.clicks;
+    ui_harness::install();   // as main() does
     startup::Hooks hooks = wiring::startup_hooks();
     read_configuration = hooks.read_configuration;
     hooks.read_configuration = queue_input;
-    ui::init_toolkit();
     static char program[] = "kadro", model[] = "JOB";
     char* argv[] = {program, model, nullptr};
     startup::Options o;

@@ -18,7 +18,6 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        editor::register_editor_classes();
         editor::attach_model(fixture_model());
         editor::reset();
         members[0] = &editor::view();

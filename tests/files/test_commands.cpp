@@ -78,7 +78,6 @@ protected:
 
     void SetUp() override {
         ui_harness::UiTest::SetUp();
-        editor::register_editor_classes();
         editor::attach_model(fixture_model());
         editor::reset();
         files::reset();
@@ -856,7 +855,7 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
 // F5 and F6 reach the commands from anywhere, as keys or status-line buttons; the commands
 // decide whether the screen allows them.
 TEST_F(FileCommands, HotKeysAndStatusButtons) {
-    registry::GlobalActions actions;
+    commands::Commands actions;
     actions.load = [] { files::load_command(shown_model()); };
     actions.save = [] { files::save_command(shown_model()); };
     registry::register_global_keys(actions);

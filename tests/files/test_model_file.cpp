@@ -124,8 +124,7 @@ protected:
         for (int l = 0; l < 3; ++l)
             for (int k = 0; k < 9; ++k) std::snprintf(c.texts.text[l][k], 22, "cnf %d.%d", l, k + 1);
         const float scale[9] = {8, 7, 6, 5, 4, 3, 2, 1.5f, 1};
-        std::memcpy(c.scale_value, scale, sizeof scale);
-        put_file(dir.path / "kd.cnf", crlf(config::format_config(c)));
+        put_file(dir.path / "kd.cnf", crlf(config::format_config(c, scale)));
     }
 };
 

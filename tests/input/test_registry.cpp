@@ -160,7 +160,7 @@ TEST_F(RegistryTest, StatusClickBecomesItsHotKeyUnlessARegionConsumesIt) {
 }
 
 TEST_F(RegistryTest, GlobalStatusButtonsAndKeys) {
-    registry::GlobalActions g;
+    commands::Commands g;
     g.print = [] { actions.push_back("print"); };
     g.load = [] { actions.push_back("load"); };
     g.save = [] { actions.push_back("save"); };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/messages.h"
+#include "input/commands.h"
 #include "editor/hierarchy_view.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
@@ -23,7 +24,7 @@ inline std::vector<std::string> ran;
     [] { ran.push_back(name); }
 
 inline void record_commands() {
-    mainwin::Commands& c = mainwin::commands();
+    commands::Commands& c = commands::table();
     c.load = KADRO_RECORDING("load");
     c.save = KADRO_RECORDING("save");
     c.new_model = KADRO_RECORDING("new");
@@ -46,10 +47,8 @@ protected:
         ran.clear();
         editor::attach_model(fixture_model());
         editor::reset();
-        editor::register_editor_classes();
         mainwin::reset();
         mainwin::init(fixture_model());
-        screens::reset();
         record_commands();
         editor::place_view(editor::ViewX, editor::ViewY);
         mainwin::open_main_window();

@@ -175,7 +175,9 @@ TEST_F(MainWindowTest, RebuildOpensTheMenuAndWindowOfTheCode) {
         {999, mainwin::FileMenu, ""},
     };
     static int code_seen;
-    // The windows' modules reopen their screens through the screen table.
+    // The windows' modules reopen their screens through the screen table; here the test
+    // stands in for them.
+    screens::reset();
     screens::define(screens::Priorities, {[](const screens::Context&) { ran.push_back("priorities"); }});
     screens::define(screens::Composite, {[](const screens::Context&) {
                         ran.push_back("composite");

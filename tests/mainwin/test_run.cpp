@@ -2,6 +2,7 @@
 // a keystroke macro driving the main window, and the model it leaves behind.
 #include "app/wiring.h"
 #include "support/fixture_model.h"
+#include "support/ui_harness.h"
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ protected:
         editor::attach_model(fixture_model());
         editor::reset();
         mainwin::reset();
-        ui::init_toolkit();
+        ui_harness::install();
     }
     void TearDown() override {
         macro::reset();

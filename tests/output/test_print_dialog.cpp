@@ -53,7 +53,6 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        screens::reset();
         print::reset();
         config::reset();
         set_printer(print::PcxColour, "pic.pcx");
@@ -155,7 +154,6 @@ TEST_F(PrintDialog, WholeScreenRequestLastsOnlyForOnePrint) {
 }
 
 TEST_F(PrintDialog, MenuScreensPrintTheHierarchyViewWithTheTitle) {
-    print::register_screens();
     TestWindow main(1, 1, 639, 347);
     ui::show(&main.window);
     screen_state::push(screens::AnalysisMenu);

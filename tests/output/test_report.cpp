@@ -43,7 +43,6 @@ struct ReportTest : ::testing::Test {
         model::reset_state();
         messages::reset();
         files::reset();
-        std::snprintf(files::state.model_name, files::NameSize, "CARS");
         std::snprintf(m.title, sizeof m.title, "  Buying a car");
         goal = add(0, 0, "Goal");
         price = add(1, 0, "Price");
@@ -1460,27 +1459,27 @@ const Golden VisibleElementsReports[] = {
 #define CASES(a) a, static_cast<int>(sizeof a / sizeof a[0])
 
 TEST_F(ReportTest, ModelReportListsEveryElementWithItsTypeWeightAndDescription) {
-    check(CASES(ModelReports), [&](bool tabs, std::string& out) { report::model_report(m, tabs, out); });
+    check(CASES(ModelReports), [&](bool tabs, std::string& out) { report::model_report(m, "CARS", tabs, out); });
 }
 
 TEST_F(ReportTest, WeightsReportInEachModeOfThePrioritiesWindow) {
     model::set_comparison(*goal, 1, 2, -3);
     check(CASES(PairwiseReports), [&](bool tabs, std::string& out) {
-        report::weights_report(m, {0, 0}, report::PairwiseMode, tabs, out);
+        report::weights_report(m, "CARS", {0, 0}, report::PairwiseMode, tabs, out);
     });
     check(CASES(DirectReports), [&](bool tabs, std::string& out) {
-        report::weights_report(m, {1, 1}, report::DirectMode, tabs, out);
+        report::weights_report(m, "CARS", {1, 1}, report::DirectMode, tabs, out);
     });
     value_function();
     check(CASES(ValueFunctionReports), [&](bool tabs, std::string& out) {
-        report::weights_report(m, {1, 0}, report::ValueFunctionMode, tabs, out);
+        report::weights_report(m, "CARS", {1, 0}, report::ValueFunctionMode, tabs, out);
     });
 }
 
 TEST_F(ReportTest, CompositeReportShowsTheLevelsAndTheTableOfTheChart) {
     ASSERT_EQ(model::composite_table(m, 0, 0, 2, 1, table), model::CompositeOk);
     check(CASES(CompositeReports), [&](bool tabs, std::string& out) {
-        report::composite_report(m, {0, 0}, 2, 1, table, false, tabs, out);
+        report::composite_report(m, "CARS", {0, 0}, 2, 1, table, false, tabs, out);
     });
 }
 
@@ -1489,19 +1488,19 @@ TEST_F(ReportTest, RatingsReportOfAnAlternativeAndOfAnAttribute) {
     report::RatingRow rows[report::MaxRatingRows];
     int n = report::rating_rows(m, {2, 0}, rows, report::MaxRatingRows);
     check(CASES(AlternativeRatings), [&](bool tabs, std::string& out) {
-        report::ratings_report(m, {2, 0}, rows, n, tabs, out);
+        report::ratings_report(m, "CARS", {2, 0}, rows, n, tabs, out);
     });
     n = report::rating_rows(m, {1, 0}, rows, report::MaxRatingRows);
     check(CASES(AttributeRatings), [&](bool tabs, std::string& out) {
-        report::ratings_report(m, {1, 0}, rows, n, tabs, out);
+        report::ratings_report(m, "CARS", {1, 0}, rows, n, tabs, out);
     });
 }
 
 TEST_F(ReportTest, MissingWeightsLeaveTheWeightColumnBlankInEveryRow) {
     model::set_comparison(*goal, 1, 2, 0);
     std::string columns, tabs;
-    report::model_report(m, false, columns);
-    report::model_report(m, true, tabs);
+    report::model_report(m, "CARS", false, columns);
+    report::model_report(m, "CARS", true, tabs);
     EXPECT_NE(columns.find(
                   "    1     Goal       **                                                      \n"
                   "    2     Price      Di                                                      \n"
@@ -1524,14 +1523,14 @@ TEST_F(ReportTest, MissingWeightsLeaveTheWeightColumnBlankInEveryRow) {
 
 TEST_F(ReportTest, NonStandardScaleIsNamedInTheHeadAndListedAfterTheLegend) {
     std::string standard;
-    report::model_report(m, false, standard);
+    report::model_report(m, "CARS", false, standard);
     EXPECT_EQ(standard.find("Comparison scale:"), std::string::npos);
     EXPECT_EQ(standard.find("Non-standard"), std::string::npos);
 
     messages::select_language(messages::English);
     model::apply_scale_preset(model::NinthsScale);
     std::string out;
-    report::model_report(m, false, out);
+    report::model_report(m, "CARS", false, out);
     EXPECT_NE(out.find("    Conversion  -\n    Non-standard comparison scale in use\n\n    Number of elements"),
               std::string::npos)
         << out;
@@ -1574,8 +1573,8 @@ TEST_F(ReportTest, ConversionAndTitleInTheHead) {
         m.conversion_mode = c.mode;
         std::snprintf(m.title, sizeof m.title, "%s", c.title);
         std::string columns, tabs;
-        report::weights_report(m, {1, 1}, report::DirectMode, false, columns);
-        report::weights_report(m, {1, 1}, report::DirectMode, true, tabs);
+        report::weights_report(m, "CARS", {1, 1}, report::DirectMode, false, columns);
+        report::weights_report(m, "CARS", {1, 1}, report::DirectMode, true, tabs);
         EXPECT_EQ(columns.substr(0, columns.find("Element\n")), std::string("PRIORITIES - Direct\n\n") + c.columns);
         EXPECT_EQ(tabs.substr(0, tabs.find("Element\n")), std::string("PRIORITIES - Direct\n\n") + c.tabs);
     }
@@ -1589,8 +1588,8 @@ TEST_F(ReportTest, MissingComparisonShowsZeroAndNoWeights) {
     goal->weighting = model::WeightPairwiseStale;
     messages::select_language(messages::English);
     std::string columns, tabs;
-    report::weights_report(m, {0, 0}, report::PairwiseMode, false, columns);
-    report::weights_report(m, {0, 0}, report::PairwiseMode, true, tabs);
+    report::weights_report(m, "CARS", {0, 0}, report::PairwiseMode, false, columns);
+    report::weights_report(m, "CARS", {0, 0}, report::PairwiseMode, true, tabs);
     const std::string matrix_columns =
         "Comparison matrix\n"
         "\n"
@@ -1642,7 +1641,7 @@ TEST_F(ReportTest, ConsistencyLineAndVerdict) {
         goal->weighting = model::WeightPairwise;  // current: the report shows what is stored
         goal->consistency = c.cr;
         std::string out;
-        report::weights_report(m, {0, 0}, report::PairwiseMode, false, out);
+        report::weights_report(m, "CARS", {0, 0}, report::PairwiseMode, false, out);
         EXPECT_NE(out.find(std::string("\n\n") + c.line + "\n\nWeights\n"), std::string::npos) << out;
     }
 }
@@ -1652,7 +1651,7 @@ TEST_F(ReportTest, TwoLowerElementsHaveNoConsistencyToShow) {
     goal->weighting = model::WeightPairwise;
     messages::select_language(messages::English);
     std::string out;
-    report::weights_report(m, {0, 0}, report::PairwiseMode, false, out);
+    report::weights_report(m, "CARS", {0, 0}, report::PairwiseMode, false, out);
     EXPECT_NE(out.find("\n    CR = 0.000  \n\n\nWeights"), std::string::npos) << out;
 }
 
@@ -1672,7 +1671,7 @@ TEST_F(ReportTest, ThirteenBarsAreWrittenInGroupsOfSixSixAndOne) {
     messages::select_language(messages::English);
     ASSERT_EQ(model::composite_table(wide, 0, 0, 1, 0, table), model::CompositeOk);
     std::string out;
-    report::composite_report(wide, {0, 0}, 1, 0, table, false, false, out);
+    report::composite_report(wide, "CARS", {0, 0}, 1, 0, table, false, false, out);
     model::clear_model(wide);
     EXPECT_EQ(out.substr(out.find("Priorities")),
               "Priorities\n"
@@ -1698,8 +1697,8 @@ TEST_F(ReportTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {
     comfort->hidden = 1;
     messages::select_language(messages::English);
     std::string selected, all;
-    report::composite_report(m, {0, 0}, 2, 1, table, true, true, selected);
-    report::composite_report(m, {0, 0}, 2, 1, table, false, true, all);
+    report::composite_report(m, "CARS", {0, 0}, 2, 1, table, true, true, selected);
+    report::composite_report(m, "CARS", {0, 0}, 2, 1, table, false, true, all);
     EXPECT_EQ(selected.substr(selected.find("Priorities")),
               "Priorities\n\n              \tBeta      \n    Price     \t0.15000   \n\n\n");
     EXPECT_NE(all.find("\tAlpha     \tBeta      \n"), std::string::npos);
@@ -1714,8 +1713,8 @@ TEST_F(ReportTest, RatingTextsAreCutToTheirColumns) {
     std::snprintf(row.unit, sizeof row.unit, "kilograms");
     messages::select_language(messages::English);
     std::string columns, tabs;
-    report::ratings_report(m, {2, 0}, &row, 1, false, columns);
-    report::ratings_report(m, {2, 0}, &row, 1, true, tabs);
+    report::ratings_report(m, "CARS", {2, 0}, &row, 1, false, columns);
+    report::ratings_report(m, "CARS", {2, 0}, &row, 1, true, tabs);
     EXPECT_NE(columns.find("\n    Weight      -1.2345678  0.00012345  1234567890  kilogram\n\n\n\n"), std::string::npos)
         << columns;
     EXPECT_NE(tabs.find("\nWeight    \t-1.2345678\t0.00012345\t1234567890\tkilogram\n\n\n\n"), std::string::npos) << tabs;
@@ -1727,7 +1726,7 @@ TEST_F(ReportTest, VisibleElementsReportListsTheDialogsRowsWithTheirMarks) {
         messages::set_current_language(g.language);
         messages::select_language(g.language);
         std::string out;
-        report::visible_elements_report(m, rows, 2, g.language == messages::English, g.tabs, out);
+        report::visible_elements_report(m, "CARS", rows, 2, g.language == messages::English, g.tabs, out);
         EXPECT_EQ(out, cp437(g.expected)) << language_name(g.language) << (g.tabs ? ", tabs" : ", columns");
     }
 }
@@ -1738,7 +1737,7 @@ TEST_F(ReportTest, ElementsTheTopDoesNotReachShowNoOldPriority) {
     orphan->composite = 0.9f;  // left by an earlier computation, before it was cut off
     messages::select_language(messages::English);
     std::string out;
-    report::model_report(m, false, out);
+    report::model_report(m, "CARS", false, out);
     EXPECT_NE(out.find("    2     Orphan     Di     0.000    "), std::string::npos) << out;
     EXPECT_NE(out.find("    3     Alpha      Al     0.700    "), std::string::npos) << out;
 }
@@ -1749,7 +1748,7 @@ TEST_F(ReportTest, ModelReportFromTheMenusListsEveryElement) {
         for (int p = 0; p < 40; ++p) add(l, p, "Extra");
     messages::select_language(messages::English);
     std::string out;
-    report::model_report(m, false, out);
+    report::model_report(m, "CARS", false, out);
     EXPECT_NE(out.find("    Number of elements    = 126\n"), std::string::npos);
     int rows = 0;
     for (std::size_t at = 0; (at = out.find("Extra", at)) != std::string::npos; ++at) ++rows;

@@ -56,8 +56,6 @@ protected:
         model::reset_state();
         files::reset();
         report::reset_report();
-        screens::reset();
-        report::register_screens();
         model::Element* goal = add(0, 0, "Goal");
         add(1, 0, "A");
         add(1, 1, "B");
@@ -92,13 +90,13 @@ protected:
     void press_write() { ui_harness::click(30 + 63 + 20, 30 + 50 + 5); }
     std::string model_report() {
         std::string r;
-        report::model_report(m, false, r);
+        report::model_report(m, "JOB", false, r);
         return crlf(r);
     }
 };
 
 TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport) {
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     ASSERT_TRUE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::ReportDialog);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text), "TEXT Report");
@@ -116,16 +114,16 @@ TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport
 
 TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesTheFile) {
     const std::string report = model_report();
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     ui_harness::key(KeyEnter);  // Add to a file that does not exist yet: with the preamble
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     ui_harness::key(KeyEnter);  // Add to it: no second preamble
     std::string written = slurp(dir.path / "kd.out");
     std::smatch head;
     ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous));
     EXPECT_EQ(written.substr(head.length()), report + report);
 
-    report::report_command(m, {0, 0}, false);  // the append flag is cleared on opening
+    report::report_command(m, "JOB", {0, 0}, false);  // the append flag is cleared on opening
     press_write();
     EXPECT_FALSE(dialog_open());
     written = slurp(dir.path / "kd.out");
@@ -135,19 +133,19 @@ TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesThe
 }
 
 TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
-    report::report_command(m, {0, 0}, true);
+    report::report_command(m, "JOB", {0, 0}, true);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text),
                  "TEXT Report/tabs");
     replace_name("res.txt");
     ui_harness::key(KeyEnter);
     EXPECT_STREQ(report::output_name(), "res.txt");
     std::string tabs;
-    report::model_report(m, true, tabs);
+    report::model_report(m, "JOB", true, tabs);
     const std::string written = slurp(dir.path / "res.txt");
     EXPECT_EQ(written.substr(written.size() - crlf(tabs).size()), crlf(tabs));
     EXPECT_FALSE(fs::exists(dir.path / "kd.out"));
 
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     EXPECT_STREQ(report::output_name(), "res.txt");
 }
 
@@ -162,7 +160,7 @@ TEST_F(ReportDialog, PrinterDeviceNamedWithAColonGetsTheReportAndTheEntryLosesTh
     chmod(queue.c_str(), 0755);
     setenv("PATH", (dir.path / "bin").c_str(), 1);
 
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     replace_name("PRN:");
     press_write();
     setenv("PATH", old_path.c_str(), 1);
@@ -180,7 +178,8 @@ int reports_made = 0;
 
 TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNothing) {
     // Making a report may change the model (weights being edited are taken over): it is
-    // not made at all when the output cannot be opened.
+    // not made at all when the output cannot be opened. The test owns the row here.
+    screens::reset();
     screens::define(screens::FileMenu, {nullptr, [](const screens::Context&, std::string& out, bool) {
                                             ++reports_made;
                                             out += "report\n";
@@ -188,7 +187,7 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
     reports_made = 0;
     for (const char* name : {"", "NODIR\\R.OUT"}) {
         SCOPED_TRACE(name);
-        report::report_command(m, {0, 0}, false);
+        report::report_command(m, "JOB", {0, 0}, false);
         replace_name(name);
         ui_harness::key(KeyEnter);
         EXPECT_FALSE(dialog_open());
@@ -210,20 +209,20 @@ TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
     ASSERT_GT(model_report().size(), 200u);
     {
         FileSizeLimit limit(earlier.size() + 100);
-        report::report_command(m, {0, 0}, false);
+        report::report_command(m, "JOB", {0, 0}, false);
         ui_harness::key(KeyEnter);  // "Add"
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier);
     ui_harness::key(KeyEnter);  // OK
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     ui_harness::key(KeyEnter);
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier + model_report());
 
     fs::remove(dir.path / "kd.out");
     {
         FileSizeLimit limit(100);
-        report::report_command(m, {0, 0}, false);
+        report::report_command(m, "JOB", {0, 0}, false);
         ui_harness::key(KeyEnter);
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
@@ -249,7 +248,7 @@ TEST_F(ReportDialog, ScreensWithoutAReport) {
         screen_state::clear();
         if (c.code != screens::Empty) screen_state::push(c.code);
         const int depth = screen_state::depth();
-        report::report_command(m, {0, 0}, false);
+        report::report_command(m, "JOB", {0, 0}, false);
         EXPECT_FALSE(dialog_open());
         EXPECT_EQ(ui::is_open(ui::main_box()), c.message);
         if (c.message) {
@@ -278,7 +277,7 @@ void shot(const char* name) {
 }
 
 TEST_F(ReportDialog, DialogLayout) {
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     shot("report_dialog");
     // Window at (30, 30) 280x70; title bar (3, 3) 272x15 in the title colour.
     const int bar = colours::role[7];
@@ -292,7 +291,7 @@ TEST_F(ReportDialog, DialogLayout) {
 }
 
 TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
-    report::report_command(m, {0, 0}, false);
+    report::report_command(m, "JOB", {0, 0}, false);
     ui_harness::key(KeyEsc);
     EXPECT_FALSE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::FileMenu);

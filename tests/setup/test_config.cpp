@@ -24,6 +24,7 @@ protected:
     TempDir dir;
     model::Model m;
     config::Config c;
+    float scale[config::ScaleCount] = {9, 8, 7, 6, 5, 4, 3, 2, 1};
 
     void SetUp() override {
         messages::reset();
@@ -33,15 +34,17 @@ protected:
         config::reset();
         c = config::settings;
     }
-    bool parse(const std::string& text) { return config::parse_config(text.data(), text.size(), c); }
+    bool parse(const std::string& text) {
+        return config::parse_config(text.data(), text.size(), c, scale);
+    }
     void put_cnf(const std::string& text) { put_file(dir.path / "kd.cnf", text); }
 };
 
 TEST_F(Config, WrittenWithTheFixedLineFormats) {
     std::strcpy(c.texts.text[1][0], "equal");
-    c.scale_value[1] = 7.5f;
-    c.scale_value[2] = 9.0f / 7.0f;
-    std::string text = config::format_config(c);
+    scale[1] = 7.5f;
+    scale[2] = 9.0f / 7.0f;
+    std::string text = config::format_config(c, scale);
 
     std::string expected = std::string(Header) + "2,1\n0,'lpt1'\n";
     for (int l = 0; l < 3; ++l)
@@ -53,10 +56,11 @@ TEST_F(Config, WrittenWithTheFixedLineFormats) {
     config::Config back = c;
     for (auto& lang : back.texts.text)
         for (auto& t : lang) t[0] = '\0';
-    ASSERT_TRUE(config::parse_config(text.data(), text.size(), back));
+    float back_scale[config::ScaleCount] = {};
+    ASSERT_TRUE(config::parse_config(text.data(), text.size(), back, back_scale));
     EXPECT_STREQ(back.texts.text[1][0], column("equal").c_str());
     EXPECT_STREQ(back.texts.text[2][8], c.texts.text[2][8]);  // the built-in ones are 21 long
-    EXPECT_FLOAT_EQ(back.scale_value[2], 1.28571f);
+    EXPECT_FLOAT_EQ(back_scale[2], 1.28571f);
 }
 
 TEST_F(Config, LinesTwoAndThree) {
@@ -114,11 +118,11 @@ TEST_F(Config, HeaderTakesAnyTwoVersionCharacters) {
 TEST_F(Config, ThreeLinesOnlyKeepTextsAndScale) {
     std::strcpy(c.texts.text[0][0], "mine");
     config::ComparisonTexts before = c.texts;
-    c.scale_value[0] = 4;
+    scale[0] = 4;
     ASSERT_TRUE(parse(std::string(Header) + "1,0\n2,'lpt3'\n"));
     EXPECT_EQ(c.colour_scheme, 1);
     EXPECT_EQ(std::memcmp(&c.texts, &before, sizeof before), 0);
-    EXPECT_EQ(c.scale_value[0], 4.0f);
+    EXPECT_EQ(scale[0], 4.0f);
 }
 
 TEST_F(Config, TextLines) {
@@ -132,8 +136,8 @@ TEST_F(Config, TextLines) {
     EXPECT_EQ(std::string(c.texts.text[0][1]), "short" + std::string(16, ' '));
     EXPECT_EQ(std::string(c.texts.text[0][2]), std::string(21, ' '));
     EXPECT_EQ(std::string(c.texts.text[2][8]), "line 26" + std::string(14, ' '));
-    EXPECT_EQ(c.scale_value[0], 1.0f);
-    EXPECT_EQ(c.scale_value[8], 9.0f);
+    EXPECT_EQ(scale[0], 1.0f);
+    EXPECT_EQ(scale[8], 9.0f);
 }
 
 TEST_F(Config, EndOfFileOrByte255StopsTheTexts) {
@@ -142,16 +146,16 @@ TEST_F(Config, EndOfFileOrByte255StopsTheTexts) {
     EXPECT_EQ(std::string(c.texts.text[0][0]), column("").replace(0, 5, "first"));
     EXPECT_EQ(std::string(c.texts.text[0][1]), column("").replace(0, 3, "sec"));
     EXPECT_STREQ(c.texts.text[0][2], "kept");
-    EXPECT_EQ(c.scale_value[0], 9.0f);  // the scale read starts at the 255 and fails
+    EXPECT_EQ(scale[0], 9.0f);  // the scale read starts at the 255 and fails
 }
 
 TEST_F(Config, MissingScaleNumbersKeepTheirValues) {
     std::string lines = std::string(Header) + "2,1\n0,'lpt1'\n";
     for (int i = 0; i < 27; ++i) lines += "t\n";
     ASSERT_TRUE(parse(lines + "9 5.5 x 3"));
-    EXPECT_EQ(c.scale_value[1], 5.5f);
-    EXPECT_EQ(c.scale_value[2], 7.0f);
-    EXPECT_EQ(c.scale_value[3], 6.0f);  // nothing after the failure is read
+    EXPECT_EQ(scale[1], 5.5f);
+    EXPECT_EQ(scale[2], 7.0f);
+    EXPECT_EQ(scale[3], 6.0f);  // nothing after the failure is read
 
     float scale[9] = {0};
     ASSERT_TRUE(config::parse_config_scale((lines + "2 3").data(), lines.size() + 3, scale));
@@ -161,13 +165,13 @@ TEST_F(Config, MissingScaleNumbersKeepTheirValues) {
 }
 
 TEST_F(Config, ScaleValuesOutOfRangeAreWrittenAsNumbers) {
-    c.scale_value[0] = INFINITY;
-    c.scale_value[1] = NAN;
-    std::string text = config::format_config(c);
+    scale[0] = INFINITY;
+    scale[1] = NAN;
+    std::string text = config::format_config(c, scale);
     EXPECT_EQ(text.substr(text.size() - 28), "3.40282e+38 0 7 6 5 4 3 2 1 ");
-    c.scale_value[2] = 0;
+    scale[2] = 0;
     ASSERT_TRUE(parse(text));
-    EXPECT_EQ(c.scale_value[2], 7.0f);  // the values after them are read as well
+    EXPECT_EQ(scale[2], 7.0f);  // the values after them are read as well
 }
 
 TEST_F(Config, Numbers) {

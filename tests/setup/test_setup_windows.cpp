@@ -38,9 +38,7 @@ protected:
         UiTest::SetUp();
         model::reset_state();
         config::reset();
-        screens::reset();
         setup::reset_setup_windows();
-        setup::register_screens();
         model::init_model(m);
         goal = add(0, 0, "Goal");
         add(1, 0, "A");

@@ -20,16 +20,14 @@ class AnalysisWindowTest : public ui_harness::UiTest {
 protected:
     model::Model& m = fixture_model();
 
-    // The window's own reset and register_screens().
+    // The window's own reset.
     virtual void register_window() = 0;
 
     void SetUp() override {
         UiTest::SetUp();
         editor::attach_model(m);
         editor::reset();
-        editor::register_editor_classes();
         editor::reset_visible_elements();
-        screens::reset();
         register_window();
         screen_state::push(screens::AnalysisMenu);
     }

@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/wiring.h"
 #include "base/colours.h"
 #include "base/messages.h"
+#include "input/commands.h"
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"
@@ -14,6 +16,7 @@
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 #include "ui/window_stack.h"
 
@@ -37,11 +40,17 @@ void start() {
     keys::reset();
     registry::clear();
     registry::set_count(1);
-    ui::reset_widget_classes();
     ui::reset_window_stack();
     ui::reset_caret();
     screen_state::reset();
-    ui::init_toolkit();
+    install();
+}
+
+void install() {
+    ui::reset_widget_classes();
+    screens::reset();
+    commands::reset();
+    wiring::install();
 }
 
 void stop() {

@@ -11,6 +11,9 @@ namespace ui_harness {
 
 // Start everything from a clean state (safe to call again for the next test).
 void start();
+// Hooks, widget classes and screen rows as the program sets them at start-up (no
+// commands: a test sets the ones it needs). Part of start().
+void install();
 void stop();
 
 // Palette index at an absolute screen position.

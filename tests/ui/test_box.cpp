@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(BoxTest, TheEventLoopServesTheBoxUntilItCloses) {
 }
 
 TEST_F(BoxTest, ClickOnNoInTheThreeButtonBox) {
-    ui::question_box_3("Save ?", 50, 60, yes, no);
+    ui::show_box(screens::Box, ui::question_box_3, "Save ?", 50, 60, yes, no);
     Button* b = buttons_of(ui::main_box())[1];
     ui_harness::click(50 + b->x + 5, 60 + b->y + 5);
     EXPECT_EQ(answers, std::vector<std::string>{"no"});

@@ -30,7 +30,6 @@ protected:
 
     void SetUp() override {
         UiTest::SetUp();
-        ui::register_element_diagram_class();
         model::init_model(m);
     }
     void TearDown() override {

@@ -31,7 +31,6 @@ class GridTest : public ui_harness::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ui::register_grid_classes();
         for (int r = 0; r < Rows; ++r) {
             names[r] = "name";
             std::strcpy(text_buf[r], "ab");

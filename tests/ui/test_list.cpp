@@ -24,11 +24,6 @@ const char* const Names[10] = {"alpha", "beta", "gamma", "delta", "eps",
 
 class ListTest : public ui_harness::UiTest {
 protected:
-    void SetUp() override {
-        UiTest::SetUp();
-        ui::register_list_classes();
-    }
-
     // A window holding the widgets, shown at (WinX, WinY).
     void open(std::vector<Widget*> widgets) {
         members = widgets;

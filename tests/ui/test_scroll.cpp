@@ -33,7 +33,6 @@ class ScrollTest : public ui_harness::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ui::register_scroll_classes();
         // Any otherwise unused kind stands in for the owner.
         ui::set_widget_class(WidgetKind::PriorityPlane, {count_draw, nullptr, nullptr, false});
         owner_draws = 0;

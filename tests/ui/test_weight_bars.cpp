@@ -37,7 +37,6 @@ class WeightBarsTest : public ui_harness::UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        ui::register_weight_bars_classes();
         ui::reset_weight_bars();
     }
 

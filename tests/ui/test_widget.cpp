@@ -161,6 +161,7 @@ TEST_F(WidgetTest, SelectTakesWhichKeys) {
 TEST_F(WidgetTest, ClassRowsForOtherKindsAndThePointerHiddenWhileDrawing) {
     static int drawn, handled;
     drawn = handled = 0;
+    ui::reset_widget_classes();
     ui::set_widget_class(WidgetKind::Grid,
                          WidgetClass{[](Widget*) {
                                          ++drawn;

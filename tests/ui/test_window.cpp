@@ -151,7 +151,6 @@ TEST_F(WindowTest, RedrawAllShowsTheNewLanguageAndKeepsTheRows) {
 // Fields, lists and grids draw beyond their header's size (a field box, an embedded
 // scroll bar); a window that covered only that part must still get it back.
 TEST_F(WindowTest, ClosingRepaintsFieldBoxesAndEmbeddedScrollBars) {
-    ui::register_list_classes();
     char text[21] = "kd.mod";
     char* slot = text;
     Field field{{{WidgetKind::TextField, 10, 30, 0, 0}, 0, nullptr}, &slot, 20};

@@ -449,7 +449,6 @@ TEST_F(PrioritiesTest, NonStandardScaleShowsMeasureAndScaleColumn) {
 TEST_F(PrioritiesTest, LoadRebuildReopensTheWindow) {
     build(4);
     const screens::Row& row = screens::row(screens::Priorities);
-    priorities::register_screens();
     ASSERT_NE(row.behaviour.reopen, nullptr);
     row.behaviour.reopen({m, {0, 0}});
     EXPECT_TRUE(window_open());

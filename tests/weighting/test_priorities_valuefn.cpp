@@ -452,7 +452,6 @@ TEST_F(ValuefnTest, LeavingAndClosingTakeTheTypedFieldOver) {
 
 TEST_F(ValuefnTest, ReportShowsTheFieldsAsTyped) {
     open_valuefn();
-    priorities::register_screens();
     type_into(Unit, "km");
     type_into(AttributeMax, "7", 0);  // shown, not yet taken over
     std::string out;

@@ -366,7 +366,6 @@ TEST_F(RatingsTest, ClearAllAsksFirst) {
 }
 
 TEST_F(RatingsTest, ReportPrintsTheRowsAsTheWindowShowsThem) {
-    ratings::register_screens();
     const auto report = screens::row(screens::Ratings).behaviour.report;
     ASSERT_NE(report, nullptr);
     model::set_rating(*alpha, "Price", 70);
