@@ -117,6 +117,19 @@ struct RatingsWindow {
                                      nullptr};
         for (int i = 0; i < 13; ++i) attribute_members[i] = attribute[i];
         window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
+        clear_rows();
+        kind = NoWindow;
+        model = nullptr;
+        element = nullptr;
+        next_row = 0;
+        updating = false;
+        asked_row = -1;
+        limit = 0;
+        before.count = 0;
+    }
+
+    // Every row empty, each column's texts in the row's own buffers.
+    void clear_rows() {
         for (int r = 0; r < MaxRows; ++r) {
             name_values[r] = name[r];
             rating_values[r] = rating[r];
@@ -128,14 +141,6 @@ struct RatingsWindow {
             shown[r][0] = 0;
             name_editable[r] = rating_editable[r] = 0;
         }
-        kind = NoWindow;
-        model = nullptr;
-        element = nullptr;
-        next_row = 0;
-        updating = false;
-        asked_row = -1;
-        limit = 0;
-        before.count = 0;
     }
 };
 
