@@ -48,6 +48,7 @@ MainWindow mw;
 void title_field_action() { open_title_dialog(); }
 
 void MainWindow::reset() {
+    init_menus();
     window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
     frame = Frame{{WidgetKind::Frame, 1, 1, 637, 334}};
     menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
@@ -90,7 +91,6 @@ void MainWindow::reset() {
 
 void build() {
     if (mw.built) return;
-    init_menus();
     mw.reset();
     mw.built = true;
 }
@@ -180,7 +180,6 @@ int rebuilding_code() { return mw.rebuilding; }
 
 void reset() {
     reset_menus();
-    init_menus();
     mw.reset();
     mw.built = true;
     init_title_dialog();

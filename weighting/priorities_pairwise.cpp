@@ -94,6 +94,7 @@ struct PairwiseState {
     void make_readouts();
     void make_buttons();
     void make_scale_column();
+    void refresh_hint_label();
 };
 PairwiseState st;
 bool built = false;
@@ -118,15 +119,15 @@ bool complete(const model::Element& e) {
 
 void convert(const char* utf8, char* out, int size) { messages::utf8_to_cp437(utf8, out, size); }
 
-void refresh_hint_label() {
-    convert(HintTexts[messages::current_language()][0], st.hint_label, HintTextSize);
-    st.hint_slot = st.hint_label;
+void PairwiseState::refresh_hint_label() {
+    convert(HintTexts[messages::current_language()][0], hint_label, HintTextSize);
+    hint_slot = hint_label;
 }
 
 // The matrix is drawn with every full draw of the window, also after a change of language:
 // the texts of this mode that live outside the message table follow the language there.
 void draw_matrix_row(Widget* w) {
-    refresh_hint_label();
+    st.refresh_hint_label();
     mainwin::draw_comparison_matrix(w);
 }
 
