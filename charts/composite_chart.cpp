@@ -49,25 +49,25 @@ const char* const BarKeys = "1234567890*#%&/=<>!?";
 const char* const SegmentKeys = "ABCDEFGHIJKLMNOPQRST";
 
 void esc_pressed();
-void s_pressed();
-void g_pressed();
-void f_pressed();
+void visible_pressed();
+void numbers_pressed();
+void freeze_pressed();
 void level_chosen(Group* group, int id, int key);
 
 // Module state of the chart: the buttons it places and registers, the scroll bar of the
 // numbers mode and the scale memory.
 struct ChartState {
-    Button g, f;
+    Button numbers, freeze;
     ScrollBar bar;
     bool fixed;
     float frozen_top;
     float last_top;
 
     void reset() {
-        g = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG, g_pressed);
-        g.label = messages::fixed_slot(FixedG);
-        f = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF, f_pressed);
-        f.label = messages::fixed_slot(FixedF);
+        numbers = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG, numbers_pressed);
+        numbers.label = messages::fixed_slot(FixedG);
+        freeze = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF, freeze_pressed);
+        freeze.label = messages::fixed_slot(FixedF);
         bar = ScrollBar{};
         fixed = false;
         frozen_top = 1.0f;
@@ -112,7 +112,7 @@ struct CompositeWindow {
     OverviewMap map;
     LevelSelector bar_selector, segment_selector;
     CompositeChart chart;
-    Button s;
+    Button visible;
     Widget* members[19];
     Window window;
 
@@ -146,11 +146,11 @@ struct CompositeWindow {
         chart.scale_top = 1.0f;
         chart.show_all = 1;
         chart.table = &results;
-        s = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS, s_pressed);
+        visible = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS, visible_pressed);
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &model_label, &map, &element_label, &name_label,
                                 &conversion, &bars_label, &bar_selector.group, &segments_label,
-                                &segment_selector.group, &chart, &s, nullptr};
+                                &segment_selector.group, &chart, &visible, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
@@ -195,9 +195,9 @@ void place_controls(CompositeChart* c) {
     c->plot_height = ph;
     c->axis_x = c->x + 6 * CharWidth;
     c->axis_bottom = c->y + ph;
-    cs.g.x = cs.f.x = c->axis_x + pwc - 20;
-    cs.g.y = c->axis_bottom + 2;
-    cs.f.y = c->axis_bottom + 14;
+    cs.numbers.x = cs.freeze.x = c->axis_x + pwc - 20;
+    cs.numbers.y = c->axis_bottom + 2;
+    cs.freeze.y = c->axis_bottom + 14;
     cs.bar.kind = WidgetKind::VScrollBar;
     cs.bar.x = c->axis_x + pwc + 10 * CharWidth;
     cs.bar.y = c->y;
@@ -383,26 +383,26 @@ void redraw_chart_area() {
         mouse::show();
     }
     ui::draw(&cw.chart);
-    ui::draw(&cw.s);
+    ui::draw(&cw.visible);
 }
 
-void s_pressed() {
-    if (cw.model) editor::open_visible_elements(*cw.model, &cw.s, redraw_chart_area);
+void visible_pressed() {
+    if (cw.model) editor::open_visible_elements(*cw.model, &cw.visible, redraw_chart_area);
 }
 
-void g_pressed() {
+void numbers_pressed() {
     cw.chart.numbers = !cw.chart.numbers;
     cs.bar.position = ScrollToEnd;
     if (!cw.chart.numbers) cs.bar.no_thumb = 1;  // hidden: ignores clicks
     redraw_chart_area();
 }
 
-void f_pressed() {
+void freeze_pressed() {
     cs.fixed = !cs.fixed;
-    cs.f.id = cs.fixed ? 1 : 0;
+    cs.freeze.id = cs.fixed ? 1 : 0;
     if (cs.fixed) {
         cs.frozen_top = cs.last_top;
-        ui::draw(&cs.f);
+        ui::draw(&cs.freeze);
     } else {
         redraw_chart_area();
     }
@@ -465,8 +465,8 @@ void place_map(int first, int levels, int position) {
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     build();
     place_controls(&cw.chart);
-    cw.s.x = ChartX + ChartWidth - 13 * CharWidth - 20;
-    cw.s.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
+    cw.visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
+    cw.visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
 
     model::Element* top = model::element_at(m, cell.level, cell.position);
     if (!top) return;
@@ -499,7 +499,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     cs.bar.position = ScrollToEnd;
     cs.bar.no_thumb = cw.chart.numbers ? 0 : 1;
     cw.chart.scale_top = 1.0f;
-    cw.s.id = editor::s_button_state();
+    cw.visible.id = editor::visible_button_state();
     ui::show(&cw.window);
     screen_state::push(screens::Composite);
 }
@@ -540,7 +540,7 @@ void draw_chart(Widget* w) {
     // A repair draws the chart at a position relative to the piece it restores; the
     // buttons and the scroll bar are placed for the draw and put back afterwards, so that
     // their hit tests keep using the window's coordinates.
-    const int home[6] = {cs.g.x, cs.g.y, cs.f.x, cs.f.y, cs.bar.x, cs.bar.y};
+    const int home[6] = {cs.numbers.x, cs.numbers.y, cs.freeze.x, cs.freeze.y, cs.bar.x, cs.bar.y};
     place_controls(c);
 
     c->show_all = editor::show_all() ? 1 : 0;
@@ -574,16 +574,16 @@ void draw_chart(Widget* w) {
     else
         draw_bars_and_legend(c);
     mouse::show();
-    ui::draw(&cs.g);
-    ui::draw(&cs.f);
-    cs.g.x = home[0], cs.g.y = home[1], cs.f.x = home[2], cs.f.y = home[3];
+    ui::draw(&cs.numbers);
+    ui::draw(&cs.freeze);
+    cs.numbers.x = home[0], cs.numbers.y = home[1], cs.freeze.x = home[2], cs.freeze.y = home[3];
     cs.bar.x = home[4], cs.bar.y = home[5];
 }
 
 void install_chart(Widget* w) {
     place_controls(static_cast<CompositeChart*>(w));
-    ui::install(&cs.g);
-    ui::install(&cs.f);
+    ui::install(&cs.numbers);
+    ui::install(&cs.freeze);
     ui::install(&cs.bar);
 }
 
@@ -602,9 +602,9 @@ void register_screens() {
 
 Window* window() { build(); return &cw.window; }
 CompositeChart* chart() { build(); return &cw.chart; }
-Button* s_button() { build(); return &cw.s; }
-Button* g_button() { build(); return &cs.g; }
-Button* f_button() { build(); return &cs.f; }
+Button* visible_button() { build(); return &cw.visible; }
+Button* numbers_button() { build(); return &cs.numbers; }
+Button* freeze_button() { build(); return &cs.freeze; }
 ScrollBar* scroll_bar() { build(); return &cs.bar; }
 Group* bar_selector() { build(); return &cw.bar_selector.group; }
 Group* segment_selector() { build(); return &cw.segment_selector.group; }

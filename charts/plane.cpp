@@ -45,7 +45,7 @@ constexpr int CaptionAreaLeft = 10, CaptionAreaRight = 478;
 constexpr int Entries = model::MaxRatings + 1;
 
 void esc_pressed();
-void s_pressed();
+void visible_pressed();
 void invert_x_pressed();
 void invert_y_pressed();
 void lists_notified(Group* group, int id, int key);
@@ -58,7 +58,7 @@ struct PlaneWindow {
     ui::DialogParts parts;
     Label dash, title, x_label, y_label, x_entry_label, y_entry_label, caption, conversion;
     PriorityPlane plot;
-    Button s, invert_x, invert_y;
+    Button visible, invert_x, invert_y;
     ListBox x_list, y_list;
     Widget* list_members[3];
     Group lists;
@@ -88,13 +88,13 @@ struct PlaneWindow {
                                               PlotWidth, PlotHeight);
         plot.values = &values;
         const WidgetKind Push = WidgetKind::PushButton;
-        s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);
+        visible = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, visible_pressed);
         invert_x = ui::make_button(Push, 530, 250, 78, MsgInvertX, 0, invert_x_pressed);
         invert_y = ui::make_button(Push, 530, 140, 78, MsgInvertY, 0, invert_y_pressed);
         make_lists();
         // The plot first: its draw refreshes the texts the labels and lists show.
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
-                                &dash, &title, &plot, &s, &lists, &x_label, &y_label,
+                                &dash, &title, &plot, &visible, &lists, &x_label, &y_label,
                                 &x_entry_label, &y_entry_label, &caption, &conversion,
                                 &invert_x, &invert_y, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
@@ -202,8 +202,8 @@ void close_window() {
 
 void esc_pressed() { close_window(); }
 
-void s_pressed() {
-    if (pw.model) editor::open_visible_elements(*pw.model, &pw.s, redraw_plot);
+void visible_pressed() {
+    if (pw.model) editor::open_visible_elements(*pw.model, &pw.visible, redraw_plot);
 }
 
 void invert_x_pressed() {
@@ -379,7 +379,7 @@ void open(model::Model& m, model::Cell cell) {
     pw.title_text = m.title;
     pw.conversion.text = charts::conversion_text(m.conversion_mode);
     pw.plot.invert_x = pw.plot.invert_y = 0;
-    pw.s.id = editor::s_button_state();
+    pw.visible.id = editor::visible_button_state();
     ui::show(&pw.window);
     screen_state::push(screens::Plane);
 }
@@ -398,7 +398,7 @@ ListBox* x_list() { build(); return &pw.x_list; }
 ListBox* y_list() { build(); return &pw.y_list; }
 Button* invert_x_button() { build(); return &pw.invert_x; }
 Button* invert_y_button() { build(); return &pw.invert_y; }
-Button* s_button() { build(); return &pw.s; }
+Button* visible_button() { build(); return &pw.visible; }
 int x_entry() { return pw.x_entry; }
 int y_entry() { return pw.y_entry; }
 int entry_count() { return pw.entry_count; }

@@ -45,7 +45,7 @@ constexpr std::uint16_t CurvePatterns[8] = {0xAAF0, 0xAAAA, 0x0F0F, 0xCCCC, 0x00
 constexpr int RatingSteps = 20;  // a rating curve has 21 points
 
 void esc_pressed();
-void s_pressed();
+void visible_pressed();
 void chooser_notified(Group* group, int id, int key);
 
 struct SensitivityWindow {
@@ -55,7 +55,7 @@ struct SensitivityWindow {
     Widget* chooser_members[2];
     Group chooser_group;
     SensitivityGraph graph;
-    Button s;
+    Button visible;
     Widget* members[14];
     Window window;
 
@@ -96,12 +96,12 @@ struct SensitivityWindow {
         graph.chooser = &chooser;
         graph.results = &results;
         graph.bottom = WindowHeight;
-        s = ui::make_button(WidgetKind::PushButton, SButtonX, SButtonY, SmallButton, MsgS,
-                            -KeyAltS, s_pressed);
+        visible = ui::make_button(WidgetKind::PushButton, SButtonX, SButtonY, SmallButton, MsgS,
+                            -KeyAltS, visible_pressed);
         // The caption after the graph: the graph's draw writes the caption's text.
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &chooser_group, &graph, &caption,
-                                &conversion, &s, nullptr};
+                                &conversion, &visible, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
@@ -286,11 +286,11 @@ void redraw_graph_area() {
     }
     ui::draw(&sw.graph);
     ui::draw(&sw.caption);
-    ui::draw(&sw.s);
+    ui::draw(&sw.visible);
 }
 
-void s_pressed() {
-    if (sw.model) editor::open_visible_elements(*sw.model, &sw.s, redraw_graph_area);
+void visible_pressed() {
+    if (sw.model) editor::open_visible_elements(*sw.model, &sw.visible, redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -470,7 +470,7 @@ void open(model::Model& m, model::Cell cell) {
     sw.chooser.cell = cell;
     sw.title_text = m.title;
     sw.conversion.text = charts::conversion_text(m.conversion_mode);
-    sw.s.id = editor::s_button_state();
+    sw.visible.id = editor::visible_button_state();
     ui::show(&sw.window);
     screen_state::push(screens::Sensitivity);
 }
@@ -487,7 +487,7 @@ void register_screens() { screens::define(screens::Sensitivity, {.reopen = reope
 Window* window() { build(); return &sw.window; }
 SensitivityGraph* graph() { build(); return &sw.graph; }
 ElementDiagram* chooser() { build(); return &sw.chooser; }
-Button* s_button() { build(); return &sw.s; }
+Button* visible_button() { build(); return &sw.visible; }
 int chosen() { return sw.index; }
 const model::SensitivityResults& results() { return sw.results; }
 const char* caption() { return sw.caption_buffer; }

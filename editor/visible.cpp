@@ -46,7 +46,7 @@ struct VisibleDialog {
     const char* mark_values[MaxDescriptionRows];
 
     model::Model* model;
-    Button* s_button;
+    Button* visible_button;
     void (*closed)();
 
     void reset() {
@@ -74,7 +74,7 @@ struct VisibleDialog {
         window = Window{{WidgetKind::Window, 100, 30, 350, 240}, members};
         rows.count = 0;
         model = nullptr;
-        s_button = nullptr;
+        visible_button = nullptr;
         closed = nullptr;
     }
 };
@@ -124,11 +124,11 @@ void esc_pressed() {
         if (e->hidden != hidden && d.model) d.model->unchanged = 0;
         e->hidden = hidden;
     }
-    if (d.s_button) d.s_button->id = s_button_state();
+    if (d.visible_button) d.visible_button->id = visible_button_state();
     screen_state::pop();
     void (*closed)() = d.closed;
     d.closed = nullptr;
-    d.s_button = nullptr;
+    d.visible_button = nullptr;
     if (closed)
         closed();
     else if (Window* top = ui::top_window())
@@ -143,13 +143,13 @@ void set_visible_choice(int choice) { state().choice = choice == ShowSelected ? 
 
 void all_elements_visible() { set_visible_choice(ShowAll); }
 
-int s_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
+int visible_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
 
-void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) {
+void open_visible_elements(model::Model& m, Button* visible_button, void (*closed)()) {
     VisibleDialog& d = dlg();
     if (ui::is_open(&d.window)) return;
     d.model = &m;
-    d.s_button = s_button;
+    d.visible_button = visible_button;
     d.closed = closed;
     d.choice_group.current = visible_choice();
 

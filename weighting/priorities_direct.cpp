@@ -15,13 +15,13 @@ constexpr int AltG = 1034;
 
 void norm_action();
 void import_action();
-void g_action() { ui::bars_toggle_numeric(); }
+void numbers_action() { ui::bars_toggle_numeric(); }
 
 struct DirectState {
     Label element_label;
     Label name_label;
     messages::Slot name_text;
-    Button norm, import, g;
+    Button norm, import, numbers;
     Widget* members[7];
 
     void reset(Shared& shared) {
@@ -31,9 +31,9 @@ struct DirectState {
         const WidgetKind Push = WidgetKind::PushButton;
         norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
         import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
-        g = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG, g_action);
+        numbers = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG, numbers_action);
         Widget* const list[] = {&element_label, &name_label, &shared.direct_editor,
-                                &norm, &import, &g, nullptr};
+                                &norm, &import, &numbers, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];
     }
 };

@@ -76,7 +76,7 @@ struct PairwiseState {
     Label verdict_label;
     messages::Slot empty_slot;
     int verdict;
-    Button g;
+    Button numbers;
     Label scale_value[Steps];
     messages::Slot scale_value_text[Steps];
     Label scale_title;
@@ -208,7 +208,7 @@ void PairwiseState::make_buttons() {
     const WidgetKind Push = WidgetKind::PushButton;
     next = ui::make_button(Push, 428, 260, 72, MsgNext, KeyEnter, next_action);
     clear = ui::make_button(Push, 520, 260, 72, MsgClear, 0, clear_action);
-    g = ui::make_button(Push, 595, 147, 14, messages::fixed_slot(FixedG), -KeyAltG,
+    numbers = ui::make_button(Push, 595, 147, 14, messages::fixed_slot(FixedG), -KeyAltG,
                         ui::bars_toggle_numeric);
     refresh_hint_label();
     // Alt+H only, in every language: the label takes no hot letter from the other members.
@@ -240,7 +240,7 @@ void compose() {
     Widget* const base[] = {&st.diagram, &st.scale_group, &s.weights_chart, &st.side_group,
                             &st.matrix, &st.x_label, &st.y_label, &st.is_label, &st.cr_label,
                             &st.consistency_bar, &st.consistency_label, &st.next, &st.clear,
-                            &st.verdict_bar, &st.verdict_label, &st.g};
+                            &st.verdict_bar, &st.verdict_label, &st.numbers};
     for (Widget* w : base) st.members[n++] = w;
     if (st.scale_column) {
         for (Label& l : st.scale_value) st.members[n++] = &l;
