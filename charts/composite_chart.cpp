@@ -64,9 +64,11 @@ struct ChartState {
     float last_top;
 
     void reset() {
-        numbers = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG, numbers_pressed);
+        numbers = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG,
+                                  numbers_pressed);
         numbers.label = messages::fixed_slot(FixedG);
-        freeze = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF, freeze_pressed);
+        freeze = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF,
+                                 freeze_pressed);
         freeze.label = messages::fixed_slot(FixedF);
         bar = ScrollBar{};
         fixed = false;
@@ -146,7 +148,8 @@ struct CompositeWindow {
         chart.scale_top = 1.0f;
         chart.show_all = 1;
         chart.table = &results;
-        visible = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS, visible_pressed);
+        visible = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS,
+                                  visible_pressed);
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &model_label, &map, &element_label, &name_label,
                                 &conversion, &bars_label, &bar_selector.group, &segments_label,
