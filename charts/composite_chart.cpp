@@ -166,16 +166,8 @@ struct CompositeWindow {
     }
 };
 
-ChartState cs;
-CompositeWindow cw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    cs.reset();
-    cw.reset();
-    built = true;
-}
+ChartState& chart_controls() { return ui::built_once<ChartState>(); }
+CompositeWindow& composite_window() { return ui::built_once<CompositeWindow>(); }
 
 // Chart geometry -------------------------------------------------------------------------
 
@@ -198,16 +190,16 @@ void place_controls(CompositeChart* c) {
     c->plot_height = ph;
     c->axis_x = c->x + 6 * CharWidth;
     c->axis_bottom = c->y + ph;
-    cs.numbers.x = cs.freeze.x = c->axis_x + pwc - 20;
-    cs.numbers.y = c->axis_bottom + 2;
-    cs.freeze.y = c->axis_bottom + 14;
-    cs.bar.kind = WidgetKind::VScrollBar;
-    cs.bar.x = c->axis_x + pwc + 10 * CharWidth;
-    cs.bar.y = c->y;
-    cs.bar.width = ui::ScrollBarWidth;
-    cs.bar.height = ph - 1;
-    cs.bar.owner = c;
-    cs.bar.keys = 1;
+    chart_controls().numbers.x = chart_controls().freeze.x = c->axis_x + pwc - 20;
+    chart_controls().numbers.y = c->axis_bottom + 2;
+    chart_controls().freeze.y = c->axis_bottom + 14;
+    chart_controls().bar.kind = WidgetKind::VScrollBar;
+    chart_controls().bar.x = c->axis_x + pwc + 10 * CharWidth;
+    chart_controls().bar.y = c->y;
+    chart_controls().bar.width = ui::ScrollBarWidth;
+    chart_controls().bar.height = ph - 1;
+    chart_controls().bar.owner = c;
+    chart_controls().bar.keys = 1;
 }
 
 // Scale top: the next of 0.1, 0.25, 0.5, 1.0 above the largest bar, or the largest bar
@@ -218,7 +210,7 @@ float scale_top_for(float largest) {
               : largest < 0.5f  ? 0.5f
               : largest <= 1.0f ? 1.0f
                                 : largest;
-    if (cs.fixed && t < cs.frozen_top) t = cs.frozen_top;
+    if (chart_controls().fixed && t < chart_controls().frozen_top) t = chart_controls().frozen_top;
     return t;
 }
 
@@ -311,9 +303,9 @@ void draw_bars_and_legend(const CompositeChart* c) {
 
 // Offset of the first row, from the scroll position (0 shows the first rows).
 int row_offset(int rows, int fit) {
-    if (cs.bar.position > rows - fit) cs.bar.position = rows - fit;
-    if (cs.bar.position < 0) cs.bar.position = 0;
-    const int offset = rows - fit - cs.bar.position;
+    if (chart_controls().bar.position > rows - fit) chart_controls().bar.position = rows - fit;
+    if (chart_controls().bar.position < 0) chart_controls().bar.position = 0;
+    const int offset = rows - fit - chart_controls().bar.position;
     return offset > 0 ? offset : 0;
 }
 
@@ -352,10 +344,10 @@ void draw_numbers(CompositeChart* c, int r) {
         gfx::out_text_xy(x + CharWidth, y, t.y_elements[s]->name);
     }
     gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
-    cs.bar.no_thumb = 0;
-    cs.bar.page = fit;
-    cs.bar.total = n;
-    ui::draw(&cs.bar);
+    chart_controls().bar.no_thumb = 0;
+    chart_controls().bar.page = fit;
+    chart_controls().bar.total = n;
+    ui::draw(&chart_controls().bar);
 }
 
 // Window --------------------------------------------------------------------------------
@@ -369,7 +361,7 @@ int show_error(int code, const model::CompositeResults& r) {
 }
 
 void close_window() {
-    ui::close(&cw.window);
+    ui::close(&composite_window().window);
     screen_state::pop();
 }
 
@@ -377,7 +369,7 @@ void esc_pressed() { close_window(); }
 
 // The chart area cleared, then the chart with its buttons and the "S" button.
 void redraw_chart_area() {
-    ui::select_window(&cw.window);
+    ui::select_window(&composite_window().window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -385,35 +377,35 @@ void redraw_chart_area() {
         gfx::bar(AreaX, AreaY, AreaX + AreaWidth, AreaY + AreaHeight);
         mouse::show();
     }
-    ui::draw(&cw.chart);
-    ui::draw(&cw.visible);
+    ui::draw(&composite_window().chart);
+    ui::draw(&composite_window().visible);
 }
 
 void visible_pressed() {
-    if (cw.model) editor::open_visible_elements(*cw.model, &cw.visible, redraw_chart_area);
+    if (composite_window().model) editor::open_visible_elements(*composite_window().model, &composite_window().visible, redraw_chart_area);
 }
 
 void numbers_pressed() {
-    cw.chart.numbers = !cw.chart.numbers;
-    cs.bar.position = ScrollToEnd;
-    if (!cw.chart.numbers) cs.bar.no_thumb = 1;  // hidden: ignores clicks
+    composite_window().chart.numbers = !composite_window().chart.numbers;
+    chart_controls().bar.position = ScrollToEnd;
+    if (!composite_window().chart.numbers) chart_controls().bar.no_thumb = 1;  // hidden: ignores clicks
     redraw_chart_area();
 }
 
 void freeze_pressed() {
-    cs.fixed = !cs.fixed;
-    cs.freeze.id = cs.fixed ? 1 : 0;
-    if (cs.fixed) {
-        cs.frozen_top = cs.last_top;
-        ui::draw(&cs.freeze);
+    chart_controls().fixed = !chart_controls().fixed;
+    chart_controls().freeze.id = chart_controls().fixed ? 1 : 0;
+    if (chart_controls().fixed) {
+        chart_controls().frozen_top = chart_controls().last_top;
+        ui::draw(&chart_controls().freeze);
     } else {
         redraw_chart_area();
     }
 }
 
 void select_levels() {
-    cw.bar_selector.group.current = cw.bar_level - cw.first_level;
-    cw.segment_selector.group.current = cw.segment_level - cw.first_level;
+    composite_window().bar_selector.group.current = composite_window().bar_level - composite_window().first_level;
+    composite_window().segment_selector.group.current = composite_window().segment_level - composite_window().first_level;
 }
 
 // Both selectors: a level above the top element or below the model's deepest level is
@@ -421,95 +413,94 @@ void select_levels() {
 void level_chosen(Group* group, int id, int key) {
     const int before = group->current;
     ui::select(group, id, key);
-    if (group->current == before || !cw.model) return;
-    const int bar = cw.bar_selector.group.current + cw.first_level;
-    const int segment = cw.segment_selector.group.current + cw.first_level;
-    const int lowest = model::deepest_level(*cw.model);
-    const auto refused = [&](int level) { return level < cw.top.level || level > lowest; };
+    if (group->current == before || !composite_window().model) return;
+    const int bar = composite_window().bar_selector.group.current + composite_window().first_level;
+    const int segment = composite_window().segment_selector.group.current + composite_window().first_level;
+    const int lowest = model::deepest_level(*composite_window().model);
+    const auto refused = [&](int level) { return level < composite_window().top.level || level > lowest; };
     if (refused(bar) || refused(segment)) {
-        Group& g = refused(bar) ? cw.bar_selector.group : cw.segment_selector.group;
+        Group& g = refused(bar) ? composite_window().bar_selector.group : composite_window().segment_selector.group;
         select_levels();
         ui::draw(&g);
         return;
     }
     model::CompositeResults trial;
-    const int code = compute_table(*cw.model, cw.top, bar, segment, trial);
+    const int code = compute_table(*composite_window().model, composite_window().top, bar, segment, trial);
     if (code != model::CompositeOk) {
         select_levels();
-        ui::draw(&cw.bar_selector.group);
-        ui::draw(&cw.segment_selector.group);
+        ui::draw(&composite_window().bar_selector.group);
+        ui::draw(&composite_window().segment_selector.group);
         show_error(code, trial);
         return;
     }
-    cw.results = trial;
-    cw.bar_level = bar;
-    cw.segment_level = segment;
-    cs.bar.position = ScrollToEnd;
+    composite_window().results = trial;
+    composite_window().bar_level = bar;
+    composite_window().segment_level = segment;
+    chart_controls().bar.position = ScrollToEnd;
     redraw_chart_area();
 }
 
 // The overview map of `levels` levels from `first` around the element's row, and the
 // element's name right of it.
 void place_map(int first, int levels, int position) {
-    cw.map.x = MapX;
-    cw.map.y = MapY;
-    cw.map.width = MapLevelWidth * levels;
-    cw.map.height = MapHeight;
-    cw.map.view = &editor::view();
-    cw.map.visible_levels = levels;
-    cw.map.visible_positions = MapPositions;
-    cw.map.first_level = first;
-    cw.map.first_position = position - MapRowsAbove;
-    const int right = cw.map.x + cw.map.width;
-    cw.element_label.x = right + 20;
-    cw.name_label.x = right + 118;
+    composite_window().map.x = MapX;
+    composite_window().map.y = MapY;
+    composite_window().map.width = MapLevelWidth * levels;
+    composite_window().map.height = MapHeight;
+    composite_window().map.view = &editor::view();
+    composite_window().map.visible_levels = levels;
+    composite_window().map.visible_positions = MapPositions;
+    composite_window().map.first_level = first;
+    composite_window().map.first_position = position - MapRowsAbove;
+    const int right = composite_window().map.x + composite_window().map.width;
+    composite_window().element_label.x = right + 20;
+    composite_window().name_label.x = right + 118;
 }
 
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
-    build();
-    place_controls(&cw.chart);
-    cw.visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
-    cw.visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
+    place_controls(&composite_window().chart);
+    composite_window().visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
+    composite_window().visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
 
     model::Element* top = model::element_at(m, cell.level, cell.position);
     if (!top) return;
     const int deepest = model::descend_first_children(m, cell).level;
     const int first = model::climb_first_parents(m, cell).level;
     // The deepest level in bars of the element's own, or the last ones, within its levels.
-    const bool kept = keep_levels && cw.levels_known;
+    const bool kept = keep_levels && composite_window().levels_known;
     const auto clamp = [&](int level) { return std::max(std::min(level, deepest), cell.level); };
-    const int bar = clamp(kept ? cw.bar_level : deepest);
-    const int segment = clamp(kept ? cw.segment_level : cell.level);
+    const int bar = clamp(kept ? composite_window().bar_level : deepest);
+    const int segment = clamp(kept ? composite_window().segment_level : cell.level);
 
-    model::CompositeResults& r = cw.results;
+    model::CompositeResults& r = composite_window().results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
 
-    cw.model = &m;
-    cw.top = cell;
-    cw.first_level = first;
-    cw.bar_level = bar;
-    cw.segment_level = segment;
-    cw.levels_known = true;
+    composite_window().model = &m;
+    composite_window().top = cell;
+    composite_window().first_level = first;
+    composite_window().bar_level = bar;
+    composite_window().segment_level = segment;
+    composite_window().levels_known = true;
 
-    cw.conversion.text = charts::conversion_text(m.conversion_mode);
-    cw.title_text = m.title;
-    cw.name_text = top->name;
+    composite_window().conversion.text = charts::conversion_text(m.conversion_mode);
+    composite_window().title_text = m.title;
+    composite_window().name_text = top->name;
     const int levels = deepest - first + 1;
-    cw.bar_selector.set_count(levels);
-    cw.segment_selector.set_count(levels);
+    composite_window().bar_selector.set_count(levels);
+    composite_window().segment_selector.set_count(levels);
     select_levels();
     place_map(first, levels, cell.position);
-    cs.bar.position = ScrollToEnd;
-    cs.bar.no_thumb = cw.chart.numbers ? 0 : 1;
-    cw.chart.scale_top = 1.0f;
-    cw.visible.id = editor::visible_button_state();
-    ui::show(&cw.window);
+    chart_controls().bar.position = ScrollToEnd;
+    chart_controls().bar.no_thumb = composite_window().chart.numbers ? 0 : 1;
+    composite_window().chart.scale_top = 1.0f;
+    composite_window().visible.id = editor::visible_button_state();
+    ui::show(&composite_window().window);
     screen_state::push(screens::Composite);
 }
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
-    if (!built || !ui::is_open(&cw.window) || !cw.model) return;
-    report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
+    if (!ui::is_open(&composite_window().window) || !composite_window().model) return;
+    report::composite_report(c.model, c.model_name, composite_window().top, composite_window().bar_level, composite_window().segment_level, composite_window().results,
                              !editor::show_all(), tabs, out);
 }
 
@@ -543,7 +534,7 @@ void draw_chart(Widget* w) {
     // A repair draws the chart at a position relative to the piece it restores; the
     // buttons and the scroll bar are placed for the draw and put back afterwards, so that
     // their hit tests keep using the window's coordinates.
-    const int home[6] = {cs.numbers.x, cs.numbers.y, cs.freeze.x, cs.freeze.y, cs.bar.x, cs.bar.y};
+    const int home[6] = {chart_controls().numbers.x, chart_controls().numbers.y, chart_controls().freeze.x, chart_controls().freeze.y, chart_controls().bar.x, chart_controls().bar.y};
     place_controls(c);
 
     c->show_all = editor::show_all() ? 1 : 0;
@@ -559,7 +550,7 @@ void draw_chart(Widget* w) {
         if (sum > largest) largest = sum;
     }
     const float top = scale_top_for(largest);
-    cs.last_top = top;
+    chart_controls().last_top = top;
     const model::NiceScale scale = model::nice_scale(0.0f, top);
     c->scale_top = scale.end;
 
@@ -570,24 +561,24 @@ void draw_chart(Widget* w) {
     mouse::hide();
     draw_axes(c, scale);
     const int r = rows_per_name(c);
-    if (!c->numbers) cs.bar.no_thumb = 1;
+    if (!c->numbers) chart_controls().bar.no_thumb = 1;
     draw_bar_names(c);
     if (c->numbers)
         draw_numbers(c, r);
     else
         draw_bars_and_legend(c);
     mouse::show();
-    ui::draw(&cs.numbers);
-    ui::draw(&cs.freeze);
-    cs.numbers.x = home[0], cs.numbers.y = home[1], cs.freeze.x = home[2], cs.freeze.y = home[3];
-    cs.bar.x = home[4], cs.bar.y = home[5];
+    ui::draw(&chart_controls().numbers);
+    ui::draw(&chart_controls().freeze);
+    chart_controls().numbers.x = home[0], chart_controls().numbers.y = home[1], chart_controls().freeze.x = home[2], chart_controls().freeze.y = home[3];
+    chart_controls().bar.x = home[4], chart_controls().bar.y = home[5];
 }
 
 void install_chart(Widget* w) {
     place_controls(static_cast<CompositeChart*>(w));
-    ui::install(&cs.numbers);
-    ui::install(&cs.freeze);
-    ui::install(&cs.bar);
+    ui::install(&chart_controls().numbers);
+    ui::install(&chart_controls().freeze);
+    ui::install(&chart_controls().bar);
 }
 
 void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
@@ -595,7 +586,6 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
 void register_classes() {
-    build();
     ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
 }
 
@@ -603,22 +593,21 @@ void register_screens() {
     screens::define(screens::Composite, {.reopen = reopen, .report = write_report});
 }
 
-Window* window() { build(); return &cw.window; }
-CompositeChart* chart() { build(); return &cw.chart; }
-Button* visible_button() { build(); return &cw.visible; }
-Button* numbers_button() { build(); return &cs.numbers; }
-Button* freeze_button() { build(); return &cs.freeze; }
-ScrollBar* scroll_bar() { build(); return &cs.bar; }
-Group* bar_selector() { build(); return &cw.bar_selector.group; }
-Group* segment_selector() { build(); return &cw.segment_selector.group; }
-int bar_level() { return cw.bar_level; }
-int segment_level() { return cw.segment_level; }
-bool frozen() { return cs.fixed; }
+Window* window() { return &composite_window().window; }
+CompositeChart* chart() { return &composite_window().chart; }
+Button* visible_button() { return &composite_window().visible; }
+Button* numbers_button() { return &chart_controls().numbers; }
+Button* freeze_button() { return &chart_controls().freeze; }
+ScrollBar* scroll_bar() { return &chart_controls().bar; }
+Group* bar_selector() { return &composite_window().bar_selector.group; }
+Group* segment_selector() { return &composite_window().segment_selector.group; }
+int bar_level() { return composite_window().bar_level; }
+int segment_level() { return composite_window().segment_level; }
+bool frozen() { return chart_controls().fixed; }
 
 void reset() {
-    cs.reset();
-    cw.reset();
-    built = true;
+    chart_controls().reset();
+    composite_window().reset();
 }
 
 }  // namespace composite_chart
