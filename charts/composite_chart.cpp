@@ -185,32 +185,34 @@ bool drawn(const CompositeChart* c, const model::Element* e) {
 
 // Places the G and F buttons and the scroll bar (every draw: they follow the chart).
 void place_controls(CompositeChart* c) {
+    ChartState& controls = chart_controls();
     const int pwc = plot_width(c);
     const int ph = c->height - 2 * Margin - 10 * CharWidth - LineHeight;
     c->plot_height = ph;
     c->axis_x = c->x + 6 * CharWidth;
     c->axis_bottom = c->y + ph;
-    chart_controls().numbers.x = chart_controls().freeze.x = c->axis_x + pwc - 20;
-    chart_controls().numbers.y = c->axis_bottom + 2;
-    chart_controls().freeze.y = c->axis_bottom + 14;
-    chart_controls().bar.kind = WidgetKind::VScrollBar;
-    chart_controls().bar.x = c->axis_x + pwc + 10 * CharWidth;
-    chart_controls().bar.y = c->y;
-    chart_controls().bar.width = ui::ScrollBarWidth;
-    chart_controls().bar.height = ph - 1;
-    chart_controls().bar.owner = c;
-    chart_controls().bar.keys = 1;
+    controls.numbers.x = controls.freeze.x = c->axis_x + pwc - 20;
+    controls.numbers.y = c->axis_bottom + 2;
+    controls.freeze.y = c->axis_bottom + 14;
+    controls.bar.kind = WidgetKind::VScrollBar;
+    controls.bar.x = c->axis_x + pwc + 10 * CharWidth;
+    controls.bar.y = c->y;
+    controls.bar.width = ui::ScrollBarWidth;
+    controls.bar.height = ph - 1;
+    controls.bar.owner = c;
+    controls.bar.keys = 1;
 }
 
 // Scale top: the next of 0.1, 0.25, 0.5, 1.0 above the largest bar, or the largest bar
 // itself; a frozen scale never shrinks below the top it was frozen at.
 float scale_top_for(float largest) {
+    ChartState& controls = chart_controls();
     float t = largest < 0.1f    ? 0.1f
               : largest < 0.25f ? 0.25f
               : largest < 0.5f  ? 0.5f
               : largest <= 1.0f ? 1.0f
                                 : largest;
-    if (chart_controls().fixed && t < chart_controls().frozen_top) t = chart_controls().frozen_top;
+    if (controls.fixed && t < controls.frozen_top) t = controls.frozen_top;
     return t;
 }
 
@@ -303,13 +305,15 @@ void draw_bars_and_legend(const CompositeChart* c) {
 
 // Offset of the first row, from the scroll position (0 shows the first rows).
 int row_offset(int rows, int fit) {
-    if (chart_controls().bar.position > rows - fit) chart_controls().bar.position = rows - fit;
-    if (chart_controls().bar.position < 0) chart_controls().bar.position = 0;
-    const int offset = rows - fit - chart_controls().bar.position;
+    ChartState& controls = chart_controls();
+    if (controls.bar.position > rows - fit) controls.bar.position = rows - fit;
+    if (controls.bar.position < 0) controls.bar.position = 0;
+    const int offset = rows - fit - controls.bar.position;
     return offset > 0 ? offset : 0;
 }
 
 void draw_numbers(CompositeChart* c, int r) {
+    ChartState& controls = chart_controls();
     const model::CompositeResults& t = *c->table;
     clear_plot(c);
     const bool narrow = 4 * c->unit < 6 * CharWidth;
@@ -344,10 +348,10 @@ void draw_numbers(CompositeChart* c, int r) {
         gfx::out_text_xy(x + CharWidth, y, t.y_elements[s]->name);
     }
     gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
-    chart_controls().bar.no_thumb = 0;
-    chart_controls().bar.page = fit;
-    chart_controls().bar.total = n;
-    ui::draw(&chart_controls().bar);
+    controls.bar.no_thumb = 0;
+    controls.bar.page = fit;
+    controls.bar.total = n;
+    ui::draw(&controls.bar);
 }
 
 // Window --------------------------------------------------------------------------------
@@ -369,7 +373,8 @@ void esc_pressed() { close_window(); }
 
 // The chart area cleared, then the chart with its buttons and the "S" button.
 void redraw_chart_area() {
-    ui::select_window(&composite_window().window);
+    CompositeWindow& win = composite_window();
+    ui::select_window(&win.window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -377,65 +382,70 @@ void redraw_chart_area() {
         gfx::bar(AreaX, AreaY, AreaX + AreaWidth, AreaY + AreaHeight);
         mouse::show();
     }
-    ui::draw(&composite_window().chart);
-    ui::draw(&composite_window().visible);
+    ui::draw(&win.chart);
+    ui::draw(&win.visible);
 }
 
 void visible_pressed() {
-    if (composite_window().model) editor::open_visible_elements(*composite_window().model, &composite_window().visible, redraw_chart_area);
+    CompositeWindow& win = composite_window();
+    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_chart_area);
 }
 
 void numbers_pressed() {
-    composite_window().chart.numbers = !composite_window().chart.numbers;
+    CompositeWindow& win = composite_window();
+    win.chart.numbers = !win.chart.numbers;
     chart_controls().bar.position = ScrollToEnd;
-    if (!composite_window().chart.numbers) chart_controls().bar.no_thumb = 1;  // hidden: ignores clicks
+    if (!win.chart.numbers) chart_controls().bar.no_thumb = 1;  // hidden: ignores clicks
     redraw_chart_area();
 }
 
 void freeze_pressed() {
-    chart_controls().fixed = !chart_controls().fixed;
-    chart_controls().freeze.id = chart_controls().fixed ? 1 : 0;
-    if (chart_controls().fixed) {
-        chart_controls().frozen_top = chart_controls().last_top;
-        ui::draw(&chart_controls().freeze);
+    ChartState& controls = chart_controls();
+    controls.fixed = !controls.fixed;
+    controls.freeze.id = controls.fixed ? 1 : 0;
+    if (controls.fixed) {
+        controls.frozen_top = controls.last_top;
+        ui::draw(&controls.freeze);
     } else {
         redraw_chart_area();
     }
 }
 
 void select_levels() {
-    composite_window().bar_selector.group.current = composite_window().bar_level - composite_window().first_level;
-    composite_window().segment_selector.group.current = composite_window().segment_level - composite_window().first_level;
+    CompositeWindow& win = composite_window();
+    win.bar_selector.group.current = win.bar_level - win.first_level;
+    win.segment_selector.group.current = win.segment_level - win.first_level;
 }
 
 // Both selectors: a level above the top element or below the model's deepest level is
 // refused by putting the old one back; a level pair whose table fails keeps the old pair.
 void level_chosen(Group* group, int id, int key) {
+    CompositeWindow& win = composite_window();
     const int before = group->current;
     ui::select(group, id, key);
-    if (group->current == before || !composite_window().model) return;
-    const int bar = composite_window().bar_selector.group.current + composite_window().first_level;
-    const int segment = composite_window().segment_selector.group.current + composite_window().first_level;
-    const int lowest = model::deepest_level(*composite_window().model);
-    const auto refused = [&](int level) { return level < composite_window().top.level || level > lowest; };
+    if (group->current == before || !win.model) return;
+    const int bar = win.bar_selector.group.current + win.first_level;
+    const int segment = win.segment_selector.group.current + win.first_level;
+    const int lowest = model::deepest_level(*win.model);
+    const auto refused = [&](int level) { return level < win.top.level || level > lowest; };
     if (refused(bar) || refused(segment)) {
-        Group& g = refused(bar) ? composite_window().bar_selector.group : composite_window().segment_selector.group;
+        Group& g = refused(bar) ? win.bar_selector.group : win.segment_selector.group;
         select_levels();
         ui::draw(&g);
         return;
     }
     model::CompositeResults trial;
-    const int code = compute_table(*composite_window().model, composite_window().top, bar, segment, trial);
+    const int code = compute_table(*win.model, win.top, bar, segment, trial);
     if (code != model::CompositeOk) {
         select_levels();
-        ui::draw(&composite_window().bar_selector.group);
-        ui::draw(&composite_window().segment_selector.group);
+        ui::draw(&win.bar_selector.group);
+        ui::draw(&win.segment_selector.group);
         show_error(code, trial);
         return;
     }
-    composite_window().results = trial;
-    composite_window().bar_level = bar;
-    composite_window().segment_level = segment;
+    win.results = trial;
+    win.bar_level = bar;
+    win.segment_level = segment;
     chart_controls().bar.position = ScrollToEnd;
     redraw_chart_area();
 }
@@ -443,65 +453,68 @@ void level_chosen(Group* group, int id, int key) {
 // The overview map of `levels` levels from `first` around the element's row, and the
 // element's name right of it.
 void place_map(int first, int levels, int position) {
-    composite_window().map.x = MapX;
-    composite_window().map.y = MapY;
-    composite_window().map.width = MapLevelWidth * levels;
-    composite_window().map.height = MapHeight;
-    composite_window().map.view = &editor::view();
-    composite_window().map.visible_levels = levels;
-    composite_window().map.visible_positions = MapPositions;
-    composite_window().map.first_level = first;
-    composite_window().map.first_position = position - MapRowsAbove;
-    const int right = composite_window().map.x + composite_window().map.width;
-    composite_window().element_label.x = right + 20;
-    composite_window().name_label.x = right + 118;
+    CompositeWindow& win = composite_window();
+    win.map.x = MapX;
+    win.map.y = MapY;
+    win.map.width = MapLevelWidth * levels;
+    win.map.height = MapHeight;
+    win.map.view = &editor::view();
+    win.map.visible_levels = levels;
+    win.map.visible_positions = MapPositions;
+    win.map.first_level = first;
+    win.map.first_position = position - MapRowsAbove;
+    const int right = win.map.x + win.map.width;
+    win.element_label.x = right + 20;
+    win.name_label.x = right + 118;
 }
 
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
-    place_controls(&composite_window().chart);
-    composite_window().visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
-    composite_window().visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
+    CompositeWindow& win = composite_window();
+    place_controls(&win.chart);
+    win.visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
+    win.visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
 
     model::Element* top = model::element_at(m, cell.level, cell.position);
     if (!top) return;
     const int deepest = model::descend_first_children(m, cell).level;
     const int first = model::climb_first_parents(m, cell).level;
     // The deepest level in bars of the element's own, or the last ones, within its levels.
-    const bool kept = keep_levels && composite_window().levels_known;
+    const bool kept = keep_levels && win.levels_known;
     const auto clamp = [&](int level) { return std::max(std::min(level, deepest), cell.level); };
-    const int bar = clamp(kept ? composite_window().bar_level : deepest);
-    const int segment = clamp(kept ? composite_window().segment_level : cell.level);
+    const int bar = clamp(kept ? win.bar_level : deepest);
+    const int segment = clamp(kept ? win.segment_level : cell.level);
 
-    model::CompositeResults& r = composite_window().results;
+    model::CompositeResults& r = win.results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
 
-    composite_window().model = &m;
-    composite_window().top = cell;
-    composite_window().first_level = first;
-    composite_window().bar_level = bar;
-    composite_window().segment_level = segment;
-    composite_window().levels_known = true;
+    win.model = &m;
+    win.top = cell;
+    win.first_level = first;
+    win.bar_level = bar;
+    win.segment_level = segment;
+    win.levels_known = true;
 
-    composite_window().conversion.text = charts::conversion_text(m.conversion_mode);
-    composite_window().title_text = m.title;
-    composite_window().name_text = top->name;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.title_text = m.title;
+    win.name_text = top->name;
     const int levels = deepest - first + 1;
-    composite_window().bar_selector.set_count(levels);
-    composite_window().segment_selector.set_count(levels);
+    win.bar_selector.set_count(levels);
+    win.segment_selector.set_count(levels);
     select_levels();
     place_map(first, levels, cell.position);
     chart_controls().bar.position = ScrollToEnd;
-    chart_controls().bar.no_thumb = composite_window().chart.numbers ? 0 : 1;
-    composite_window().chart.scale_top = 1.0f;
-    composite_window().visible.id = editor::visible_button_state();
-    ui::show(&composite_window().window);
+    chart_controls().bar.no_thumb = win.chart.numbers ? 0 : 1;
+    win.chart.scale_top = 1.0f;
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Composite);
 }
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
-    if (!ui::is_open(&composite_window().window) || !composite_window().model) return;
-    report::composite_report(c.model, c.model_name, composite_window().top, composite_window().bar_level, composite_window().segment_level, composite_window().results,
-                             !editor::show_all(), tabs, out);
+    CompositeWindow& win = composite_window();
+    if (!ui::is_open(&win.window) || !win.model) return;
+    report::composite_report(c.model, c.model_name, win.top, win.bar_level, win.segment_level,
+                             win.results, !editor::show_all(), tabs, out);
 }
 
 }  // namespace
@@ -523,6 +536,7 @@ void number_text(float value, bool narrow, char out[6]) {
 }
 
 void draw_chart(Widget* w) {
+    ChartState& controls = chart_controls();
     CompositeChart* c = static_cast<CompositeChart*>(w);
     if (!c->table) return;
     const model::CompositeResults& t = *c->table;
@@ -534,7 +548,8 @@ void draw_chart(Widget* w) {
     // A repair draws the chart at a position relative to the piece it restores; the
     // buttons and the scroll bar are placed for the draw and put back afterwards, so that
     // their hit tests keep using the window's coordinates.
-    const int home[6] = {chart_controls().numbers.x, chart_controls().numbers.y, chart_controls().freeze.x, chart_controls().freeze.y, chart_controls().bar.x, chart_controls().bar.y};
+    const int home[6] = {controls.numbers.x, controls.numbers.y, controls.freeze.x,
+                         controls.freeze.y, controls.bar.x, controls.bar.y};
     place_controls(c);
 
     c->show_all = editor::show_all() ? 1 : 0;
@@ -550,7 +565,7 @@ void draw_chart(Widget* w) {
         if (sum > largest) largest = sum;
     }
     const float top = scale_top_for(largest);
-    chart_controls().last_top = top;
+    controls.last_top = top;
     const model::NiceScale scale = model::nice_scale(0.0f, top);
     c->scale_top = scale.end;
 
@@ -561,24 +576,26 @@ void draw_chart(Widget* w) {
     mouse::hide();
     draw_axes(c, scale);
     const int r = rows_per_name(c);
-    if (!c->numbers) chart_controls().bar.no_thumb = 1;
+    if (!c->numbers) controls.bar.no_thumb = 1;
     draw_bar_names(c);
     if (c->numbers)
         draw_numbers(c, r);
     else
         draw_bars_and_legend(c);
     mouse::show();
-    ui::draw(&chart_controls().numbers);
-    ui::draw(&chart_controls().freeze);
-    chart_controls().numbers.x = home[0], chart_controls().numbers.y = home[1], chart_controls().freeze.x = home[2], chart_controls().freeze.y = home[3];
-    chart_controls().bar.x = home[4], chart_controls().bar.y = home[5];
+    ui::draw(&controls.numbers);
+    ui::draw(&controls.freeze);
+    controls.numbers.x = home[0], controls.numbers.y = home[1];
+    controls.freeze.x = home[2], controls.freeze.y = home[3];
+    controls.bar.x = home[4], controls.bar.y = home[5];
 }
 
 void install_chart(Widget* w) {
+    ChartState& controls = chart_controls();
     place_controls(static_cast<CompositeChart*>(w));
-    ui::install(&chart_controls().numbers);
-    ui::install(&chart_controls().freeze);
-    ui::install(&chart_controls().bar);
+    ui::install(&controls.numbers);
+    ui::install(&controls.freeze);
+    ui::install(&controls.bar);
 }
 
 void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
