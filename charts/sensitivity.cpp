@@ -110,14 +110,7 @@ struct SensitivityWindow {
     }
 };
 
-SensitivityWindow sw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    sw.reset();
-    built = true;
-}
+SensitivityWindow& sensitivity_window() { return ui::built_once<SensitivityWindow>(); }
 
 using charts::to_pixels;
 
@@ -136,10 +129,10 @@ void write_caption(const model::Model& m, const model::Element& e, int k) {
     const model::Element* lower = lower_element(m, e, k);
     const char* lower_name = lower ? lower->name : "";
     if (graph_mode(m, e) == RatingMode)
-        std::snprintf(sw.caption_buffer, sizeof sw.caption_buffer, messages::text(MsgRatingOf),
+        std::snprintf(sensitivity_window().caption_buffer, sizeof sensitivity_window().caption_buffer, messages::text(MsgRatingOf),
                       e.name, lower_name);
     else
-        std::snprintf(sw.caption_buffer, sizeof sw.caption_buffer, messages::text(MsgWeightOf),
+        std::snprintf(sensitivity_window().caption_buffer, sizeof sensitivity_window().caption_buffer, messages::text(MsgWeightOf),
                       lower_name);
 }
 
@@ -267,7 +260,7 @@ void polyline(const int px[], const int py[], int n) {
 // Graph ------------------------------------------------------------------------------------
 
 void close_window() {
-    ui::close(&sw.window);
+    ui::close(&sensitivity_window().window);
     screen_state::pop();
 }
 
@@ -275,8 +268,8 @@ void esc_pressed() { close_window(); }
 
 // The graph area cleared, then the graph, its caption and the "S" button over it.
 void redraw_graph_area() {
-    if (!ui::is_open(&sw.window)) return;
-    ui::select_window(&sw.window);
+    if (!ui::is_open(&sensitivity_window().window)) return;
+    ui::select_window(&sensitivity_window().window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -284,13 +277,13 @@ void redraw_graph_area() {
         gfx::bar(ClearLeft, ClearTop, ClearRight, ClearBottom);
         mouse::show();
     }
-    ui::draw(&sw.graph);
-    ui::draw(&sw.caption);
-    ui::draw(&sw.visible);
+    ui::draw(&sensitivity_window().graph);
+    ui::draw(&sensitivity_window().caption);
+    ui::draw(&sensitivity_window().visible);
 }
 
 void visible_pressed() {
-    if (sw.model) editor::open_visible_elements(*sw.model, &sw.visible, redraw_graph_area);
+    if (sensitivity_window().model) editor::open_visible_elements(*sensitivity_window().model, &sensitivity_window().visible, redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -322,7 +315,7 @@ void show_error(int code, const model::Failure& f) {
     ui::analysis_error(code, element, attribute);
 }
 
-void chooser_notified(Group*, int, int) { choose(sw.shown_index); }
+void chooser_notified(Group*, int, int) { choose(sensitivity_window().shown_index); }
 
 }  // namespace
 
@@ -354,7 +347,7 @@ void draw_graph(Widget* w) {
     model::SensitivityResults& r = *graph->results;
     const int chosen_index = graph->chooser->i ? *graph->chooser->i : 0;
     const int mode = graph_mode(m, *e);
-    write_caption(m, *e, sw.index);
+    write_caption(m, *e, sensitivity_window().index);
     const Geometry g = geometry(w);
 
     gfx::SettingsGuard guard;
@@ -426,75 +419,69 @@ void draw_graph(Widget* w) {
 }
 
 void choose(int index) {
-    build();
-    if (!sw.model || !ui::is_open(&sw.window)) return;
-    if (index == sw.index) {
-        sw.shown_index = sw.index;
+    if (!sensitivity_window().model || !ui::is_open(&sensitivity_window().window)) return;
+    if (index == sensitivity_window().index) {
+        sensitivity_window().shown_index = sensitivity_window().index;
         return;
     }
-    const int code = compute(*sw.model, sw.cell, index, sw.trial);
+    const int code = compute(*sensitivity_window().model, sensitivity_window().cell, index, sensitivity_window().trial);
     if (code > 0) {
         // Keep the previous choice: the diagram has already moved its highlight.
-        const int moved = sw.shown_index;
-        sw.shown_index = sw.index;
-        ui::select_window(&sw.window);
+        const int moved = sensitivity_window().shown_index;
+        sensitivity_window().shown_index = sensitivity_window().index;
+        ui::select_window(&sensitivity_window().window);
         {
-            gfx::OriginGuard at_group(sw.chooser_group.x, sw.chooser_group.y);
-            ui::diagram_draw_change(&sw.chooser, moved, -1);
+            gfx::OriginGuard at_group(sensitivity_window().chooser_group.x, sensitivity_window().chooser_group.y);
+            ui::diagram_draw_change(&sensitivity_window().chooser, moved, -1);
         }
-        show_error(code, sw.trial);
+        show_error(code, sensitivity_window().trial);
         return;
     }
-    sw.results = sw.trial;
-    sw.index = sw.shown_index = index;
+    sensitivity_window().results = sensitivity_window().trial;
+    sensitivity_window().index = sensitivity_window().shown_index = index;
     redraw_graph_area();
-    ui::select_window(&sw.window);
-    ui::draw(&sw.chooser_group);
+    ui::select_window(&sensitivity_window().window);
+    ui::draw(&sensitivity_window().chooser_group);
 }
 
 void open(model::Model& m, model::Cell cell) {
-    build();
-    if (ui::is_open(&sw.window)) return;
+    if (ui::is_open(&sensitivity_window().window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = compute(m, cell, 0, sw.trial);
+    const int code = compute(m, cell, 0, sensitivity_window().trial);
     if (code == model::CannotCalculate) return;  // fewer than two lower elements: nothing
     if (code > 0) {
-        show_error(code, sw.trial);
+        show_error(code, sensitivity_window().trial);
         return;
     }
-    sw.results = sw.trial;
-    sw.model = &m;
-    sw.cell = cell;
-    sw.index = sw.shown_index = 0;
-    sw.chooser.model = &m;
-    sw.chooser.cell = cell;
-    sw.title_text = m.title;
-    sw.conversion.text = charts::conversion_text(m.conversion_mode);
-    sw.visible.id = editor::visible_button_state();
-    ui::show(&sw.window);
+    sensitivity_window().results = sensitivity_window().trial;
+    sensitivity_window().model = &m;
+    sensitivity_window().cell = cell;
+    sensitivity_window().index = sensitivity_window().shown_index = 0;
+    sensitivity_window().chooser.model = &m;
+    sensitivity_window().chooser.cell = cell;
+    sensitivity_window().title_text = m.title;
+    sensitivity_window().conversion.text = charts::conversion_text(m.conversion_mode);
+    sensitivity_window().visible.id = editor::visible_button_state();
+    ui::show(&sensitivity_window().window);
     screen_state::push(screens::Sensitivity);
 }
 
 void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
 void register_classes() {
-    build();
     ui::set_widget_class(WidgetKind::SensitivityGraph, {draw_graph, nullptr, nullptr, false});
 }
 
 void register_screens() { screens::define(screens::Sensitivity, {.reopen = reopen}); }
 
-Window* window() { build(); return &sw.window; }
-SensitivityGraph* graph() { build(); return &sw.graph; }
-ElementDiagram* chooser() { build(); return &sw.chooser; }
-Button* visible_button() { build(); return &sw.visible; }
-int chosen() { return sw.index; }
-const model::SensitivityResults& results() { return sw.results; }
-const char* caption() { return sw.caption_buffer; }
+Window* window() { return &sensitivity_window().window; }
+SensitivityGraph* graph() { return &sensitivity_window().graph; }
+ElementDiagram* chooser() { return &sensitivity_window().chooser; }
+Button* visible_button() { return &sensitivity_window().visible; }
+int chosen() { return sensitivity_window().index; }
+const model::SensitivityResults& results() { return sensitivity_window().results; }
+const char* caption() { return sensitivity_window().caption_buffer; }
 
-void reset() {
-    sw.reset();
-    built = true;
-}
+void reset() { sensitivity_window().reset(); }
 
 }  // namespace sensitivity_chart
