@@ -126,13 +126,14 @@ const model::Element* lower_element(const model::Model& m, const model::Element&
 
 // The caption in the language in force: rewritten at every draw of the graph.
 void write_caption(const model::Model& m, const model::Element& e, int k) {
+    SensitivityWindow& win = sensitivity_window();
     const model::Element* lower = lower_element(m, e, k);
     const char* lower_name = lower ? lower->name : "";
     if (graph_mode(m, e) == RatingMode)
-        std::snprintf(sensitivity_window().caption_buffer, sizeof sensitivity_window().caption_buffer, messages::text(MsgRatingOf),
+        std::snprintf(win.caption_buffer, sizeof win.caption_buffer, messages::text(MsgRatingOf),
                       e.name, lower_name);
     else
-        std::snprintf(sensitivity_window().caption_buffer, sizeof sensitivity_window().caption_buffer, messages::text(MsgWeightOf),
+        std::snprintf(win.caption_buffer, sizeof win.caption_buffer, messages::text(MsgWeightOf),
                       lower_name);
 }
 
@@ -268,8 +269,9 @@ void esc_pressed() { close_window(); }
 
 // The graph area cleared, then the graph, its caption and the "S" button over it.
 void redraw_graph_area() {
-    if (!ui::is_open(&sensitivity_window().window)) return;
-    ui::select_window(&sensitivity_window().window);
+    SensitivityWindow& win = sensitivity_window();
+    if (!ui::is_open(&win.window)) return;
+    ui::select_window(&win.window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -277,13 +279,14 @@ void redraw_graph_area() {
         gfx::bar(ClearLeft, ClearTop, ClearRight, ClearBottom);
         mouse::show();
     }
-    ui::draw(&sensitivity_window().graph);
-    ui::draw(&sensitivity_window().caption);
-    ui::draw(&sensitivity_window().visible);
+    ui::draw(&win.graph);
+    ui::draw(&win.caption);
+    ui::draw(&win.visible);
 }
 
 void visible_pressed() {
-    if (sensitivity_window().model) editor::open_visible_elements(*sensitivity_window().model, &sensitivity_window().visible, redraw_graph_area);
+    SensitivityWindow& win = sensitivity_window();
+    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -419,50 +422,52 @@ void draw_graph(Widget* w) {
 }
 
 void choose(int index) {
-    if (!sensitivity_window().model || !ui::is_open(&sensitivity_window().window)) return;
-    if (index == sensitivity_window().index) {
-        sensitivity_window().shown_index = sensitivity_window().index;
+    SensitivityWindow& win = sensitivity_window();
+    if (!win.model || !ui::is_open(&win.window)) return;
+    if (index == win.index) {
+        win.shown_index = win.index;
         return;
     }
-    const int code = compute(*sensitivity_window().model, sensitivity_window().cell, index, sensitivity_window().trial);
+    const int code = compute(*win.model, win.cell, index, win.trial);
     if (code > 0) {
         // Keep the previous choice: the diagram has already moved its highlight.
-        const int moved = sensitivity_window().shown_index;
-        sensitivity_window().shown_index = sensitivity_window().index;
-        ui::select_window(&sensitivity_window().window);
+        const int moved = win.shown_index;
+        win.shown_index = win.index;
+        ui::select_window(&win.window);
         {
-            gfx::OriginGuard at_group(sensitivity_window().chooser_group.x, sensitivity_window().chooser_group.y);
-            ui::diagram_draw_change(&sensitivity_window().chooser, moved, -1);
+            gfx::OriginGuard at_group(win.chooser_group.x, win.chooser_group.y);
+            ui::diagram_draw_change(&win.chooser, moved, -1);
         }
-        show_error(code, sensitivity_window().trial);
+        show_error(code, win.trial);
         return;
     }
-    sensitivity_window().results = sensitivity_window().trial;
-    sensitivity_window().index = sensitivity_window().shown_index = index;
+    win.results = win.trial;
+    win.index = win.shown_index = index;
     redraw_graph_area();
-    ui::select_window(&sensitivity_window().window);
-    ui::draw(&sensitivity_window().chooser_group);
+    ui::select_window(&win.window);
+    ui::draw(&win.chooser_group);
 }
 
 void open(model::Model& m, model::Cell cell) {
-    if (ui::is_open(&sensitivity_window().window)) return;
+    SensitivityWindow& win = sensitivity_window();
+    if (ui::is_open(&win.window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = compute(m, cell, 0, sensitivity_window().trial);
+    const int code = compute(m, cell, 0, win.trial);
     if (code == model::CannotCalculate) return;  // fewer than two lower elements: nothing
     if (code > 0) {
-        show_error(code, sensitivity_window().trial);
+        show_error(code, win.trial);
         return;
     }
-    sensitivity_window().results = sensitivity_window().trial;
-    sensitivity_window().model = &m;
-    sensitivity_window().cell = cell;
-    sensitivity_window().index = sensitivity_window().shown_index = 0;
-    sensitivity_window().chooser.model = &m;
-    sensitivity_window().chooser.cell = cell;
-    sensitivity_window().title_text = m.title;
-    sensitivity_window().conversion.text = charts::conversion_text(m.conversion_mode);
-    sensitivity_window().visible.id = editor::visible_button_state();
-    ui::show(&sensitivity_window().window);
+    win.results = win.trial;
+    win.model = &m;
+    win.cell = cell;
+    win.index = win.shown_index = 0;
+    win.chooser.model = &m;
+    win.chooser.cell = cell;
+    win.title_text = m.title;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Sensitivity);
 }
 
