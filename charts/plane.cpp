@@ -138,36 +138,29 @@ struct PlaneWindow {
     }
 };
 
-PlaneWindow pw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    pw.reset();
-    built = true;
-}
+PlaneWindow& plane_window() { return ui::built_once<PlaneWindow>(); }
 
 using charts::to_pixels;
 
-const char* attribute_of(int entry) { return entry > 0 && entry < pw.entry_count ? pw.entries[entry] : nullptr; }
+const char* attribute_of(int entry) { return entry > 0 && entry < plane_window().entry_count ? plane_window().entries[entry] : nullptr; }
 
 // The texts that follow the language: entry 0, the entry labels and the caption.
 void refresh_texts() {
-    pw.entries[0] = messages::text(MsgCompositeEntry);
-    pw.x_entry_text = pw.entries[pw.x_entry];
-    pw.y_entry_text = pw.entries[pw.y_entry];
-    const model::Element* e = pw.model ? model::element_at(*pw.model, pw.cell.level, pw.cell.position) : nullptr;
+    plane_window().entries[0] = messages::text(MsgCompositeEntry);
+    plane_window().x_entry_text = plane_window().entries[plane_window().x_entry];
+    plane_window().y_entry_text = plane_window().entries[plane_window().y_entry];
+    const model::Element* e = plane_window().model ? model::element_at(*plane_window().model, plane_window().cell.level, plane_window().cell.position) : nullptr;
     const char* name = e ? e->name : "";
     char part[2][80];
-    const int chosen[2] = {pw.y_entry, pw.x_entry};
+    const int chosen[2] = {plane_window().y_entry, plane_window().x_entry};
     for (int i = 0; i < 2; ++i) {
         if (chosen[i] == 0)
             std::snprintf(part[i], sizeof part[i], messages::text(MsgCompositeUnder), name);
         else
-            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives), pw.entries[chosen[i]]);
+            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives), plane_window().entries[chosen[i]]);
     }
-    std::snprintf(pw.caption_buffer, sizeof pw.caption_buffer, "%s/%s", part[0], part[1]);
-    pw.caption.x = caption_x(int(std::strlen(pw.caption_buffer)));
+    std::snprintf(plane_window().caption_buffer, sizeof plane_window().caption_buffer, "%s/%s", part[0], part[1]);
+    plane_window().caption.x = caption_x(int(std::strlen(plane_window().caption_buffer)));
 }
 
 void clear(int x1, int y1, int x2, int y2) {
@@ -179,10 +172,10 @@ void clear(int x1, int y1, int x2, int y2) {
 }
 
 void redraw_plot() {
-    if (!ui::is_open(&pw.window)) return;
-    ui::select_window(&pw.window);
+    if (!ui::is_open(&plane_window().window)) return;
+    ui::select_window(&plane_window().window);
     clear(PlotAreaLeft, PlotAreaTop, PlotAreaRight, PlotAreaBottom);
-    ui::draw(&pw.plot);
+    ui::draw(&plane_window().plot);
 }
 
 void redraw_after_choice() {
@@ -190,52 +183,52 @@ void redraw_after_choice() {
     clear(XEntryX, XEntryY, XEntryX + EntryWidth - 1, XEntryY + LineHeight - 1);
     clear(YEntryX, YEntryY, YEntryX + EntryWidth - 1, YEntryY + LineHeight - 1);
     clear(CaptionAreaLeft, CaptionY, CaptionAreaRight, CaptionY + LineHeight - 1);
-    ui::draw(&pw.x_entry_label);
-    ui::draw(&pw.y_entry_label);
-    ui::draw(&pw.caption);
+    ui::draw(&plane_window().x_entry_label);
+    ui::draw(&plane_window().y_entry_label);
+    ui::draw(&plane_window().caption);
 }
 
 void close_window() {
-    ui::close(&pw.window);
+    ui::close(&plane_window().window);
     screen_state::pop();
 }
 
 void esc_pressed() { close_window(); }
 
 void visible_pressed() {
-    if (pw.model) editor::open_visible_elements(*pw.model, &pw.visible, redraw_plot);
+    if (plane_window().model) editor::open_visible_elements(*plane_window().model, &plane_window().visible, redraw_plot);
 }
 
 void invert_x_pressed() {
-    pw.plot.invert_x = pw.plot.invert_x != 1 ? 1 : 0;
+    plane_window().plot.invert_x = plane_window().plot.invert_x != 1 ? 1 : 0;
     redraw_plot();
 }
 
 void invert_y_pressed() {
-    pw.plot.invert_y = pw.plot.invert_y != 1 ? 1 : 0;
+    plane_window().plot.invert_y = plane_window().plot.invert_y != 1 ? 1 : 0;
     redraw_plot();
 }
 
 // A list's entry changed: new coordinates, each axis in the direction of its entry.
 void entries_chosen() {
-    const int x = pw.x_list.current, y = pw.y_list.current;
-    if (x == pw.x_entry && y == pw.y_entry) return;
-    if (!pw.model) return;
-    const int code = model::plane_values(*pw.model, pw.cell.level, pw.cell.position, attribute_of(x),
-                                         attribute_of(y), pw.trial);
+    const int x = plane_window().x_list.current, y = plane_window().y_list.current;
+    if (x == plane_window().x_entry && y == plane_window().y_entry) return;
+    if (!plane_window().model) return;
+    const int code = model::plane_values(*plane_window().model, plane_window().cell.level, plane_window().cell.position, attribute_of(x),
+                                         attribute_of(y), plane_window().trial);
     if (code != model::CompositeOk) {
         // Not shown here; the lists go back to the entries the plot shows.
-        pw.x_list.current = pw.x_entry;
-        pw.y_list.current = pw.y_entry;
-        ui::list_draw_rows(&pw.x_list);
-        ui::list_draw_rows(&pw.y_list);
+        plane_window().x_list.current = plane_window().x_entry;
+        plane_window().y_list.current = plane_window().y_entry;
+        ui::list_draw_rows(&plane_window().x_list);
+        ui::list_draw_rows(&plane_window().y_list);
         return;
     }
-    pw.values = pw.trial;
-    pw.x_entry = x;
-    pw.y_entry = y;
-    pw.plot.invert_x = model::attribute_direction(pw.attributes, attribute_of(x));
-    pw.plot.invert_y = model::attribute_direction(pw.attributes, attribute_of(y));
+    plane_window().values = plane_window().trial;
+    plane_window().x_entry = x;
+    plane_window().y_entry = y;
+    plane_window().plot.invert_x = model::attribute_direction(plane_window().attributes, attribute_of(x));
+    plane_window().plot.invert_y = model::attribute_direction(plane_window().attributes, attribute_of(y));
     refresh_texts();
     redraw_after_choice();
 }
@@ -292,7 +285,7 @@ int caption_x(int length) {
 
 void draw_plot(Widget* w) {
     PriorityPlane* p = static_cast<PriorityPlane*>(w);
-    if (p == &pw.plot) refresh_texts();
+    if (p == &plane_window().plot) refresh_texts();
     if (!p->values) return;
     const model::PlaneResults& v = *p->values;
     const int n = v.alternative_count < model::MaxPositions ? v.alternative_count : model::MaxPositions;
@@ -353,62 +346,57 @@ void draw_plot(Widget* w) {
 }
 
 void open(model::Model& m, model::Cell cell) {
-    build();
-    if (ui::is_open(&pw.window)) return;
+    if (ui::is_open(&plane_window().window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, pw.trial);
+    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, plane_window().trial);
     if (code != model::CompositeOk) {
-        const char* element = pw.trial.failed_element ? pw.trial.failed_element->name : "";
+        const char* element = plane_window().trial.failed_element ? plane_window().trial.failed_element->name : "";
         const char* attribute =
-            pw.trial.failed_attribute ? pw.trial.failed_attribute->name : pw.trial.failed_attribute_name;
+            plane_window().trial.failed_attribute ? plane_window().trial.failed_attribute->name : plane_window().trial.failed_attribute_name;
         ui::analysis_error(code, element, attribute);
         return;
     }
-    pw.values = pw.trial;
-    pw.model = &m;
-    pw.cell = cell;
-    model::common_attributes(m, cell.level, cell.position, pw.attributes);
-    pw.entry_count = 1;
-    for (int i = 0; i < pw.attributes.count && pw.entry_count < Entries; ++i)
-        pw.entries[pw.entry_count++] = pw.attributes.name[i];
-    pw.x_entry = pw.y_entry = 0;
+    plane_window().values = plane_window().trial;
+    plane_window().model = &m;
+    plane_window().cell = cell;
+    model::common_attributes(m, cell.level, cell.position, plane_window().attributes);
+    plane_window().entry_count = 1;
+    for (int i = 0; i < plane_window().attributes.count && plane_window().entry_count < Entries; ++i)
+        plane_window().entries[plane_window().entry_count++] = plane_window().attributes.name[i];
+    plane_window().x_entry = plane_window().y_entry = 0;
     refresh_texts();
-    ui::list_set_items(&pw.x_list, pw.entries, pw.entry_count);
-    ui::list_set_items(&pw.y_list, pw.entries, pw.entry_count);
-    pw.lists.current = XListId;
-    pw.title_text = m.title;
-    pw.conversion.text = charts::conversion_text(m.conversion_mode);
-    pw.plot.invert_x = pw.plot.invert_y = 0;
-    pw.visible.id = editor::visible_button_state();
-    ui::show(&pw.window);
+    ui::list_set_items(&plane_window().x_list, plane_window().entries, plane_window().entry_count);
+    ui::list_set_items(&plane_window().y_list, plane_window().entries, plane_window().entry_count);
+    plane_window().lists.current = XListId;
+    plane_window().title_text = m.title;
+    plane_window().conversion.text = charts::conversion_text(m.conversion_mode);
+    plane_window().plot.invert_x = plane_window().plot.invert_y = 0;
+    plane_window().visible.id = editor::visible_button_state();
+    ui::show(&plane_window().window);
     screen_state::push(screens::Plane);
 }
 
 void register_classes() {
-    build();
     ui::set_widget_class(WidgetKind::PriorityPlane, {draw_plot, nullptr, nullptr, false});
 }
 
 void register_screens() { screens::define(screens::Plane, {.reopen = reopen_screen}); }
 
-Window* window() { build(); return &pw.window; }
-PriorityPlane* plot() { build(); return &pw.plot; }
-Group* lists() { build(); return &pw.lists; }
-ListBox* x_list() { build(); return &pw.x_list; }
-ListBox* y_list() { build(); return &pw.y_list; }
-Button* invert_x_button() { build(); return &pw.invert_x; }
-Button* invert_y_button() { build(); return &pw.invert_y; }
-Button* visible_button() { build(); return &pw.visible; }
-int x_entry() { return pw.x_entry; }
-int y_entry() { return pw.y_entry; }
-int entry_count() { return pw.entry_count; }
-const char* entry(int i) { return i >= 0 && i < pw.entry_count ? pw.entries[i] : ""; }
-const char* caption() { return pw.caption_buffer; }
-const Label* caption_label() { build(); return &pw.caption; }
+Window* window() { return &plane_window().window; }
+PriorityPlane* plot() { return &plane_window().plot; }
+Group* lists() { return &plane_window().lists; }
+ListBox* x_list() { return &plane_window().x_list; }
+ListBox* y_list() { return &plane_window().y_list; }
+Button* invert_x_button() { return &plane_window().invert_x; }
+Button* invert_y_button() { return &plane_window().invert_y; }
+Button* visible_button() { return &plane_window().visible; }
+int x_entry() { return plane_window().x_entry; }
+int y_entry() { return plane_window().y_entry; }
+int entry_count() { return plane_window().entry_count; }
+const char* entry(int i) { return i >= 0 && i < plane_window().entry_count ? plane_window().entries[i] : ""; }
+const char* caption() { return plane_window().caption_buffer; }
+const Label* caption_label() { return &plane_window().caption; }
 
-void reset() {
-    pw.reset();
-    built = true;
-}
+void reset() { plane_window().reset(); }
 
 }  // namespace plane
