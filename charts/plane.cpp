@@ -142,25 +142,31 @@ PlaneWindow& plane_window() { return ui::built_once<PlaneWindow>(); }
 
 using charts::to_pixels;
 
-const char* attribute_of(int entry) { return entry > 0 && entry < plane_window().entry_count ? plane_window().entries[entry] : nullptr; }
+const char* attribute_of(int entry) {
+    return entry > 0 && entry < plane_window().entry_count ? plane_window().entries[entry]
+                                                           : nullptr;
+}
 
 // The texts that follow the language: entry 0, the entry labels and the caption.
 void refresh_texts() {
-    plane_window().entries[0] = messages::text(MsgCompositeEntry);
-    plane_window().x_entry_text = plane_window().entries[plane_window().x_entry];
-    plane_window().y_entry_text = plane_window().entries[plane_window().y_entry];
-    const model::Element* e = plane_window().model ? model::element_at(*plane_window().model, plane_window().cell.level, plane_window().cell.position) : nullptr;
+    PlaneWindow& win = plane_window();
+    win.entries[0] = messages::text(MsgCompositeEntry);
+    win.x_entry_text = win.entries[win.x_entry];
+    win.y_entry_text = win.entries[win.y_entry];
+    const model::Element* e =
+        win.model ? model::element_at(*win.model, win.cell.level, win.cell.position) : nullptr;
     const char* name = e ? e->name : "";
     char part[2][80];
-    const int chosen[2] = {plane_window().y_entry, plane_window().x_entry};
+    const int chosen[2] = {win.y_entry, win.x_entry};
     for (int i = 0; i < 2; ++i) {
         if (chosen[i] == 0)
             std::snprintf(part[i], sizeof part[i], messages::text(MsgCompositeUnder), name);
         else
-            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives), plane_window().entries[chosen[i]]);
+            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives),
+                          win.entries[chosen[i]]);
     }
-    std::snprintf(plane_window().caption_buffer, sizeof plane_window().caption_buffer, "%s/%s", part[0], part[1]);
-    plane_window().caption.x = caption_x(int(std::strlen(plane_window().caption_buffer)));
+    std::snprintf(win.caption_buffer, sizeof win.caption_buffer, "%s/%s", part[0], part[1]);
+    win.caption.x = caption_x(int(std::strlen(win.caption_buffer)));
 }
 
 void clear(int x1, int y1, int x2, int y2) {
@@ -172,20 +178,22 @@ void clear(int x1, int y1, int x2, int y2) {
 }
 
 void redraw_plot() {
-    if (!ui::is_open(&plane_window().window)) return;
-    ui::select_window(&plane_window().window);
+    PlaneWindow& win = plane_window();
+    if (!ui::is_open(&win.window)) return;
+    ui::select_window(&win.window);
     clear(PlotAreaLeft, PlotAreaTop, PlotAreaRight, PlotAreaBottom);
-    ui::draw(&plane_window().plot);
+    ui::draw(&win.plot);
 }
 
 void redraw_after_choice() {
+    PlaneWindow& win = plane_window();
     redraw_plot();
     clear(XEntryX, XEntryY, XEntryX + EntryWidth - 1, XEntryY + LineHeight - 1);
     clear(YEntryX, YEntryY, YEntryX + EntryWidth - 1, YEntryY + LineHeight - 1);
     clear(CaptionAreaLeft, CaptionY, CaptionAreaRight, CaptionY + LineHeight - 1);
-    ui::draw(&plane_window().x_entry_label);
-    ui::draw(&plane_window().y_entry_label);
-    ui::draw(&plane_window().caption);
+    ui::draw(&win.x_entry_label);
+    ui::draw(&win.y_entry_label);
+    ui::draw(&win.caption);
 }
 
 void close_window() {
@@ -196,7 +204,8 @@ void close_window() {
 void esc_pressed() { close_window(); }
 
 void visible_pressed() {
-    if (plane_window().model) editor::open_visible_elements(*plane_window().model, &plane_window().visible, redraw_plot);
+    PlaneWindow& win = plane_window();
+    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_plot);
 }
 
 void invert_x_pressed() {
@@ -211,24 +220,25 @@ void invert_y_pressed() {
 
 // A list's entry changed: new coordinates, each axis in the direction of its entry.
 void entries_chosen() {
-    const int x = plane_window().x_list.current, y = plane_window().y_list.current;
-    if (x == plane_window().x_entry && y == plane_window().y_entry) return;
-    if (!plane_window().model) return;
-    const int code = model::plane_values(*plane_window().model, plane_window().cell.level, plane_window().cell.position, attribute_of(x),
-                                         attribute_of(y), plane_window().trial);
+    PlaneWindow& win = plane_window();
+    const int x = win.x_list.current, y = win.y_list.current;
+    if (x == win.x_entry && y == win.y_entry) return;
+    if (!win.model) return;
+    const int code = model::plane_values(*win.model, win.cell.level, win.cell.position,
+                                         attribute_of(x), attribute_of(y), win.trial);
     if (code != model::CompositeOk) {
         // Not shown here; the lists go back to the entries the plot shows.
-        plane_window().x_list.current = plane_window().x_entry;
-        plane_window().y_list.current = plane_window().y_entry;
-        ui::list_draw_rows(&plane_window().x_list);
-        ui::list_draw_rows(&plane_window().y_list);
+        win.x_list.current = win.x_entry;
+        win.y_list.current = win.y_entry;
+        ui::list_draw_rows(&win.x_list);
+        ui::list_draw_rows(&win.y_list);
         return;
     }
-    plane_window().values = plane_window().trial;
-    plane_window().x_entry = x;
-    plane_window().y_entry = y;
-    plane_window().plot.invert_x = model::attribute_direction(plane_window().attributes, attribute_of(x));
-    plane_window().plot.invert_y = model::attribute_direction(plane_window().attributes, attribute_of(y));
+    win.values = win.trial;
+    win.x_entry = x;
+    win.y_entry = y;
+    win.plot.invert_x = model::attribute_direction(win.attributes, attribute_of(x));
+    win.plot.invert_y = model::attribute_direction(win.attributes, attribute_of(y));
     refresh_texts();
     redraw_after_choice();
 }
@@ -346,33 +356,34 @@ void draw_plot(Widget* w) {
 }
 
 void open(model::Model& m, model::Cell cell) {
-    if (ui::is_open(&plane_window().window)) return;
+    PlaneWindow& win = plane_window();
+    if (ui::is_open(&win.window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, plane_window().trial);
+    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, win.trial);
     if (code != model::CompositeOk) {
-        const char* element = plane_window().trial.failed_element ? plane_window().trial.failed_element->name : "";
-        const char* attribute =
-            plane_window().trial.failed_attribute ? plane_window().trial.failed_attribute->name : plane_window().trial.failed_attribute_name;
+        const char* element = win.trial.failed_element ? win.trial.failed_element->name : "";
+        const char* attribute = win.trial.failed_attribute ? win.trial.failed_attribute->name
+                                                           : win.trial.failed_attribute_name;
         ui::analysis_error(code, element, attribute);
         return;
     }
-    plane_window().values = plane_window().trial;
-    plane_window().model = &m;
-    plane_window().cell = cell;
-    model::common_attributes(m, cell.level, cell.position, plane_window().attributes);
-    plane_window().entry_count = 1;
-    for (int i = 0; i < plane_window().attributes.count && plane_window().entry_count < Entries; ++i)
-        plane_window().entries[plane_window().entry_count++] = plane_window().attributes.name[i];
-    plane_window().x_entry = plane_window().y_entry = 0;
+    win.values = win.trial;
+    win.model = &m;
+    win.cell = cell;
+    model::common_attributes(m, cell.level, cell.position, win.attributes);
+    win.entry_count = 1;
+    for (int i = 0; i < win.attributes.count && win.entry_count < Entries; ++i)
+        win.entries[win.entry_count++] = win.attributes.name[i];
+    win.x_entry = win.y_entry = 0;
     refresh_texts();
-    ui::list_set_items(&plane_window().x_list, plane_window().entries, plane_window().entry_count);
-    ui::list_set_items(&plane_window().y_list, plane_window().entries, plane_window().entry_count);
-    plane_window().lists.current = XListId;
-    plane_window().title_text = m.title;
-    plane_window().conversion.text = charts::conversion_text(m.conversion_mode);
-    plane_window().plot.invert_x = plane_window().plot.invert_y = 0;
-    plane_window().visible.id = editor::visible_button_state();
-    ui::show(&plane_window().window);
+    ui::list_set_items(&win.x_list, win.entries, win.entry_count);
+    ui::list_set_items(&win.y_list, win.entries, win.entry_count);
+    win.lists.current = XListId;
+    win.title_text = m.title;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.plot.invert_x = win.plot.invert_y = 0;
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Plane);
 }
 
@@ -393,7 +404,9 @@ Button* visible_button() { return &plane_window().visible; }
 int x_entry() { return plane_window().x_entry; }
 int y_entry() { return plane_window().y_entry; }
 int entry_count() { return plane_window().entry_count; }
-const char* entry(int i) { return i >= 0 && i < plane_window().entry_count ? plane_window().entries[i] : ""; }
+const char* entry(int i) {
+    return i >= 0 && i < plane_window().entry_count ? plane_window().entries[i] : "";
+}
 const char* caption() { return plane_window().caption_buffer; }
 const Label* caption_label() { return &plane_window().caption; }
 
