@@ -96,17 +96,16 @@ struct PairwiseState {
     void make_scale_column();
     void refresh_hint_label();
 };
-PairwiseState st;
-bool built = false;
+PairwiseState& pairwise_mode() { return ui::built_once<PairwiseState>(); }
 
-model::Element* element() { return st.shared ? st.shared->element : nullptr; }
+model::Element* element() { return pairwise_mode().shared ? pairwise_mode().shared->element : nullptr; }
 
 
 const char* lower_name(int k) {
     const model::Element* e = element();
     if (!e || k < 0 || k >= e->link_count) return "";
     const model::Element* lower =
-        model::element_at(*st.shared->model, e->link_level[k], e->link_position[k]);
+        model::element_at(*pairwise_mode().shared->model, e->link_level[k], e->link_position[k]);
     return lower ? lower->name : "";
 }
 
@@ -127,7 +126,7 @@ void PairwiseState::refresh_hint_label() {
 // The matrix is drawn with every full draw of the window, also after a change of language:
 // the texts of this mode that live outside the message table follow the language there.
 void draw_matrix_row(Widget* w) {
-    st.refresh_hint_label();
+    pairwise_mode().refresh_hint_label();
     mainwin::draw_comparison_matrix(w);
 }
 
@@ -227,28 +226,22 @@ void PairwiseState::make_scale_column() {
     scale_column = false;
 }
 
-void build() {
-    if (built) return;
-    st.reset();
-    built = true;
-}
-
 // The members in drawing order; the scale column only with a non-standard scale.
 void compose() {
-    Shared& s = *st.shared;
+    Shared& s = *pairwise_mode().shared;
     int n = 0;
-    Widget* const base[] = {&st.diagram, &st.scale_group, &s.weights_chart, &st.side_group,
-                            &st.matrix, &st.x_label, &st.y_label, &st.is_label, &st.cr_label,
-                            &st.consistency_bar, &st.consistency_label, &st.next, &st.clear,
-                            &st.verdict_bar, &st.verdict_label, &st.numbers};
-    for (Widget* w : base) st.members[n++] = w;
-    if (st.scale_column) {
-        for (Label& l : st.scale_value) st.members[n++] = &l;
-        st.members[n++] = &st.scale_title;
-        st.members[n++] = &st.scale_frame;
+    Widget* const base[] = {&pairwise_mode().diagram, &pairwise_mode().scale_group, &s.weights_chart, &pairwise_mode().side_group,
+                            &pairwise_mode().matrix, &pairwise_mode().x_label, &pairwise_mode().y_label, &pairwise_mode().is_label, &pairwise_mode().cr_label,
+                            &pairwise_mode().consistency_bar, &pairwise_mode().consistency_label, &pairwise_mode().next, &pairwise_mode().clear,
+                            &pairwise_mode().verdict_bar, &pairwise_mode().verdict_label, &pairwise_mode().numbers};
+    for (Widget* w : base) pairwise_mode().members[n++] = w;
+    if (pairwise_mode().scale_column) {
+        for (Label& l : pairwise_mode().scale_value) pairwise_mode().members[n++] = &l;
+        pairwise_mode().members[n++] = &pairwise_mode().scale_title;
+        pairwise_mode().members[n++] = &pairwise_mode().scale_frame;
     }
-    st.members[n++] = &st.hint;
-    st.members[n] = nullptr;
+    pairwise_mode().members[n++] = &pairwise_mode().hint;
+    pairwise_mode().members[n] = nullptr;
 }
 
 // Draw a member of a group where it is on the screen.
@@ -270,26 +263,26 @@ void set_current(Group* g, int id, bool draw) {
 
 // The X and Y options name the pair, the scale and the side show its judgement.
 void show_pair(bool draw) {
-    std::snprintf(st.names[0], model::NameSize, "%s", lower_name(st.i));
-    std::snprintf(st.names[1], model::NameSize, "%s", lower_name(st.j));
-    const int c = element() ? model::get_comparison(*element(), st.i + 1, st.j + 1) : 0;
-    set_current(&st.scale_group, std::abs(c), draw);
-    set_current(&st.side_group, c < 0 ? 1 : 0, draw);
+    std::snprintf(pairwise_mode().names[0], model::NameSize, "%s", lower_name(pairwise_mode().i));
+    std::snprintf(pairwise_mode().names[1], model::NameSize, "%s", lower_name(pairwise_mode().j));
+    const int c = element() ? model::get_comparison(*element(), pairwise_mode().i + 1, pairwise_mode().j + 1) : 0;
+    set_current(&pairwise_mode().scale_group, std::abs(c), draw);
+    set_current(&pairwise_mode().side_group, c < 0 ? 1 : 0, draw);
     if (draw)
-        for (KeyedItem& item : st.side_item) draw_in(&st.side_group, &item);
-    st.shown_i = st.i;
-    st.shown_j = st.j;
+        for (KeyedItem& item : pairwise_mode().side_item) draw_in(&pairwise_mode().side_group, &item);
+    pairwise_mode().shown_i = pairwise_mode().i;
+    pairwise_mode().shown_j = pairwise_mode().j;
 }
 
 void set_verdict(int index) {
-    st.verdict = index;
-    if (index >= 1 && index <= 3) st.verdict_label.text = messages::slot(MsgFirstVerdict + index);
-    else if (index == 4) st.verdict_label.text = messages::slot(MsgCalcError);
-    else st.verdict_label.text = &st.empty_slot;
+    pairwise_mode().verdict = index;
+    if (index >= 1 && index <= 3) pairwise_mode().verdict_label.text = messages::slot(MsgFirstVerdict + index);
+    else if (index == 4) pairwise_mode().verdict_label.text = messages::slot(MsgCalcError);
+    else pairwise_mode().verdict_label.text = &pairwise_mode().empty_slot;
 }
 
 void clear_consistency() {
-    st.consistency[0] = 0;
+    pairwise_mode().consistency[0] = 0;
     set_verdict(0);
 }
 
@@ -297,52 +290,52 @@ void show_consistency() {
     model::Element& e = *element();
     if (e.link_count < 3) e.consistency = 0;
     const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
-    std::memcpy(st.consistency, c.text, sizeof st.consistency);
+    std::memcpy(pairwise_mode().consistency, c.text, sizeof pairwise_mode().consistency);
     set_verdict(c.verdict);
 }
 
 void draw_consistency() {
-    ui::draw(&st.consistency_bar);
-    ui::draw(&st.consistency_label);
-    ui::draw(&st.verdict_bar);
-    ui::draw(&st.verdict_label);
+    ui::draw(&pairwise_mode().consistency_bar);
+    ui::draw(&pairwise_mode().consistency_label);
+    ui::draw(&pairwise_mode().verdict_bar);
+    ui::draw(&pairwise_mode().verdict_label);
 }
 
 // The consistency line lies below the matrix, the verdict one line lower.
 void place_lines(int n) {
     const int r = 10 * (n + 10) - 5;
-    st.cr_label.y = r;
-    st.consistency_bar.y = r;
-    st.consistency_label.y = r;
-    st.verdict_bar.y = r + 10;
-    st.verdict_label.y = r + 10;
+    pairwise_mode().cr_label.y = r;
+    pairwise_mode().consistency_bar.y = r;
+    pairwise_mode().consistency_label.y = r;
+    pairwise_mode().verdict_bar.y = r + 10;
+    pairwise_mode().verdict_label.y = r + 10;
 }
 
 void load_chart() {
-    Shared& s = *st.shared;
+    Shared& s = *pairwise_mode().shared;
     ui::bars_load(*s.model, element(), &s.weights_chart, ui::PairwiseSet);
 }
 
 // After the pair changed elsewhere: the options, the scale and the other widget follow.
 void follow_pair(bool matrix, bool diagram) {
-    const int old_i = st.shown_i, old_j = st.shown_j;
+    const int old_i = pairwise_mode().shown_i, old_j = pairwise_mode().shown_j;
     show_pair(true);
-    if (matrix) mainwin::matrix_draw_change(&st.matrix, old_i, old_j);
-    if (diagram) ui::diagram_draw_change(&st.diagram, old_i, old_j);
+    if (matrix) mainwin::matrix_draw_change(&pairwise_mode().matrix, old_i, old_j);
+    if (diagram) ui::diagram_draw_change(&pairwise_mode().diagram, old_i, old_j);
 }
 
 void store_judgement() {
     model::Element& e = *element();
-    const int v = st.scale_group.current, side = st.side_group.current;
-    model::set_comparison(e, st.i + 1, st.j + 1, side == 0 ? v : -v);
-    mainwin::matrix_draw_pair(&st.matrix, st.i, st.j);
+    const int v = pairwise_mode().scale_group.current, side = pairwise_mode().side_group.current;
+    model::set_comparison(e, pairwise_mode().i + 1, pairwise_mode().j + 1, side == 0 ? v : -v);
+    mainwin::matrix_draw_pair(&pairwise_mode().matrix, pairwise_mode().i, pairwise_mode().j);
     if (model::compute_pairwise(e)) {
         show_consistency();
         load_chart();
-        ui::draw(&st.shared->weights_chart);
+        ui::draw(&pairwise_mode().shared->weights_chart);
         draw_consistency();
     }
-    st.shared->model->unchanged = 0;
+    pairwise_mode().shared->model->unchanged = 0;
 }
 
 void pair_hook(Group*, int id, int key) {
@@ -353,33 +346,31 @@ void pair_hook(Group*, int id, int key) {
     } else if (id == DiagramId || id == MatrixId) {
         // Arrow keys move the pair in the matrix too; whatever moved it, the options must
         // name the pair a digit is stored for.
-        if (st.i == st.shown_i && st.j == st.shown_j) return;
+        if (pairwise_mode().i == pairwise_mode().shown_i && pairwise_mode().j == pairwise_mode().shown_j) return;
         follow_pair(id == DiagramId, id == MatrixId);
     }
 }
 
 // X and Y answer in either case.
 void side_install(Group*) {
-    registry::register_key('x', &st.side_item[0]);
-    registry::register_key('y', &st.side_item[1]);
+    registry::register_key('x', &pairwise_mode().side_item[0]);
+    registry::register_key('y', &pairwise_mode().side_item[1]);
 }
 
 void opened(Shared& s) {
-    build();
-    st.shared = &s;
-    st.i = 0;
-    st.j = 1;
-    st.diagram.model = s.model;
-    st.diagram.cell = s.cell;
-    st.diagram.selection = ui::DiagramReplaceI;
-    st.matrix.model = s.model;
-    st.matrix.cell = s.cell;
+    pairwise_mode().shared = &s;
+    pairwise_mode().i = 0;
+    pairwise_mode().j = 1;
+    pairwise_mode().diagram.model = s.model;
+    pairwise_mode().diagram.cell = s.cell;
+    pairwise_mode().diagram.selection = ui::DiagramReplaceI;
+    pairwise_mode().matrix.model = s.model;
+    pairwise_mode().matrix.cell = s.cell;
     place_lines(s.element->link_count);
 }
 
 bool enter(Shared& s) {
-    build();
-    st.shared = &s;
+    pairwise_mode().shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
         ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
@@ -387,16 +378,16 @@ bool enter(Shared& s) {
     }
     ui::caret(false);
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
-    ui::diagram_repair(&st.diagram);
+    ui::diagram_repair(&pairwise_mode().diagram);
     show_pair(false);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
     if (model::compute_pairwise(e)) show_consistency();
-    st.scale_column = !model::is_default_scale();
-    st.cr_label.text = st.scale_column ? &st.cm_slot : messages::slot(MsgCr);
-    if (st.scale_column) set_verdict(0);
-    for (int k = 0; k < Steps; ++k) st.scale_value_text[k] = model::comparison_scale.scale_label[k];
+    pairwise_mode().scale_column = !model::is_default_scale();
+    pairwise_mode().cr_label.text = pairwise_mode().scale_column ? &pairwise_mode().cm_slot : messages::slot(MsgCr);
+    if (pairwise_mode().scale_column) set_verdict(0);
+    for (int k = 0; k < Steps; ++k) pairwise_mode().scale_value_text[k] = model::comparison_scale.scale_label[k];
     compose();
     load_chart();
     return true;
@@ -404,26 +395,25 @@ bool enter(Shared& s) {
 
 void clear_yes() {
     model::Element* e = element();
-    if (!e || !st.shared) return;
+    if (!e || !pairwise_mode().shared) return;
     for (int b = 2; b <= e->link_count; ++b)
         for (int a = 1; a < b; ++a) model::set_comparison(*e, a, b, 0);
     load_chart();
     show_pair(true);
-    ui::draw(&st.shared->weights_chart);
-    ui::draw(&st.matrix);
+    ui::draw(&pairwise_mode().shared->weights_chart);
+    ui::draw(&pairwise_mode().matrix);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();
-    st.shared->model->unchanged = 0;
+    pairwise_mode().shared->model->unchanged = 0;
 }
 
 }  // namespace
 
 ModeOps mode_ops() {
-    build();
     ModeOps o;
     o.opened = opened;
-    o.members = st.members;
+    o.members = pairwise_mode().members;
     o.enter = enter;
     return o;
 }
@@ -446,24 +436,23 @@ Consistency consistency_of(float cr, int n, bool default_scale) {
     return c;
 }
 
-int pair_i() { return st.i; }
-int pair_j() { return st.j; }
-int selected_step() { return st.scale_group.current; }
-int selected_side() { return st.side_group.current; }
-const char* consistency_text() { return st.consistency; }
-int verdict_index() { return st.verdict; }
-bool scale_column_shown() { return st.scale_column; }
+int pair_i() { return pairwise_mode().i; }
+int pair_j() { return pairwise_mode().j; }
+int selected_step() { return pairwise_mode().scale_group.current; }
+int selected_side() { return pairwise_mode().side_group.current; }
+const char* consistency_text() { return pairwise_mode().consistency; }
+int verdict_index() { return pairwise_mode().verdict; }
+bool scale_column_shown() { return pairwise_mode().scale_column; }
 
 Widget* member(int index) {
-    build();
     if (index < 0) {
         int count = 0;
-        while (st.members[count]) ++count;
-        return count + index >= 0 ? st.members[count + index] : nullptr;
+        while (pairwise_mode().members[count]) ++count;
+        return count + index >= 0 ? pairwise_mode().members[count + index] : nullptr;
     }
     for (int k = 0; k <= index; ++k)
-        if (!st.members[k]) return nullptr;
-    return st.members[index];
+        if (!pairwise_mode().members[k]) return nullptr;
+    return pairwise_mode().members[index];
 }
 
 void next() {
@@ -477,8 +466,8 @@ void next() {
     for (int a = 1; a < e->link_count; ++a)
         for (int b = a + 1; b <= e->link_count; ++b) {
             if (model::get_comparison(*e, a, b) != 0) continue;
-            st.i = a - 1;
-            st.j = b - 1;
+            pairwise_mode().i = a - 1;
+            pairwise_mode().j = b - 1;
             follow_pair(true, true);
             return;
         }
@@ -495,32 +484,29 @@ void hint() {
     if (!e || e->link_count < 3 || !complete(*e) || !model::compute_pairwise(*e)) return;
     const model::Rejudgement r = model::best_rejudgement(*e);
     if (!r.found) return;
-    st.i = r.a - 1;
-    st.j = r.b - 1;
+    pairwise_mode().i = r.a - 1;
+    pairwise_mode().j = r.b - 1;
     follow_pair(true, true);
     // The options read as the suggestion, its side the preferred element's, so that its
     // digit (or that side's letter) stores exactly the suggested code; nothing is stored
     // until then, and the matrix still shows the present judgement.
-    set_current(&st.scale_group, std::abs(r.code), true);
-    set_current(&st.side_group, r.code > 0 ? 0 : 1, true);
+    set_current(&pairwise_mode().scale_group, std::abs(r.code), true);
+    set_current(&pairwise_mode().side_group, r.code > 0 ? 0 : 1, true);
     const char* const* texts = HintTexts[messages::current_language()];
     char first[HintTextSize], second[HintTextSize], then[HintTextSize];
     convert(texts[1], first, HintTextSize);
     convert(texts[2], second, HintTextSize);
     convert(texts[3], then, HintTextSize);
     char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
-    std::snprintf(line1, sizeof line1, first, lower_name(st.i), lower_name(st.j));
-    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? st.i : st.j), std::abs(r.code));
-    std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
+    std::snprintf(line1, sizeof line1, first, lower_name(pairwise_mode().i), lower_name(pairwise_mode().j));
+    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? pairwise_mode().i : pairwise_mode().j), std::abs(r.code));
+    std::snprintf(reach, sizeof reach, then, *pairwise_mode().cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
     ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
 }
 
-void reset() {
-    built = false;
-    build();
-}
+void reset() { pairwise_mode().reset(); }
 
 void register_classes() {
     ui::set_widget_class(WidgetKind::ComparisonMatrix,
