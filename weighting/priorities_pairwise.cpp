@@ -98,8 +98,9 @@ struct PairwiseState {
 };
 PairwiseState& pairwise_mode() { return ui::built_once<PairwiseState>(); }
 
-model::Element* element() { return pairwise_mode().shared ? pairwise_mode().shared->element : nullptr; }
-
+model::Element* element() {
+    return pairwise_mode().shared ? pairwise_mode().shared->element : nullptr;
+}
 
 const char* lower_name(int k) {
     const model::Element* e = element();
@@ -228,20 +229,22 @@ void PairwiseState::make_scale_column() {
 
 // The members in drawing order; the scale column only with a non-standard scale.
 void compose() {
-    Shared& s = *pairwise_mode().shared;
+    PairwiseState& state = pairwise_mode();
+    Shared& s = *state.shared;
     int n = 0;
-    Widget* const base[] = {&pairwise_mode().diagram, &pairwise_mode().scale_group, &s.weights_chart, &pairwise_mode().side_group,
-                            &pairwise_mode().matrix, &pairwise_mode().x_label, &pairwise_mode().y_label, &pairwise_mode().is_label, &pairwise_mode().cr_label,
-                            &pairwise_mode().consistency_bar, &pairwise_mode().consistency_label, &pairwise_mode().next, &pairwise_mode().clear,
-                            &pairwise_mode().verdict_bar, &pairwise_mode().verdict_label, &pairwise_mode().numbers};
-    for (Widget* w : base) pairwise_mode().members[n++] = w;
-    if (pairwise_mode().scale_column) {
-        for (Label& l : pairwise_mode().scale_value) pairwise_mode().members[n++] = &l;
-        pairwise_mode().members[n++] = &pairwise_mode().scale_title;
-        pairwise_mode().members[n++] = &pairwise_mode().scale_frame;
+    Widget* const base[] = {
+        &state.diagram,  &state.scale_group,     &s.weights_chart,         &state.side_group,
+        &state.matrix,   &state.x_label,         &state.y_label,           &state.is_label,
+        &state.cr_label, &state.consistency_bar, &state.consistency_label, &state.next,
+        &state.clear,    &state.verdict_bar,     &state.verdict_label,     &state.numbers};
+    for (Widget* w : base) state.members[n++] = w;
+    if (state.scale_column) {
+        for (Label& l : state.scale_value) state.members[n++] = &l;
+        state.members[n++] = &state.scale_title;
+        state.members[n++] = &state.scale_frame;
     }
-    pairwise_mode().members[n++] = &pairwise_mode().hint;
-    pairwise_mode().members[n] = nullptr;
+    state.members[n++] = &state.hint;
+    state.members[n] = nullptr;
 }
 
 // Draw a member of a group where it is on the screen.
@@ -263,22 +266,25 @@ void set_current(Group* g, int id, bool draw) {
 
 // The X and Y options name the pair, the scale and the side show its judgement.
 void show_pair(bool draw) {
-    std::snprintf(pairwise_mode().names[0], model::NameSize, "%s", lower_name(pairwise_mode().i));
-    std::snprintf(pairwise_mode().names[1], model::NameSize, "%s", lower_name(pairwise_mode().j));
-    const int c = element() ? model::get_comparison(*element(), pairwise_mode().i + 1, pairwise_mode().j + 1) : 0;
-    set_current(&pairwise_mode().scale_group, std::abs(c), draw);
-    set_current(&pairwise_mode().side_group, c < 0 ? 1 : 0, draw);
+    PairwiseState& state = pairwise_mode();
+    std::snprintf(state.names[0], model::NameSize, "%s", lower_name(state.i));
+    std::snprintf(state.names[1], model::NameSize, "%s", lower_name(state.j));
+    const int c = element() ? model::get_comparison(*element(), state.i + 1, state.j + 1) : 0;
+    set_current(&state.scale_group, std::abs(c), draw);
+    set_current(&state.side_group, c < 0 ? 1 : 0, draw);
     if (draw)
-        for (KeyedItem& item : pairwise_mode().side_item) draw_in(&pairwise_mode().side_group, &item);
-    pairwise_mode().shown_i = pairwise_mode().i;
-    pairwise_mode().shown_j = pairwise_mode().j;
+        for (KeyedItem& item : state.side_item) draw_in(&state.side_group, &item);
+    state.shown_i = state.i;
+    state.shown_j = state.j;
 }
 
 void set_verdict(int index) {
-    pairwise_mode().verdict = index;
-    if (index >= 1 && index <= 3) pairwise_mode().verdict_label.text = messages::slot(MsgFirstVerdict + index);
-    else if (index == 4) pairwise_mode().verdict_label.text = messages::slot(MsgCalcError);
-    else pairwise_mode().verdict_label.text = &pairwise_mode().empty_slot;
+    PairwiseState& state = pairwise_mode();
+    state.verdict = index;
+    if (index >= 1 && index <= 3)
+        state.verdict_label.text = messages::slot(MsgFirstVerdict + index);
+    else if (index == 4) state.verdict_label.text = messages::slot(MsgCalcError);
+    else state.verdict_label.text = &state.empty_slot;
 }
 
 void clear_consistency() {
@@ -295,20 +301,22 @@ void show_consistency() {
 }
 
 void draw_consistency() {
-    ui::draw(&pairwise_mode().consistency_bar);
-    ui::draw(&pairwise_mode().consistency_label);
-    ui::draw(&pairwise_mode().verdict_bar);
-    ui::draw(&pairwise_mode().verdict_label);
+    PairwiseState& state = pairwise_mode();
+    ui::draw(&state.consistency_bar);
+    ui::draw(&state.consistency_label);
+    ui::draw(&state.verdict_bar);
+    ui::draw(&state.verdict_label);
 }
 
 // The consistency line lies below the matrix, the verdict one line lower.
 void place_lines(int n) {
+    PairwiseState& state = pairwise_mode();
     const int r = 10 * (n + 10) - 5;
-    pairwise_mode().cr_label.y = r;
-    pairwise_mode().consistency_bar.y = r;
-    pairwise_mode().consistency_label.y = r;
-    pairwise_mode().verdict_bar.y = r + 10;
-    pairwise_mode().verdict_label.y = r + 10;
+    state.cr_label.y = r;
+    state.consistency_bar.y = r;
+    state.consistency_label.y = r;
+    state.verdict_bar.y = r + 10;
+    state.verdict_label.y = r + 10;
 }
 
 void load_chart() {
@@ -318,27 +326,30 @@ void load_chart() {
 
 // After the pair changed elsewhere: the options, the scale and the other widget follow.
 void follow_pair(bool matrix, bool diagram) {
-    const int old_i = pairwise_mode().shown_i, old_j = pairwise_mode().shown_j;
+    PairwiseState& state = pairwise_mode();
+    const int old_i = state.shown_i, old_j = state.shown_j;
     show_pair(true);
-    if (matrix) mainwin::matrix_draw_change(&pairwise_mode().matrix, old_i, old_j);
-    if (diagram) ui::diagram_draw_change(&pairwise_mode().diagram, old_i, old_j);
+    if (matrix) mainwin::matrix_draw_change(&state.matrix, old_i, old_j);
+    if (diagram) ui::diagram_draw_change(&state.diagram, old_i, old_j);
 }
 
 void store_judgement() {
+    PairwiseState& state = pairwise_mode();
     model::Element& e = *element();
-    const int v = pairwise_mode().scale_group.current, side = pairwise_mode().side_group.current;
-    model::set_comparison(e, pairwise_mode().i + 1, pairwise_mode().j + 1, side == 0 ? v : -v);
-    mainwin::matrix_draw_pair(&pairwise_mode().matrix, pairwise_mode().i, pairwise_mode().j);
+    const int v = state.scale_group.current, side = state.side_group.current;
+    model::set_comparison(e, state.i + 1, state.j + 1, side == 0 ? v : -v);
+    mainwin::matrix_draw_pair(&state.matrix, state.i, state.j);
     if (model::compute_pairwise(e)) {
         show_consistency();
         load_chart();
-        ui::draw(&pairwise_mode().shared->weights_chart);
+        ui::draw(&state.shared->weights_chart);
         draw_consistency();
     }
-    pairwise_mode().shared->model->unchanged = 0;
+    state.shared->model->unchanged = 0;
 }
 
 void pair_hook(Group*, int id, int key) {
+    PairwiseState& state = pairwise_mode();
     if (!element()) return;
     if (id == ScaleId || id == SideId) {
         if (key >= 256 && key <= 998) return;
@@ -346,7 +357,7 @@ void pair_hook(Group*, int id, int key) {
     } else if (id == DiagramId || id == MatrixId) {
         // Arrow keys move the pair in the matrix too; whatever moved it, the options must
         // name the pair a digit is stored for.
-        if (pairwise_mode().i == pairwise_mode().shown_i && pairwise_mode().j == pairwise_mode().shown_j) return;
+        if (state.i == state.shown_i && state.j == state.shown_j) return;
         follow_pair(id == DiagramId, id == MatrixId);
     }
 }
@@ -358,19 +369,21 @@ void side_install(Group*) {
 }
 
 void opened(Shared& s) {
-    pairwise_mode().shared = &s;
-    pairwise_mode().i = 0;
-    pairwise_mode().j = 1;
-    pairwise_mode().diagram.model = s.model;
-    pairwise_mode().diagram.cell = s.cell;
-    pairwise_mode().diagram.selection = ui::DiagramReplaceI;
-    pairwise_mode().matrix.model = s.model;
-    pairwise_mode().matrix.cell = s.cell;
+    PairwiseState& state = pairwise_mode();
+    state.shared = &s;
+    state.i = 0;
+    state.j = 1;
+    state.diagram.model = s.model;
+    state.diagram.cell = s.cell;
+    state.diagram.selection = ui::DiagramReplaceI;
+    state.matrix.model = s.model;
+    state.matrix.cell = s.cell;
     place_lines(s.element->link_count);
 }
 
 bool enter(Shared& s) {
-    pairwise_mode().shared = &s;
+    PairwiseState& state = pairwise_mode();
+    state.shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
         ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
@@ -378,34 +391,36 @@ bool enter(Shared& s) {
     }
     ui::caret(false);
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
-    ui::diagram_repair(&pairwise_mode().diagram);
+    ui::diagram_repair(&state.diagram);
     show_pair(false);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
     if (model::compute_pairwise(e)) show_consistency();
-    pairwise_mode().scale_column = !model::is_default_scale();
-    pairwise_mode().cr_label.text = pairwise_mode().scale_column ? &pairwise_mode().cm_slot : messages::slot(MsgCr);
-    if (pairwise_mode().scale_column) set_verdict(0);
-    for (int k = 0; k < Steps; ++k) pairwise_mode().scale_value_text[k] = model::comparison_scale.scale_label[k];
+    state.scale_column = !model::is_default_scale();
+    state.cr_label.text = state.scale_column ? &state.cm_slot : messages::slot(MsgCr);
+    if (state.scale_column) set_verdict(0);
+    for (int k = 0; k < Steps; ++k)
+        state.scale_value_text[k] = model::comparison_scale.scale_label[k];
     compose();
     load_chart();
     return true;
 }
 
 void clear_yes() {
+    PairwiseState& state = pairwise_mode();
     model::Element* e = element();
-    if (!e || !pairwise_mode().shared) return;
+    if (!e || !state.shared) return;
     for (int b = 2; b <= e->link_count; ++b)
         for (int a = 1; a < b; ++a) model::set_comparison(*e, a, b, 0);
     load_chart();
     show_pair(true);
-    ui::draw(&pairwise_mode().shared->weights_chart);
-    ui::draw(&pairwise_mode().matrix);
+    ui::draw(&state.shared->weights_chart);
+    ui::draw(&state.matrix);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();
-    pairwise_mode().shared->model->unchanged = 0;
+    state.shared->model->unchanged = 0;
 }
 
 }  // namespace
@@ -445,14 +460,15 @@ int verdict_index() { return pairwise_mode().verdict; }
 bool scale_column_shown() { return pairwise_mode().scale_column; }
 
 Widget* member(int index) {
+    PairwiseState& state = pairwise_mode();
     if (index < 0) {
         int count = 0;
-        while (pairwise_mode().members[count]) ++count;
-        return count + index >= 0 ? pairwise_mode().members[count + index] : nullptr;
+        while (state.members[count]) ++count;
+        return count + index >= 0 ? state.members[count + index] : nullptr;
     }
     for (int k = 0; k <= index; ++k)
-        if (!pairwise_mode().members[k]) return nullptr;
-    return pairwise_mode().members[index];
+        if (!state.members[k]) return nullptr;
+    return state.members[index];
 }
 
 void next() {
@@ -480,27 +496,29 @@ void clear() {
 }
 
 void hint() {
+    PairwiseState& state = pairwise_mode();
     model::Element* e = element();
     if (!e || e->link_count < 3 || !complete(*e) || !model::compute_pairwise(*e)) return;
     const model::Rejudgement r = model::best_rejudgement(*e);
     if (!r.found) return;
-    pairwise_mode().i = r.a - 1;
-    pairwise_mode().j = r.b - 1;
+    state.i = r.a - 1;
+    state.j = r.b - 1;
     follow_pair(true, true);
     // The options read as the suggestion, its side the preferred element's, so that its
     // digit (or that side's letter) stores exactly the suggested code; nothing is stored
     // until then, and the matrix still shows the present judgement.
-    set_current(&pairwise_mode().scale_group, std::abs(r.code), true);
-    set_current(&pairwise_mode().side_group, r.code > 0 ? 0 : 1, true);
+    set_current(&state.scale_group, std::abs(r.code), true);
+    set_current(&state.side_group, r.code > 0 ? 0 : 1, true);
     const char* const* texts = HintTexts[messages::current_language()];
     char first[HintTextSize], second[HintTextSize], then[HintTextSize];
     convert(texts[1], first, HintTextSize);
     convert(texts[2], second, HintTextSize);
     convert(texts[3], then, HintTextSize);
     char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
-    std::snprintf(line1, sizeof line1, first, lower_name(pairwise_mode().i), lower_name(pairwise_mode().j));
-    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? pairwise_mode().i : pairwise_mode().j), std::abs(r.code));
-    std::snprintf(reach, sizeof reach, then, *pairwise_mode().cr_label.text, double(r.consistency));
+    std::snprintf(line1, sizeof line1, first, lower_name(state.i), lower_name(state.j));
+    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? state.i : state.j),
+                  std::abs(r.code));
+    std::snprintf(reach, sizeof reach, then, *state.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
     ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
