@@ -172,13 +172,13 @@ struct ValuefnState {
                                     linearize_action);
     }
 };
-ValuefnState vf;
+ValuefnState& valuefn_mode() { return ui::built_once<ValuefnState>(); }
 
 model::Element* block() { return shared().element; }
 
 bool shown() {
     return is_open() && shared().mode == ValuefnMode && block() &&
-           vf.graph.function == block();
+           valuefn_mode().graph.function == block();
 }
 
 bool levels_are_points(const model::Element& e) {
@@ -188,7 +188,7 @@ bool levels_are_points(const model::Element& e) {
 // "Range of %s:" with E's name, in the language of the moment.
 void format_range_label(Group*) {
     const model::Element* e = block();
-    std::snprintf(vf.range_of_text, sizeof vf.range_of_text, messages::text(MsgRangeOf),
+    std::snprintf(valuefn_mode().range_of_text, sizeof valuefn_mode().range_of_text, messages::text(MsgRangeOf),
                   e ? e->name : "");
 }
 
@@ -202,7 +202,7 @@ void copy_text(char* dst, std::size_t size, const char* src) {
 }
 
 void set_text(int field, const char* text) {
-    copy_text(vf.buffers[field], sizeof vf.buffers[field], text);
+    copy_text(valuefn_mode().buffers[field], sizeof valuefn_mode().buffers[field], text);
 }
 
 // "%g", with fewer digits where the field would not hold them all.
@@ -239,14 +239,14 @@ void draw_member(Member* m) {
 }
 
 void draw_fields(int first, int last) {
-    for (int i = first; i <= last; ++i) draw_member(&vf.fields[i]);
+    for (int i = first; i <= last; ++i) draw_member(&valuefn_mode().fields[i]);
 }
 
-void draw_graph() { draw_member(&vf.graph); }
+void draw_graph() { draw_member(&valuefn_mode().graph); }
 
 void redraw_curve() {
-    ui::InWindow place(&vf.graph);
-    charts::redraw_curve(&vf.graph);
+    ui::InWindow place(&valuefn_mode().graph);
+    charts::redraw_curve(&valuefn_mode().graph);
 }
 
 // Blanks removed, read as a decimal number; unreadable text reads as 0.
@@ -315,7 +315,7 @@ void show_warning(Warning w) {
 Warning commit(int field) {
     model::Element& e = *block();
     float* p = e.vf_param;
-    const char* text = vf.buffers[field];
+    const char* text = valuefn_mode().buffers[field];
     if (field == Unit) {
         copy_text(e.unit, sizeof e.unit, text);
         return NoWarning;
@@ -359,13 +359,13 @@ bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspa
 void field_notify(Group* g, int id, int key) {
     if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
     if (typing_key(key)) {
-        vf.typed = true;
+        valuefn_mode().typed = true;
         return;
     }
     // Text that was not typed into is as it was written; taking it over again would only
     // round the points to the four digits shown.
-    if (!vf.typed) return;
-    vf.typed = false;
+    if (!valuefn_mode().typed) return;
+    valuefn_mode().typed = false;
     const Warning w = commit(id);
     if (w == NoWarning) return;
     show_warning(w);
@@ -400,9 +400,9 @@ void select_in(Group* g, int id) { ui::select(g, id, MouseLeftDown); }
 
 void select_radios() {
     const model::Element& e = *block();
-    vf.shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
-    vf.points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
-    vf.method_group.current = levels_are_points(e) ? 0 : 1;
+    valuefn_mode().shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
+    valuefn_mode().points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
+    valuefn_mode().method_group.current = levels_are_points(e) ? 0 : 1;
 }
 
 void set_shape(int shape) {
@@ -419,7 +419,7 @@ void set_shape(int shape) {
         p[model::VfP1] = p[model::VfP3];
         p[model::VfP3] = t;
     }
-    select_in(&vf.shape_group, shape == model::ShapeDecreasing ? 1 : 0);
+    select_in(&valuefn_mode().shape_group, shape == model::ShapeDecreasing ? 1 : 0);
     after_change();
 }
 
@@ -443,7 +443,7 @@ void by_bisection() {
     } else {
         return;
     }
-    select_in(&vf.method_group, 0);
+    select_in(&valuefn_mode().method_group, 0);
     after_change();
 }
 
@@ -464,7 +464,7 @@ void by_values() {
     } else {
         return;
     }
-    select_in(&vf.method_group, 1);
+    select_in(&valuefn_mode().method_group, 1);
     after_change();
 }
 
@@ -483,9 +483,9 @@ void three_points() {
         e.vf_curve = model::CurveLinearY;
     }
     e.vf_points = model::ThreePoints;
-    select_in(&vf.points_group, 1);
+    select_in(&valuefn_mode().points_group, 1);
     select_radios();
-    draw_member(&vf.method_group);
+    draw_member(&valuefn_mode().method_group);
     after_change();
 }
 
@@ -496,9 +496,9 @@ void one_point() {
     e.vf_points = model::OnePoint;
     if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
     if (e.vf_curve == model::CurveLinearY) e.vf_curve = model::CurveSmoothY;
-    select_in(&vf.points_group, 0);
+    select_in(&valuefn_mode().points_group, 0);
     select_radios();
-    draw_member(&vf.method_group);
+    draw_member(&valuefn_mode().method_group);
     after_change();
 }
 
@@ -532,28 +532,28 @@ bool enter(Shared& s) {
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
     e.weighting = model::WeightValueFunction;
-    vf.graph.function = &e;
+    valuefn_mode().graph.function = &e;
     select_radios();
-    vf.name_text = e.name;
+    valuefn_mode().name_text = e.name;
     write_point_fields();
     format_range_label(nullptr);
     write_number(AttributeMin, e.vf_param[model::VfMin]);
     write_number(AttributeMax, e.vf_param[model::VfMax]);
     write_number(ValueMax, e.vf_param[model::VfHigh]);
     set_text(Unit, e.unit);
-    vf.typed = false;
-    if (vf.field_group.current < 0 || vf.field_group.current >= FieldCount)
-        vf.field_group.current = AttributeMax;
+    valuefn_mode().typed = false;
+    if (valuefn_mode().field_group.current < 0 || valuefn_mode().field_group.current >= FieldCount)
+        valuefn_mode().field_group.current = AttributeMax;
     return true;
 }
 
 // Leaving for another mode, or closing: the field being typed is taken over as a click
 // would take it. A warning is not shown then, since the window it belongs to goes away.
 void leave(Shared& s) {
-    if (!s.element || vf.graph.function != s.element) return;
-    const int id = vf.field_group.current;
-    if (vf.typed && id >= 0 && id < FieldCount) {
-        vf.typed = false;
+    if (!s.element || valuefn_mode().graph.function != s.element) return;
+    const int id = valuefn_mode().field_group.current;
+    if (valuefn_mode().typed && id >= 0 && id < FieldCount) {
+        valuefn_mode().typed = false;
         commit(id);
     }
     model::vf_sanitise(*s.element);
@@ -564,22 +564,22 @@ void leave(Shared& s) {
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     if (!shown()) return false;
     t = report::ValueFunctionTexts{};
-    copy_text(t.value_min, sizeof t.value_min, vf.zero_text);
-    copy_text(t.value_max, sizeof t.value_max, vf.buffers[ValueMax]);
-    copy_text(t.attribute_min, sizeof t.attribute_min, vf.buffers[AttributeMin]);
-    copy_text(t.attribute_max, sizeof t.attribute_max, vf.buffers[AttributeMax]);
-    copy_text(t.unit, sizeof t.unit, vf.buffers[Unit]);
-    for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], vf.buffers[Quarter + k]);
+    copy_text(t.value_min, sizeof t.value_min, valuefn_mode().zero_text);
+    copy_text(t.value_max, sizeof t.value_max, valuefn_mode().buffers[ValueMax]);
+    copy_text(t.attribute_min, sizeof t.attribute_min, valuefn_mode().buffers[AttributeMin]);
+    copy_text(t.attribute_max, sizeof t.attribute_max, valuefn_mode().buffers[AttributeMax]);
+    copy_text(t.unit, sizeof t.unit, valuefn_mode().buffers[Unit]);
+    for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], valuefn_mode().buffers[Quarter + k]);
     return true;
 }
 
 void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
 
 ModeOps valuefn_mode_ops() {
-    vf.reset();
+    valuefn_mode().reset();
     charts::reset_value_graph();
     ModeOps ops;
-    ops.members = vf.members;
+    ops.members = valuefn_mode().members;
     ops.enter = enter;
     ops.leave = leave;
     return ops;
