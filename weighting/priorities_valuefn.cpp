@@ -188,8 +188,8 @@ bool levels_are_points(const model::Element& e) {
 // "Range of %s:" with E's name, in the language of the moment.
 void format_range_label(Group*) {
     const model::Element* e = block();
-    std::snprintf(valuefn_mode().range_of_text, sizeof valuefn_mode().range_of_text, messages::text(MsgRangeOf),
-                  e ? e->name : "");
+    std::snprintf(valuefn_mode().range_of_text, sizeof valuefn_mode().range_of_text,
+                  messages::text(MsgRangeOf), e ? e->name : "");
 }
 
 // --- texts of the fields ------------------------------------------------------------------
@@ -357,15 +357,16 @@ Warning commit(int field) {
 bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
 
 void field_notify(Group* g, int id, int key) {
+    ValuefnState& state = valuefn_mode();
     if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
     if (typing_key(key)) {
-        valuefn_mode().typed = true;
+        state.typed = true;
         return;
     }
     // Text that was not typed into is as it was written; taking it over again would only
     // round the points to the four digits shown.
-    if (!valuefn_mode().typed) return;
-    valuefn_mode().typed = false;
+    if (!state.typed) return;
+    state.typed = false;
     const Warning w = commit(id);
     if (w == NoWarning) return;
     show_warning(w);
@@ -399,10 +400,11 @@ void after_change() {
 void select_in(Group* g, int id) { ui::select(g, id, MouseLeftDown); }
 
 void select_radios() {
+    ValuefnState& state = valuefn_mode();
     const model::Element& e = *block();
-    valuefn_mode().shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
-    valuefn_mode().points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
-    valuefn_mode().method_group.current = levels_are_points(e) ? 0 : 1;
+    state.shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
+    state.points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
+    state.method_group.current = levels_are_points(e) ? 0 : 1;
 }
 
 void set_shape(int shape) {
@@ -529,31 +531,33 @@ void linearize_action() {
 // --- the mode ---------------------------------------------------------------------------------------
 
 bool enter(Shared& s) {
+    ValuefnState& state = valuefn_mode();
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
     e.weighting = model::WeightValueFunction;
-    valuefn_mode().graph.function = &e;
+    state.graph.function = &e;
     select_radios();
-    valuefn_mode().name_text = e.name;
+    state.name_text = e.name;
     write_point_fields();
     format_range_label(nullptr);
     write_number(AttributeMin, e.vf_param[model::VfMin]);
     write_number(AttributeMax, e.vf_param[model::VfMax]);
     write_number(ValueMax, e.vf_param[model::VfHigh]);
     set_text(Unit, e.unit);
-    valuefn_mode().typed = false;
-    if (valuefn_mode().field_group.current < 0 || valuefn_mode().field_group.current >= FieldCount)
-        valuefn_mode().field_group.current = AttributeMax;
+    state.typed = false;
+    if (state.field_group.current < 0 || state.field_group.current >= FieldCount)
+        state.field_group.current = AttributeMax;
     return true;
 }
 
 // Leaving for another mode, or closing: the field being typed is taken over as a click
 // would take it. A warning is not shown then, since the window it belongs to goes away.
 void leave(Shared& s) {
-    if (!s.element || valuefn_mode().graph.function != s.element) return;
-    const int id = valuefn_mode().field_group.current;
-    if (valuefn_mode().typed && id >= 0 && id < FieldCount) {
-        valuefn_mode().typed = false;
+    ValuefnState& state = valuefn_mode();
+    if (!s.element || state.graph.function != s.element) return;
+    const int id = state.field_group.current;
+    if (state.typed && id >= 0 && id < FieldCount) {
+        state.typed = false;
         commit(id);
     }
     model::vf_sanitise(*s.element);
@@ -562,14 +566,16 @@ void leave(Shared& s) {
 }  // namespace
 
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
+    ValuefnState& state = valuefn_mode();
     if (!shown()) return false;
     t = report::ValueFunctionTexts{};
-    copy_text(t.value_min, sizeof t.value_min, valuefn_mode().zero_text);
-    copy_text(t.value_max, sizeof t.value_max, valuefn_mode().buffers[ValueMax]);
-    copy_text(t.attribute_min, sizeof t.attribute_min, valuefn_mode().buffers[AttributeMin]);
-    copy_text(t.attribute_max, sizeof t.attribute_max, valuefn_mode().buffers[AttributeMax]);
-    copy_text(t.unit, sizeof t.unit, valuefn_mode().buffers[Unit]);
-    for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], valuefn_mode().buffers[Quarter + k]);
+    copy_text(t.value_min, sizeof t.value_min, state.zero_text);
+    copy_text(t.value_max, sizeof t.value_max, state.buffers[ValueMax]);
+    copy_text(t.attribute_min, sizeof t.attribute_min, state.buffers[AttributeMin]);
+    copy_text(t.attribute_max, sizeof t.attribute_max, state.buffers[AttributeMax]);
+    copy_text(t.unit, sizeof t.unit, state.buffers[Unit]);
+    for (int k = 0; k < 3; ++k)
+        copy_text(t.point[k], sizeof t.point[k], state.buffers[Quarter + k]);
     return true;
 }
 
