@@ -125,24 +125,24 @@ model::Model& shown_model() {
     return *editor::view().model;
 }
 
-Window* main_window() {
-    return &main_parts().window;
-}
+Window* main_window() { return &main_parts().window; }
 
 void macro_indicator(bool on) {
-    main_parts().indicator_bar.colour = &colours::role[on ? 3 : 1];
-    main_parts().indicator_text = on ? IndicatorMacro : IndicatorIdle;
+    MainWindow& parts = main_parts();
+    parts.indicator_bar.colour = &colours::role[on ? 3 : 1];
+    parts.indicator_text = on ? IndicatorMacro : IndicatorIdle;
     // Role 2, the colour of labels, equals role 3 in some schemes; the Selected pair's
     // foreground shows on role 3 in every scheme.
-    main_parts().indicator.colour = on ? &colours::role[4] : nullptr;
+    parts.indicator.colour = on ? &colours::role[4] : nullptr;
     if (!main_window_open()) return;   // the window draws it when it opens
     gfx::set_viewport(0, 0, gfx::max_x(), gfx::max_y(), true);
-    draw_member_on_screen(&main_parts().indicator_bar);
-    draw_member_on_screen(&main_parts().indicator);
+    draw_member_on_screen(&parts.indicator_bar);
+    draw_member_on_screen(&parts.indicator);
     ui::select_top();
 }
 
 void rebuild_screen(model::Model& m, int code) {
+    MainWindow& parts = main_parts();
     // Everything goes but the global hot keys and status-line buttons.
     ui::caret(false);
     gfx::clear_device();
@@ -151,9 +151,9 @@ void rebuild_screen(model::Model& m, int code) {
     screen_state::clear();
 
     editor::end_mode();
-    ui::show(&main_parts().window);
+    ui::show(&parts.window);
     screen_state::push(screens::FileMenu);
-    main_parts().rebuilding = code;
+    parts.rebuilding = code;
     const screens::Row& row = screens::row(code);
     if (row.menu < 0) {
         open_menu(FileMenu);
@@ -161,7 +161,7 @@ void rebuild_screen(model::Model& m, int code) {
         open_menu(row.menu / 100);
         if (row.behaviour.reopen) row.behaviour.reopen({m, editor::cursor()});
     }
-    main_parts().rebuilding = -1;
+    parts.rebuilding = -1;
 }
 
 int rebuilding_code() { return main_parts().rebuilding; }
