@@ -13,7 +13,7 @@ build: deps
 	cmake --build $(BUILD) -j$(JOBS)
 
 run: build
-	mkdir -p out && cp -n examples/*.MOD out/ 2>/dev/null || true
+	mkdir -p out && cp -n examples/*.MOD examples/*.kdm out/ 2>/dev/null || true
 	cd out && ../$(BUILD)/kadro $(EXAMPLE)
 
 test: build

@@ -1,7 +1,11 @@
 #include "app/startup.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+
+#include <unistd.h>
 
 #include "base/colours.h"
 #include "base/messages.h"
@@ -48,7 +52,11 @@ void start_playback(const char* file) {
     // Recording and playback share the one macro file: a recording started earlier
     // on the command line ends before the playback begins.
     if (macro::recording()) macro::toggle_recording();
-    macro::start_playback(file);
+    errno = 0;
+    if (macro::start_playback(file)) return;
+    const int error = errno;
+    std::fprintf(stderr, "kadro: cannot open the macro file %s%s%s; nothing is played\n", file,
+                 error ? ": " : "", error ? std::strerror(error) : "");
 }
 
 void start_recording(const char* file) {
@@ -78,6 +86,8 @@ const char* const UsageText =
     "                 recording on and off during a run (default file record.kdm)\n"
     "  -ADAPTER:name  emulate a display adapter: VGA (the default), EGA, EGA64,\n"
     "                 EGAMONO, HERC or NONE\n"
+    "  --open PATH    change to the folder of the model PATH, then start as\n"
+    "                 \"kadro NAME\" there; without PATH, start in the home directory\n"
     "  --report ...   analyse models on standard output without graphics\n"
     "                 (kadro --report --help tells more)\n"
     "  --help         show this text and exit\n"
@@ -91,6 +101,7 @@ const char* const UsageText =
 ArgKind classify(const char* arg) {
     if (std::strcmp(arg, "--help") == 0) return ArgKind::Help;
     if (std::strcmp(arg, "--version") == 0) return ArgKind::Version;
+    if (std::strcmp(arg, "--open") == 0) return ArgKind::Open;
     if (begins_with(arg, "-RUN")) return ArgKind::Run;
     if (begins_with(arg, "-REC")) return ArgKind::Rec;
     if (begins_with(arg, graphics::AdapterOption)) return ArgKind::Adapter;
@@ -118,7 +129,62 @@ void cut_model_name(const char* arg, char* model_name, char* file_name) {
     std::snprintf(model_name, ModelNameSize, "%.*s", int(cut - (part - arg)), part);
 }
 
+bool open_arguments(int argc, char** argv, std::vector<std::string>& args, std::string& folder) {
+    args.clear();
+    folder.clear();
+    bool opened = false;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || classify(argv[i]) != ArgKind::Open) {
+            args.push_back(argv[i]);
+            continue;
+        }
+        if (opened) continue;  // one folder only; a second "--open" is ignored
+        opened = true;
+        if (i + 1 >= argc) {
+            const char* home = std::getenv("HOME");
+            folder = home && *home ? home : "";
+            continue;
+        }
+        const std::string path = argv[++i];
+        const std::size_t slash = path.rfind('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty()) return false;
+        if (slash != std::string::npos) folder = slash == 0 ? "/" : path.substr(0, slash);
+        // A file name is never an option: "-RECplan.mod" opened must not delete plan.mod.
+        if (name[0] == '-') name = "./" + name;
+        // The first plain argument is the model: the one opened comes before any other.
+        args.insert(args.begin() + 1, name);
+    }
+    return true;
+}
+
+namespace {
+
+// "--open": from here on the run is the one of `kadro NAME` in the model's folder.
+int run_opened(int argc, char** argv, const Hooks& hooks, Options options) {
+    std::vector<std::string> args;
+    std::string folder;
+    if (!open_arguments(argc, argv, args, folder)) {
+        std::fprintf(stderr, "kadro: --open needs the path of a model file\n");
+        return 1;
+    }
+    if (!folder.empty() && ::chdir(folder.c_str()) != 0) {
+        std::fprintf(stderr, "kadro: cannot change to the folder %s: %s\n", folder.c_str(),
+                     std::strerror(errno));
+        return 1;
+    }
+    std::vector<char*> pointers;
+    for (std::string& a : args) pointers.push_back(a.data());
+    pointers.push_back(nullptr);
+    return run(int(args.size()), pointers.data(), hooks, options);
+}
+
+}  // namespace
+
 int run(int argc, char** argv, const Hooks& hooks, Options options) {
+    for (int i = 1; i < argc; ++i)
+        if (classify(argv[i]) == ArgKind::Open) return run_opened(argc, argv, hooks, options);
+
     // The first of --help and --version answers, wherever it stands; nothing else runs.
     for (int i = 1; i < argc; ++i) {
         const ArgKind kind = classify(argv[i]);
@@ -156,6 +222,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
         case ArgKind::Run: start_playback(arg + 4); break;
         case ArgKind::Rec: start_recording(arg + 4); break;
         case ArgKind::Adapter:
+        case ArgKind::Open:
         case ArgKind::Help:
         case ArgKind::Version:
         case ArgKind::Ignored: break;

@@ -5,6 +5,9 @@
 // Hooks that main() fills from those layers; a step whose hook is not set is skipped.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "app/graphics_start.h"
 #include "platform/display.h"
 
@@ -45,8 +48,15 @@ int run(int argc, char** argv, const Hooks& hooks, Options options = {});
 // The pieces of the command line, for tests and for run().
 // Help and Version are the host's usual "--help" and "--version", exactly as written:
 // they print to standard output and end the run before graphics start.
-enum class ArgKind { Run, Rec, Adapter, Ignored, Model, Help, Version };
+enum class ArgKind { Run, Rec, Adapter, Ignored, Model, Help, Version, Open };
 ArgKind classify(const char* arg);
+
+// "--open PATH" (a desktop's double-click): the arguments as `kadro NAME` would get them
+// in PATH's folder, which `folder` receives ("" when PATH has none). "--open" with no PATH
+// (a launch from the menu) goes to the home directory and names no model. The file name
+// comes first, ahead of any other model argument, and is never taken for an option; the
+// other arguments stay as they are. False when PATH is missing its file name.
+bool open_arguments(int argc, char** argv, std::vector<std::string>& args, std::string& folder);
 
 // What "--help" prints.
 extern const char* const UsageText;

@@ -67,6 +67,10 @@ bool ends_title(KeyCode code) {
     case MouseRightUp:
     case MouseLeftDrag:
     case MouseRightDrag:
+    case MouseWheelUp:  // a turn of the wheel is no press either
+    case MouseWheelDown:
+    case MouseWheelLeft:
+    case MouseWheelRight:
     case 0:
         return false;
     default:

@@ -17,12 +17,15 @@
 #include "input/registry.h"
 #include "mainwin/main_window.h"
 #include "mainwin/menus.h"
+#include "mainwin/undo.h"
 #include "charts/plane.h"
 #include "weighting/priorities.h"
 #include "weighting/priorities_pairwise.h"
 #include "weighting/ratings.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/print.h"
+#include "platform/display.h"
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
@@ -62,6 +65,26 @@ void end_on_signal(int) {
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
+// One user action, one step of the undo history: every code the loop offers begins one,
+// but for those that carry on an action already begun (a drag, a move of an element, the
+// typing of a description or of a weight's number). Weights set on the bars are stored
+// first, as part of the step that set them.
+void mark_step(int key) {
+    priorities::flush_direct_edits();
+    const bool typing_on = priorities::direct_typing_continues(key);
+    switch (key) {
+    case NoKey:
+    case MouseLeftDrag:
+    case MouseLeftUp:
+    case MouseRightDrag:
+    case MouseRightUp:
+        return;
+    default: break;
+    }
+    if (typing_on || editor::mode() == editor::Moving || editor::typing_continues(key)) return;
+    model::begin_step(the_model());
+}
+
 void wire_commands() {
     commands::Commands& c = commands::table();
     c.load = load_command;
@@ -80,6 +103,8 @@ void wire_commands() {
     c.descriptions = [] {
         editor::open_descriptions(the_model(), mainwin::title_dialog(), mainwin::open_title_dialog);
     };
+    c.undo = [] { mainwin::undo_command(the_model()); };
+    c.redo = [] { mainwin::redo_command(the_model()); };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
     c.report = [] {
@@ -92,6 +117,7 @@ void wire_commands() {
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
     hooks.close_main_window = mainwin::close_main_window;
+    hooks.show_title = display::set_title;
     files::set_hooks(hooks);
 }
 
@@ -101,6 +127,8 @@ void install_hooks() {
     mainwin::install();
     priorities::install_valuefn();
     setup::install();
+    registry::set_dispatch_hook(mark_step);  // the steps of the undo history
+    mainwin::set_undo_allowed_hook(setup::undo_allowed_in);
 }
 
 // The widget kinds beyond the built-in ones, each with its module's operations.
@@ -124,6 +152,7 @@ void define_screens() {
     ratings::register_screens();
     priorities::register_screens();
     setup::register_screens();
+    mainwin::register_title_screen();
 }
 
 void register_global_keys() { registry::register_global_keys(commands::table()); }
@@ -146,6 +175,7 @@ void install() {
 startup::Hooks startup_hooks() {
     if (!model_made) {
         model::init_model(program_model);
+        model::enable_history(program_model);
         model_made = true;
     }
     keys::set_signal_hook(end_on_signal);

@@ -13,6 +13,8 @@
 #include "output/report.h"
 #include "platform/gfx.h"
 #include "input/mouse.h"
+#include "input/registry.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
@@ -590,8 +592,16 @@ void draw_chart(Widget* w) {
     controls.bar.x = home[4], controls.bar.y = home[5];
 }
 
+// Over the chart the wheel scrolls the table of numbers, as its bar does; everything
+// else goes on to the widgets below.
+int handle_chart(Widget*, int key) {
+    if (!ui::is_wheel_code(key)) return 0;
+    return ui::handle_scroll_bar(&chart_controls().bar, key);
+}
+
 void install_chart(Widget* w) {
     ChartState& controls = chart_controls();
+    registry::register_mouse_region(w->x, w->y, w->width, w->height, w);
     place_controls(static_cast<CompositeChart*>(w));
     ui::install(&controls.numbers);
     ui::install(&controls.freeze);
@@ -603,7 +613,8 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
 void register_classes() {
-    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, nullptr, false});
+    ui::set_widget_class(WidgetKind::CompositeChart,
+                         {draw_chart, install_chart, handle_chart, false});
 }
 
 void register_screens() {

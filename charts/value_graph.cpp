@@ -8,6 +8,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "ui/scroll.h"
@@ -287,6 +288,7 @@ int handle_value_graph(Widget* w, int key) {
     int index = 0;
     float value = 0;
     if (!hit_point(*g->function, p, dx, dy, index, value)) return -1;
+    model::will_change(*g->function);
     g->function->vf_param[index] = value;
     model::vf_sanitise(*g->function);
     redraw_curve(g);

@@ -6,6 +6,7 @@
 
 #include "base/messages.h"
 #include "input/keys.h"
+#include "model/history.h"
 #include "ui/grid.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
@@ -52,7 +53,10 @@ struct DescriptionsWindow {
     const char* name_values[MaxDescriptionRows];
     const char* status_values[MaxDescriptionRows];
     const char* description_values[MaxDescriptionRows];
+    char text[MaxDescriptionRows][model::DescriptionSize];    // edited, then put in the element
     char before[MaxDescriptionRows][model::DescriptionSize];  // as they were at opening
+    int typed_row;  // the row typed into last; -1 none
+    bool shown;     // open, or open when the screen was rebuilt
 
     model::Model* model;
     Window* title_dialog;
@@ -82,6 +86,8 @@ struct DescriptionsWindow {
         model = nullptr;
         title_dialog = nullptr;
         open_title = nullptr;
+        typed_row = -1;
+        shown = false;
     }
 };
 
@@ -107,10 +113,22 @@ void note_change(int row) {
         w.model->unchanged = 0;
 }
 
+bool typing_key(int key) { return key == KeyBackspace || (key >= 32 && key <= 255); }
+
+// What the grid changed goes into the element through the history, key by key.
 void typed(Group*, int, int key) {
-    const Grid& g = win().grid;
-    const bool typing = key == KeyBackspace || (key >= 32 && key <= 255);
-    if (typing && g.current_column == DescriptionColumn) note_change(g.current_row);
+    DescriptionsWindow& w = win();
+    const Grid& g = w.grid;
+    const int row = g.current_row;
+    if (row >= 0 && row < w.rows.count) {
+        model::Element& e = *w.rows.row[row].element;
+        if (std::strcmp(e.description, w.text[row]) != 0) {
+            model::will_change(e);
+            std::memcpy(e.description, w.text[row], model::DescriptionSize);
+            w.typed_row = row;
+        }
+    }
+    if (typing_key(key) && g.current_column == DescriptionColumn) note_change(row);
 }
 
 void title_pressed() {
@@ -124,12 +142,25 @@ void esc_pressed() {
     w.title_dialog = nullptr;
     for (int i = 0; i < w.rows.count; ++i) {
         note_change(i);
-        trim_right(w.rows.row[i].element->description);
+        model::Element& e = *w.rows.row[i].element;
+        trim_right(w.text[i]);
+        if (std::strcmp(e.description, w.text[i]) == 0) continue;
+        model::will_update(e);  // part of the typing that left the blanks
+        std::memcpy(e.description, w.text[i], model::DescriptionSize);
     }
+    w.shown = false;
     screen_state::pop();
 }
 
 }  // namespace
+
+void reopen_descriptions(const screens::Context& c) {
+    DescriptionsWindow& w = win();
+    if (!w.shown) return;
+    w.shown = false;
+    if (w.title_dialog) w.title_dialog->y += TitleDialogLift;  // it is lifted again
+    open_descriptions(c.model, w.title_dialog, w.open_title);
+}
 
 int element_status(const model::Model& m, model::Element& e) {
     if (e.link_count == 0) {
@@ -186,7 +217,8 @@ void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_
         w.level_values[i] = r.level;
         w.name_values[i] = r.element->name;
         w.status_values[i] = r.status;
-        w.description_values[i] = r.element->description;   // edited in place
+        std::memcpy(w.text[i], r.element->description, model::DescriptionSize);
+        w.description_values[i] = w.text[i];
         std::memcpy(w.before[i], r.element->description, model::DescriptionSize);
     }
     Grid& g = w.grid;
@@ -197,8 +229,16 @@ void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_
     ui::grid_setup(&g, w.rows.count, nullptr, nullptr);
     g.current_column = DescriptionColumn;
 
+    w.typed_row = -1;
+    w.shown = true;
     ui::show(&w.window);
     screen_state::push(screens::Descriptions);
+}
+
+bool typing_continues(int key) {
+    const DescriptionsWindow& w = win();
+    return screen_state::top() == screens::Descriptions && ui::is_open(&w.window) && typing_key(key) &&
+           w.typed_row >= 0 && w.typed_row == w.grid.current_row && w.grid.current_column == DescriptionColumn;
 }
 
 Window* descriptions_window() { return &win().window; }

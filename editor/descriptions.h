@@ -5,6 +5,7 @@
 #pragma once
 
 #include "model/model.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace editor {
@@ -46,6 +47,12 @@ const DescriptionRows& description_rows();
 // Typing a description marks the model as changed; "ESC" removes trailing blanks.
 void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_dialog)());
 Window* descriptions_window();
+// Typing `key` goes on with the description typed into last, as one step of the undo
+// history.
+bool typing_continues(int key);
+// The reopen of its screen: after an undo rebuilt the screen, the window again if it was
+// open.
+void reopen_descriptions(const screens::Context& c);
 
 // No window open, no rows. For tests.
 void reset_descriptions();

@@ -11,7 +11,9 @@
 #include "editor/hierarchy_view.h"
 #include "editor/view_internal.h"
 #include "input/keys.h"
+#include "model/history.h"
 #include "platform/gfx.h"
+#include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -101,7 +103,7 @@ void finish_naming(bool by_key) {
         if (element_in(c)) {
             model::rename_element(the_model(), c.level, c.position, state.name);
         } else if (model::Element* e = model::create_element(c.level, c.position, state.name)) {
-            the_model().grid[c.level][c.position] = e;
+            model::place_element(the_model(), c.level, c.position, e);
         }
         if (element_in(c)) changed();
     }
@@ -383,6 +385,12 @@ using namespace detail;
 
 int handle_view(Widget* w, int key) {
     if (w != &state.view) return 0;
+    // The wheel scrolls the view as its bars do: up and down the positions, sideways the
+    // levels.
+    if (ui::is_wheel_code(key)) {
+        const bool sideways = key == MouseWheelLeft || key == MouseWheelRight;
+        return ui::handle_scroll_bar(sideways ? &state.hbar : &state.vbar, key);
+    }
     if (key == MouseLeftDown) state.pressed_here = state.view.mode != Idle;
     if (key == MouseLeftUp) state.pressed_here = false;
     for (const ModeRow& row : ModeTable) {

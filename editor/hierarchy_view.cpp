@@ -1,5 +1,6 @@
 #include "editor/hierarchy_view.h"
 
+
 #include <algorithm>
 #include <cassert>
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "input/keys.h"
 #include "input/mouse.h"
 #include "input/registry.h"
+#include "model/history.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
 #include "ui/window_stack.h"
@@ -582,6 +584,7 @@ void reset_view() {
         model::clear_model(m);
         m.unchanged = 1;
         m.title[0] = 0;
+        model::forget_history(m);
     }
     v.layout = &DefaultLayout;
     v.mode = Idle;
@@ -611,6 +614,7 @@ int load_view(int (*read)(model::Model& m, void* context), void* context, bool f
     else
         model::clear_model(*staged);
     delete staged;
+    model::forget_history(the_model());
     HierarchyView& v = state.view;
     v.first_level = v.first_position = 0;
     set_bar_positions();

@@ -3,6 +3,7 @@
 
 #include "base/messages.h"
 #include "editor/descriptions.h"
+#include "model/history.h"
 #include "ui/box.h"
 #include "ui/grid.h"
 #include "ui/screen_state.h"
@@ -48,6 +49,7 @@ struct VisibleDialog {
     model::Model* model;
     Button* visible_button;
     void (*closed)();
+    bool shown;  // open, or open when the screen was rebuilt
 
     void reset() {
         ui::init_dialog(parts, 350, 240, messages::slot(MsgTitle), esc_pressed, 344);
@@ -76,6 +78,7 @@ struct VisibleDialog {
         model = nullptr;
         visible_button = nullptr;
         closed = nullptr;
+        shown = false;
     }
 };
 
@@ -121,10 +124,13 @@ void esc_pressed() {
         model::Element* e = d.rows.row[i].element;
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
         // A changed selection is part of the model file: quitting asks before it is lost.
-        if (e->hidden != hidden && d.model) d.model->unchanged = 0;
+        if (e->hidden == hidden) continue;
+        if (d.model) d.model->unchanged = 0;
+        model::will_change(*e);
         e->hidden = hidden;
     }
     if (d.visible_button) d.visible_button->id = visible_button_state();
+    d.shown = false;
     screen_state::pop();
     void (*closed)() = d.closed;
     d.closed = nullptr;
@@ -167,8 +173,19 @@ void open_visible_elements(model::Model& m, Button* visible_button, void (*close
     ui::grid_setup(&g, d.rows.count, Hidden, Shown);
     g.current_column = MarkColumn;
 
+    d.shown = true;
     ui::show(&d.window);
     screen_state::push(screens::Ratings);
+}
+
+void forget_visible_elements() { dlg().shown = false; }
+
+bool reopen_visible_elements(model::Model& m) {
+    VisibleDialog& d = dlg();
+    if (!d.shown) return false;
+    d.shown = false;
+    open_visible_elements(m, d.visible_button, d.closed);
+    return true;
 }
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }

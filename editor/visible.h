@@ -38,6 +38,11 @@ void open_visible_elements(model::Model& m, Button* visible_button, void (*close
 // window) and each row's show mark as it stands ("X" shown, " " hidden; marks become
 // hidden flags only on "ESC").
 bool visible_dialog_open();
+// After the screen was rebuilt (undo): the dialog again, as it was opened, if it was open.
+bool reopen_visible_elements(model::Model& m);
+// Another window takes the dialog's screen code: a dialog a rebuild could not open again
+// is not the one to reopen.
+void forget_visible_elements();
 const DescriptionRows& visible_rows();
 const char* visible_mark(int row);
 

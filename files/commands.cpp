@@ -10,7 +10,9 @@
 #include "files/dialogs.h"
 #include "files/model_file.h"
 #include "input/macro.h"
+#include "model/history.h"
 #include "model/model.h"
+#include "platform/cp437.h"
 #include "platform/dosfs.h"
 #include "setup/config.h"
 #include "ui/box.h"
@@ -59,6 +61,14 @@ void load_notes() {
     screen_state::push(BoxState);
 }
 
+// The model's name, shown in the window's title too; nullptr: no model (the empty one
+// after a failed load).
+void name_model(const char* name) {
+    if (name != state.model_name)
+        std::snprintf(state.model_name, NameSize, "%s", name ? name : messages::text(detail::MsgNoname));
+    if (the_hooks.show_title) the_hooks.show_title(window_title(name).c_str());
+}
+
 // file: the DOS name with its extension. The model name becomes the dialog name on success.
 int load_file(const char* file) {
     const int code = screen_state::top();
@@ -74,13 +84,13 @@ int load_file(const char* file) {
     if (result != 0) {
         // The model is empty now: under the old name, the next Save would put the empty
         // model over that model's file.
-        std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
+        name_model(nullptr);
         rebuild(screens::fallback_after_failed_load(code));
         ui::show_box(BoxState, ui::message_box,
                      model_file::LoadErrorFormat, 50, 50, file, model_file::read_message());
         return 1;
     }
-    std::snprintf(state.model_name, NameSize, "%s", state.dialog_name);
+    name_model(state.dialog_name);
     rebuild(code);
     load_notes();
     return 0;
@@ -103,7 +113,7 @@ void new_confirmed() {
     editor::end_mode();
     editor::reset_view();
     model::Model& m = the_model();
-    std::snprintf(state.model_name, NameSize, "%s", messages::text(detail::MsgNoname));
+    name_model(messages::text(detail::MsgNoname));
     m.conversion_mode = model::NoConversion;
     // As at start-up: the built-in scale and texts, then what kd.cnf holds.
     model::comparison_scale.reset();
@@ -134,6 +144,11 @@ void load_after_dialog() {
 }  // namespace detail
 
 void set_hooks(const Hooks& hooks) { the_hooks = hooks; }
+
+std::string window_title(const char* model_name) {
+    if (!model_name) return "KADRO";
+    return "KADRO \u2013 " + cp437::to_utf8(model_name);
+}
 
 // --- commands --------------------------------------------------------------------------------
 
@@ -178,7 +193,8 @@ bool save_model(model::Model& m, const char* name) {
     std::snprintf(file, sizeof file, "%s.MOD", name);
     if (!model_file::save_model_file(file, m)) return false;
     m.unchanged = 1;
-    if (name != state.model_name) std::snprintf(state.model_name, NameSize, "%s", name);
+    model::mark_saved(m);
+    name_model(name);
     return true;
 }
 

@@ -9,6 +9,8 @@
 // hierarchy view shows); an open dialog keeps acting on it until it closes.
 #pragma once
 
+#include <string>
+
 #include "model/model.h"
 #include "ui/screens.h"
 
@@ -49,7 +51,12 @@ extern FileCommands state;
 struct Hooks {
     void (*rebuild_screen)(int code) = nullptr;   // after a load, with the code of its start
     void (*close_main_window)() = nullptr;        // quitting: ends the event loop
+    // The window's title (UTF-8) after a load, New or a save under a name.
+    void (*show_title)(const char* utf8) = nullptr;
 };
+
+// "KADRO – NAME" for a model name (code page 437), "KADRO" for none.
+std::string window_title(const char* model_name);
 void set_hooks(const Hooks& hooks);
 
 // --- commands (menu items, hot keys, the window's close button) --------------------------

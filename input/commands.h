@@ -30,6 +30,8 @@ struct Commands {
     void (*report)() = nullptr;            // F10, status button
     void (*tab_report)() = nullptr;        // Alt+F10
     void (*toggle_recording)() = nullptr;  // Alt+F4; unset: the macro recorder's switch
+    void (*undo)() = nullptr;              // Ctrl+Z
+    void (*redo)() = nullptr;              // Ctrl+Y, Ctrl+Shift+Z
 };
 
 Commands& table();

@@ -1,16 +1,22 @@
 // Key codes and the one stream of them the event loop reads: characters 1..255 as typed
-// (code page 437), 1000 + BIOS scan code for extended keys, six mouse codes, and NoKey
-// from macro playback.
+// (code page 437), 1000 + BIOS scan code for extended keys, mouse codes 990..999 (wheel
+// notches, drags, button changes), and NoKey from macro playback.
 #pragma once
 
 using KeyCode = int;
 
 constexpr KeyCode KeyCtrlC = 3;
+constexpr KeyCode KeyCtrlY = 25;  // Ctrl+Shift+Z gives it too
+constexpr KeyCode KeyCtrlZ = 26;
 constexpr KeyCode KeyBackspace = 8;
 constexpr KeyCode KeyTab = 9;
 constexpr KeyCode KeyEnter = 13;
 constexpr KeyCode KeyEsc = 27;
 
+// One notch of the mouse wheel, delivered to the mouse region under the pointer. Like the
+// other mouse codes they are never recorded, and no macro name stands for them.
+constexpr KeyCode MouseWheelUp = 990, MouseWheelDown = 991, MouseWheelLeft = 992,
+                  MouseWheelRight = 993;
 constexpr KeyCode MouseRightDrag = 994;
 constexpr KeyCode MouseLeftDrag = 995;
 constexpr KeyCode MouseRightUp = 996;

@@ -19,21 +19,24 @@ const NamedKey NamedKeys[NamedKeyCount] = {
     {"aK", 1037}, {"aL", 1038}, {"aM", 1050}, {"aN", 1049}, {"aO", 1024},
     {"aP", 1025}, {"aQ", 1016}, {"aR", 1019}, {"aS", 1031}, {"aT", 1020},
     {"aU", 1022}, {"aV", 1047}, {"aW", 1017}, {"aX", 1045}, {"aY", 1021},
-    {"aZ", 1044},
-    {"af0", 1113}, {"af1", 1104}, {"af2", 1105}, {"af3", 1106}, {"af4", 1107},
-    {"af5", 1108}, {"af6", 1109}, {"af7", 1110}, {"af8", 1111}, {"af9", 1112},
-    {"bs", 8}, {"cen", 1117},
-    {"cf0", 1103}, {"cf1", 1094}, {"cf2", 1095}, {"cf3", 1096}, {"cf4", 1097},
-    {"cf5", 1098}, {"cf6", 1099}, {"cf7", 1100}, {"cf8", 1101}, {"cf9", 1102},
-    {"cho", 1119}, {"cle", 1115}, {"cpd", 1118}, {"cpu", 1132}, {"cri", 1116},
-    {"ctb", 1015}, {"de", 1083}, {"dn", 1080}, {"en", 1079}, {"es", 27},
-    {"f0", 1068}, {"f1", 1059}, {"f2", 1060}, {"f3", 1061}, {"f4", 1062},
-    {"f5", 1063}, {"f6", 1064}, {"f7", 1065}, {"f8", 1066}, {"f9", 1067},
-    {"ho", 1071}, {"in", 1082}, {"le", 1075}, {"pd", 1081}, {"pu", 1073},
-    {"ri", 1077}, {"rt", 13},
-    {"sf0", 1093}, {"sf1", 1084}, {"sf2", 1085}, {"sf3", 1086}, {"sf4", 1087},
-    {"sf5", 1088}, {"sf6", 1089}, {"sf7", 1090}, {"sf8", 1091}, {"sf9", 1092},
-    {"tb", 9}, {"up", 1072},
+    {"aZ", 1044}, {"af0", 1113}, {"af1", 1104}, {"af2", 1105}, {"af3", 1106},
+    {"af4", 1107}, {"af5", 1108}, {"af6", 1109}, {"af7", 1110}, {"af8", 1111},
+    {"af9", 1112}, {"bs", 8}, {"ca", 1}, {"cb", 2}, {"cc", 3},
+    {"cd", 4}, {"ce", 5}, {"cen", 1117}, {"cf", 6}, {"cf0", 1103},
+    {"cf1", 1094}, {"cf2", 1095}, {"cf3", 1096}, {"cf4", 1097}, {"cf5", 1098},
+    {"cf6", 1099}, {"cf7", 1100}, {"cf8", 1101}, {"cf9", 1102}, {"cg", 7},
+    {"ch", 8}, {"cho", 1119}, {"ci", 9}, {"cj", 10}, {"ck", 11},
+    {"cl", 12}, {"cle", 1115}, {"cm", 13}, {"cn", 14}, {"co", 15},
+    {"cp", 16}, {"cpd", 1118}, {"cpu", 1132}, {"cq", 17}, {"cr", 18},
+    {"cri", 1116}, {"cs", 19}, {"ct", 20}, {"ctb", 1015}, {"cu", 21},
+    {"cv", 22}, {"cw", 23}, {"cx", 24}, {"cy", 25}, {"cz", 26},
+    {"de", 1083}, {"dn", 1080}, {"en", 1079}, {"es", 27}, {"f0", 1068},
+    {"f1", 1059}, {"f2", 1060}, {"f3", 1061}, {"f4", 1062}, {"f5", 1063},
+    {"f6", 1064}, {"f7", 1065}, {"f8", 1066}, {"f9", 1067}, {"ho", 1071},
+    {"in", 1082}, {"le", 1075}, {"pd", 1081}, {"pu", 1073}, {"ri", 1077},
+    {"rt", 13}, {"sf0", 1093}, {"sf1", 1084}, {"sf2", 1085}, {"sf3", 1086},
+    {"sf4", 1087}, {"sf5", 1088}, {"sf6", 1089}, {"sf7", 1090}, {"sf8", 1091},
+    {"sf9", 1092}, {"tb", 9}, {"up", 1072},
 };
 
 KeyCode lookup_name(const char* name) {
@@ -50,7 +53,12 @@ KeyCode lookup_name(const char* name) {
     return NoKey;
 }
 
+// Backspace, Tab and Enter are Ctrl+H, Ctrl+I and Ctrl+M too; their own names come first.
+bool control_alias(const NamedKey& k) { return k.name[0] == 'c' && k.name[1] && !k.name[2]; }
+
 const char* name_of(KeyCode code) {
+    for (const NamedKey& k : NamedKeys)
+        if (k.code == code && !control_alias(k)) return k.name;
     for (const NamedKey& k : NamedKeys)
         if (k.code == code) return k.name;
     return nullptr;
@@ -66,7 +74,21 @@ void reader_init(Reader& r, const void* data, std::size_t size) {
 
 namespace {
 
-int next_byte(Reader& r) { return r.pos < r.size ? r.data[r.pos++] : -1; }
+int next_byte(Reader& r) {
+    if (r.pos >= r.size) return -1;
+    // A line break counts once the byte after it is read, so a "<" at the end of a line
+    // is reported on its own line.
+    if (r.pos > 0 && r.data[r.pos - 1] == '\n') ++r.line;
+    return r.data[r.pos++];
+}
+
+void note_problem(Reader& r, Reader::Problem p, int line, const char* text, int len) {
+    r.problem = p;
+    r.problem_line = line;
+    int shown = 0;  // up to a line break: the message stays on one line
+    while (shown < len && static_cast<unsigned char>(text[shown]) >= 32) ++shown;
+    std::snprintf(r.problem_text, sizeof r.problem_text, "%.*s", shown, text);
+}
 
 // Decimal digits at the start of s, as far as they go (none: 0).
 long leading_number(const char* s) {
@@ -98,6 +120,15 @@ KeyCode bracket_key(Reader& r, char* text) {
     return lookup_name(text);
 }
 
+KeyCode named_key(Reader& r, char* text, int line) {
+    char whole[MaxBracketText + 2];
+    std::snprintf(whole, sizeof whole, "%s", text);
+    const KeyCode code = bracket_key(r, text);
+    if (code == NoKey && text[0] != '\0')
+        note_problem(r, Reader::UnknownName, line, whole, int(std::strlen(whole)));
+    return code;
+}
+
 }  // namespace
 
 KeyCode read_code(Reader& r) {
@@ -120,6 +151,7 @@ KeyCode read_code(Reader& r) {
         }
         if (b != '<') return b;
 
+        const int line = r.line;
         char text[MaxBracketText + 2];
         int len = 0;
         bool closed = false;
@@ -134,6 +166,7 @@ KeyCode read_code(Reader& r) {
         }
         if (!closed) {
             r.ended = true;
+            note_problem(r, Reader::Unclosed, line, text, len);
             return NoKey;
         }
         text[len] = '\0';
@@ -141,8 +174,25 @@ KeyCode read_code(Reader& r) {
             r.delay = static_cast<int>(leading_number(text));
             return NoKey;
         }
-        return bracket_key(r, text);
+        return named_key(r, text, line);
     }
+}
+
+std::string problem_line(const Reader& r, const char* file) {
+    char out[FileNameSize + 160];
+    switch (r.problem) {
+    case Reader::None: return {};
+    case Reader::UnknownName:
+        std::snprintf(out, sizeof out, "kadro: %s, line %d: unknown key name <%s>, skipped",
+                      file, r.problem_line, r.problem_text);
+        break;
+    case Reader::Unclosed:
+        std::snprintf(out, sizeof out,
+                      "kadro: %s, line %d: \"<%s\" has no \">\" within %d bytes; playback stopped",
+                      file, r.problem_line, r.problem_text, MaxBracketText + 1);
+        break;
+    }
+    return out;
 }
 
 // ---- playback and recording -------------------------------------------------------
@@ -155,6 +205,7 @@ constexpr long FastPresentMs = 40;
 struct Macro {
     char file_name[FileNameSize] = "record.kdm";
     std::string script;  // the whole file being played
+    char playing_name[FileNameSize] = {};  // for the messages about it
     Reader reader;
     bool playing = false;
     dosfs::File* record_file = nullptr;
@@ -196,6 +247,7 @@ bool start_playback(const char* file) {
     for (std::size_t n; (n = dosfs::read(buf, sizeof buf, f)) > 0;) data.append(buf, n);
     dosfs::close(f);
     state.script = std::move(data);
+    std::snprintf(state.playing_name, sizeof state.playing_name, "%s", file);
     reader_init(state.reader, state.script.data(), state.script.size());
     state.playing = true;
     indicator(true);
@@ -215,6 +267,10 @@ bool playing() { return state.playing; }
 KeyCode next_played_code() {
     Reader& r = state.reader;
     KeyCode code = read_code(r);
+    if (r.problem != Reader::None) {
+        std::fprintf(stderr, "%s\n", problem_line(r, state.playing_name).c_str());
+        r.problem = Reader::None;
+    }
     if (r.ended) {
         stop_playback();
         return NoKey;
@@ -274,7 +330,7 @@ void record(KeyCode code) {
     case KeyTab: name = "tb"; break;
     case KeyBackspace: name = "bs"; break;
     default:
-        if (code >= 256) name = name_of(code);
+        if (code >= 256 || (code >= 1 && code <= 26)) name = name_of(code);
         break;
     }
     if (code >= 32 && code <= 255) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "input/keys.h"
 
@@ -10,7 +11,7 @@ namespace macro {
 
 constexpr int FileNameSize = 120;  // including the terminator
 constexpr int MaxBracketText = 9;  // text between "<" and ">"
-constexpr int NamedKeyCount = 97;
+constexpr int NamedKeyCount = 123;  // 97, and ca .. cz for Ctrl+A .. Ctrl+Z
 
 struct NamedKey {
     const char* name;
@@ -19,7 +20,7 @@ struct NamedKey {
 extern const NamedKey NamedKeys[NamedKeyCount];  // sorted by name, byte order
 
 KeyCode lookup_name(const char* name);  // binary search; NoKey when absent
-const char* name_of(KeyCode code);      // nullptr when the table lacks it
+const char* name_of(KeyCode code);      // the name recording writes; nullptr when none
 
 // The reader of the macro format: it only returns data; playback adds pauses and the
 // effects. Bytes are code page 437; the buffer is not owned.
@@ -31,6 +32,12 @@ struct Reader {
     KeyCode last = NoKey;  // set by the caller after each code read, NoKey included
     int delay = 2;        // tenths of a second before each key
     bool ended = false;   // end of file, or a "<" without ">"
+    int line = 1;         // of the byte read last
+    // The last entry that could not be played: an unknown name (playback goes on) or a
+    // "<" without ">" (the end). The caller clears it once reported.
+    enum Problem { None, UnknownName, Unclosed } problem = None;
+    int problem_line = 0;
+    char problem_text[MaxBracketText + 2] = {};
 };
 void reader_init(Reader& r, const void* data, std::size_t size);
 // Next code: a key, or NoKey for an entry that gives none (a delay, an unknown name)
@@ -39,6 +46,8 @@ KeyCode read_code(Reader& r);
 
 // Playback.
 bool start_playback(const char* file);  // false when the file cannot be read
+// The reader's problem as a line for standard error ("" when none), naming the file.
+std::string problem_line(const Reader& r, const char* file);
 void stop_playback();
 bool playing();
 KeyCode next_played_code();  // for get_key while playing

@@ -83,6 +83,15 @@ int poll() {
     state.y = y;
 
     int code = change ? change : drag;
+    if (!code) {
+        switch (display::take_wheel()) {
+        case display::WheelUp: code = MouseWheelUp; break;
+        case display::WheelDown: code = MouseWheelDown; break;
+        case display::WheelLeft: code = MouseWheelLeft; break;
+        case display::WheelRight: code = MouseWheelRight; break;
+        case display::WheelNone: break;
+        }
+    }
     return code == MouseRightDown ? KeyEsc : code;
 }
 

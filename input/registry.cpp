@@ -17,13 +17,16 @@ struct Registry {
     int origin_x = 0, origin_y = 0;
     HandleHook handle = nullptr;
     MembersHook members = nullptr;
+    DispatchHook before_dispatch = nullptr;
 
     void reset() {
         HandleHook h = handle;
         MembersHook m = members;
+        DispatchHook d = before_dispatch;
         *this = Registry{};
         handle = h;
         members = m;
+        before_dispatch = d;
     }
 };
 
@@ -45,7 +48,7 @@ void remove_rows(int from, int to) {  // [from, to)
 
 int offer(Widget* target, int key) { return reg.handle ? reg.handle(target, key) : 0; }
 
-bool is_mouse(int key) { return key >= 994 && key <= 999; }
+bool is_mouse(int key) { return key >= MouseWheelUp && key <= MouseLeftDown; }
 
 }  // namespace
 
@@ -85,6 +88,8 @@ void register_global_keys(const commands::Commands& a) {
         {KeyF10, a.report, 390, 144},
         {KeyAltF10, a.tab_report, 0, 0},
         {KeyAltF4, a.toggle_recording ? a.toggle_recording : macro::toggle_recording, 0, 0},
+        {KeyCtrlZ, a.undo, 0, 0},
+        {KeyCtrlY, a.redo, 0, 0},
     };
     for (const Row& r : rows) {
         register_hot_key(r.key, r.action);
@@ -143,8 +148,10 @@ int origin_y() { return reg.origin_y; }
 
 void set_handle_hook(HandleHook fn) { reg.handle = fn; }
 void set_members_hook(MembersHook fn) { reg.members = fn; }
+void set_dispatch_hook(DispatchHook fn) { reg.before_dispatch = fn; }
 
 bool dispatch(int key) {
+    if (reg.before_dispatch) reg.before_dispatch(key);
     bool consumed = false;
     const int mx = mouse::last_x(), my = mouse::last_y();
     // Handlers may remove rows (closing their window), so the index is checked

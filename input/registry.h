@@ -76,6 +76,10 @@ void set_handle_hook(HandleHook fn);
 using MembersHook = Widget* const* (*)(Widget* widget);
 void set_members_hook(MembersHook fn);
 
+// Called with every code before it is offered to the handlers.
+using DispatchHook = void (*)(int key);
+void set_dispatch_hook(DispatchHook fn);
+
 // One pass of the loop for an already read key code (mouse codes hit-test the
 // position of the last mouse poll). Returns true when a handler consumed the code.
 bool dispatch(int key);

@@ -5,6 +5,7 @@
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "mainwin/main_window.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "ui/field.h"
 #include "ui/screen_state.h"
@@ -56,7 +57,7 @@ void close_dialog() {
 void ok_action() {
     model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog().edit) != 0) m.unchanged = 0;
-    std::snprintf(m.title, model::TitleSize, "%s", dialog().edit);
+    model::set_title(m, dialog().edit);
     close_dialog();
 }
 
@@ -67,6 +68,10 @@ void esc_action() { close_dialog(); }
 void init_title_dialog() { dialog().reset(); }
 
 Window* title_dialog() { return &dialog().window; }
+
+void register_title_screen() {
+    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); }});
+}
 
 void open_title_dialog() {
     if (editor::editing()) return;

@@ -173,6 +173,7 @@ int compact(Element* (&list)[MaxPositions + 1], int (&index)[MaxPositions]) {
 // directly; the weights must be usable.
 int first_meeting(Element& e) {
     if (e.link_count == 1 && e.weighting != WeightValueFunction) {
+        if (e.weighting != WeightDirect || e.direct_weight[0] != 1.0f) record_owned(e, false);
         e.weighting = WeightDirect;
         e.direct_weight[0] = 1.0f;
     }
@@ -479,7 +480,13 @@ int compute_composites(Model& m) {
         return 0;
     for (int l = top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p)
-            if (stamped(agg.reach_stamp, l, p)) m.grid[l][p]->composite = agg.through_mass[l][p][0];
+            if (stamped(agg.reach_stamp, l, p)) {
+                Element& e = *m.grid[l][p];
+                const float v = agg.through_mass[l][p][0];
+                if (std::memcmp(&e.composite, &v, sizeof v) == 0) continue;
+                record_element(m, &e, false);
+                e.composite = v;
+            }
     return 1;
 }
 

@@ -1,6 +1,9 @@
 // Elements, the grid, links and the undelete ring.
 #include "model/model.h"
 
+#include "model/history.h"
+#include "model/internal.h"
+
 #include <cstring>
 #include <new>
 
@@ -30,6 +33,7 @@ int link_index(const Element& e, int level, int position) {
 }
 
 void make_stale(Element& e) {
+    if (e.weighting == WeightPairwise || e.weighting == WeightDirect) record_owned(e, false);
     if (e.weighting == WeightPairwise) e.weighting = WeightPairwiseStale;
     else if (e.weighting == WeightDirect) e.weighting = WeightDirectStale;
 }
@@ -98,12 +102,14 @@ void delete_element(Model& m, int level, int position) {
     CellList parents = parents_of(m, level, position);
     for (int i = 0; i < parents.count; ++i)
         disconnect_elements(m, parents.cell[i].level, parents.cell[i].position, level, position);
+    record_ring(m);
+    record_cell(m, level, position);
     // The slot under the index is empty by construction (see below).
-    destroy_element(m.ring[m.ring_index]);
+    release_element(m, m.ring[m.ring_index]);
     m.ring[m.ring_index] = e;
     m.ring_index = static_cast<std::int16_t>((m.ring_index + 1) % UndeleteSlots);
     if (m.ring[m.ring_index]) {
-        destroy_element(m.ring[m.ring_index]);
+        release_element(m, m.ring[m.ring_index]);
         m.ring[m.ring_index] = nullptr;
     }
     m.grid[level][position] = nullptr;
@@ -114,6 +120,9 @@ void undelete_element(Model& m, int level, int position) {
     int slot = (m.ring_index + UndeleteSlots - 1) % UndeleteSlots;
     Element* e = m.ring[slot];
     if (!e) return;  // stepping back and forward again leaves the index as it was
+    record_ring(m);
+    record_cell(m, level, position);
+    record_element(m, e);
     m.ring_index = static_cast<std::int16_t>(slot);
     m.ring[slot] = nullptr;
     m.grid[level][position] = e;
@@ -132,6 +141,7 @@ void undelete_element(Model& m, int level, int position) {
 }
 
 void clear_model(Model& m) {
+    detach_history(m);
     for (int l = 0; l < MaxLevels; ++l)
         for (int p = 0; p < MaxPositions; ++p) {
             destroy_element(m.grid[l][p]);
@@ -154,6 +164,9 @@ int count_elements(const Model& m) {
 int move_element(Model& m, int from_level, int from_position, int to_level, int to_position) {
     Element* e = element_at(m, from_level, from_position);
     if (!e || !in_grid(to_level, to_position) || m.grid[to_level][to_position]) return 0;
+    record_cell(m, from_level, from_position);
+    record_cell(m, to_level, to_position);
+    record_element(m, e);
     m.grid[from_level][from_position] = nullptr;
     m.grid[to_level][to_position] = e;
     e->level = static_cast<std::int16_t>(to_level);
@@ -171,6 +184,7 @@ void rename_element(Model& m, int level, int position, const char* new_name) {
     char old_name[NameSize];
     copy_text(old_name, e->name, NameChars);
     old_name[trimmed_length(old_name)] = '\0';
+    record_element(m, e);
     for (int i = 0; i < e->link_count; ++i) {
         Element* child = element_at(m, e->link_level[i], e->link_position[i]);
         if (child) rename_rating(*child, old_name, name);
@@ -209,6 +223,7 @@ int is_connected(const Model& m, int level_a, int position_a, int level_b, int p
 void insert_link(Element& e, int level, int position) {
     int n = e.link_count;
     if (n < 0 || n >= MaxLinks || !in_grid(level, position)) return;
+    record_owned(e);
     int s = 0;
     while (s < n && e.link_level[s] < level) ++s;
     while (s < n && e.link_level[s] == level && e.link_position[s] < position) ++s;
@@ -240,6 +255,7 @@ void insert_link(Element& e, int level, int position) {
 int remove_link(Element& e, int level, int position) {
     int s = link_index(e, level, position);
     if (s < 0) return 0;
+    record_owned(e);
     const int removed = s + 1;
     int write = 0;
     for (int j = 2; j <= MaxLinks; ++j)
@@ -262,6 +278,7 @@ void relink(Element& e, int old_level, int old_position, int new_level, int new_
     if (s < 0 || !in_grid(new_level, new_position)) return;
     if ((new_level != old_level || new_position != old_position) && link_index(e, new_level, new_position) >= 0)
         return;  // would duplicate a link
+    record_owned(e);
     const float pairwise = e.pairwise_weight[s];
     const float direct = e.direct_weight[s];
     const int n = e.link_count;
@@ -384,7 +401,10 @@ int is_lowest_criterion(const Model& m, const Element& e) {
 void mark_pairwise_stale(Model& m) {
     for (int l = 0; l < MaxLevels; ++l)
         for (int p = 0; p < MaxPositions; ++p)
-            if (m.grid[l][p] && m.grid[l][p]->weighting == WeightPairwise) m.grid[l][p]->weighting = WeightPairwiseStale;
+            if (m.grid[l][p] && m.grid[l][p]->weighting == WeightPairwise) {
+                record_element(m, m.grid[l][p], false);
+                m.grid[l][p]->weighting = WeightPairwiseStale;
+            }
 }
 
 }  // namespace model

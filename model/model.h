@@ -201,7 +201,7 @@ struct Rejudgement {
     bool found = false;  // false: matrix incomplete, or no single change lowers the measure
     int a = 0, b = 0;    // the pair, 1-based link indices, a < b
     int code = 0;        // the suggested code for set_comparison(e, a, b, code): -9..9, not 0
-    float consistency = 0;  // the CR (default scale) or CM the matrix would then have
+    float consistency = 0;  // the CR (default scale) or CM the matrix would then have, >= 0
 };
 Rejudgement best_rejudgement(const Element& e);
 

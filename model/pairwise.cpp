@@ -1,6 +1,7 @@
 // Pairwise comparisons: the scale, the reciprocal matrix, principal-eigenvector weights
 // by power iteration, and the consistency ratio or measure.
 #include "model/model.h"
+#include "model/internal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -112,8 +113,10 @@ bool codes_complete(const Element& e) {
     return true;
 }
 
-// A consistency that can be compared: a failed computation is worse than any other.
-float comparable(float c) { return c >= 0.0f && std::isfinite(c) ? c : INFINITY; }
+// A consistency that can be compared: a failed computation (-1, or a measure that
+// overflowed) is worse than any other. A consistent matrix can come out a hair below 0 in
+// float32, which is no failure: the window too shows a failure only from -0.1 down.
+float comparable(float c) { return c > -0.1f && std::isfinite(c) ? c : INFINITY; }
 
 // Place of a code on the line of judgements, ... -3 -2 (+-1) 2 3 ...: both codes 1 and -1
 // say "equally preferred" and sit in the middle.
@@ -206,6 +209,7 @@ void set_comparison(Element& e, int a, int b, int code) {
     }
     std::int8_t& stored = e.comparison[pair_index(a, b)];
     if (stored == code) return;
+    record_owned(e);
     stored = static_cast<std::int8_t>(code);
     if (e.weighting == WeightPairwise) e.weighting = WeightPairwiseStale;
 }
@@ -216,6 +220,7 @@ int compute_pairwise(Element& e) {
     if (e.weighting == WeightPairwise) return 1;
     // A code outside -9..9 cannot come from the editor; the reader refuses it too.
     if (!codes_complete(e)) return 0;
+    record_owned(e, false);
     if (n >= 2) {
         float a[MaxPairwiseLinks][MaxPairwiseLinks];
         build_matrix(e, a);
@@ -295,7 +300,8 @@ Rejudgement best_rejudgement(const Element& e) {
             best.a = i;
             best.b = j;
             best.code = chosen;
-            best.consistency = row[chosen + 9];
+            // A hair below 0 is a consistent matrix, told as 0 rather than as -0.000.
+            best.consistency = row[chosen + 9] > 0.0f ? row[chosen + 9] : 0.0f;
         }
     return best;
 }

@@ -117,6 +117,7 @@ bool levels_are_points(const Element& b) { return b.vf_curve == CurveSmoothX || 
 void normalise_direct(Element& e) {
     const int n = e.link_count;
     if (n <= 1) return;
+    record_owned(e, false);
     float sum = 0.0f;
     for (int i = 0; i < n; ++i) sum += e.direct_weight[i];
     for (int i = 0; i < n; ++i)
@@ -141,6 +142,7 @@ int find_rating(const Element& alternative, const Element& attribute, float& val
 
 int set_rating(Element& alternative, const char* name, float value) {
     if (alternative.link_count > 0) return 0;
+    record_owned(alternative);
     char key[NameSize];
     rating_key(key, name);
     int i = rating_slot(alternative, key);
@@ -162,6 +164,7 @@ int rename_rating(Element& alternative, const char* old_name, const char* new_na
     for (int i = 0; i < count; ++i) {
         char* slot = rating_name(alternative, i);
         if (std::strncmp(slot, old_name, RatingNameSize) != 0) continue;
+        record_owned(alternative);
         std::memset(slot, 0, RatingNameSize);
         std::strncpy(slot, new_name, NameChars);
         return 1;
@@ -174,6 +177,7 @@ void remove_rating(Element& alternative, const char* name) {
     rating_key(key, name);
     int i = rating_slot(alternative, key);
     if (i < 0) return;
+    record_owned(alternative);
     int last = alternative.rating_count - 1;
     if (i != last) {
         std::memcpy(rating_name(alternative, i), rating_name(alternative, last), RatingNameSize);
@@ -266,6 +270,7 @@ float vf_inverse(const Element& block, float y) {
 }
 
 void vf_sanitise(Element& block) {
+    record_owned(block, false);
     float* p = block.vf_param;
     for (int i = VfP1; i <= VfP3; ++i) {
         if (p[i] > AlmostOne) p[i] = AlmostOne;

@@ -31,7 +31,7 @@ enum Result : int { Done = 1, NotOpened = 0 };
 // `screen_rgb` (the sixteen colours shown, 0xRRGGBB) instead; the two-colour type as
 // black ink on white. NotOpened when the output cannot be opened or written.
 int print_to(int type, const char* output, const Picture& p, Rect r, const Mode& m,
-             const std::uint32_t* screen_rgb);
+             const std::uint32_t* screen_rgb, const PictureInfo& info = {});
 
 // The screen as a picture: gfx::get_pixel in the current viewport.
 Picture screen_picture();

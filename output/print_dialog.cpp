@@ -128,8 +128,13 @@ void print_pressed() {
     if (type != NoPrinter) {
         std::uint32_t rgb[16];
         for (int i = 0; i < 16; ++i) rgb[i] = gfx::palette_rgb(i);
+        PictureInfo info;
+        info.screen_top = gfx::viewport().top;
+        info.screen_width = gfx::screen_width();
+        info.screen_height = gfx::screen_height();
+        info.title = editor::view().model ? editor::view().model->title : nullptr;
         mouse::hide();
-        int result = print_to(type, out, screen_picture(), r, mode, rgb);
+        int result = print_to(type, out, screen_picture(), r, mode, rgb, info);
         mouse::show();
         message = result == Done ? MsgDone : MsgNoSuccess;
     }
@@ -145,7 +150,7 @@ void print_pressed() {
 Picture screen_picture() { return Picture{screen_pixel, nullptr}; }
 
 int print_to(int type, const char* output, const Picture& p, Rect r, const Mode& m,
-             const std::uint32_t* screen_rgb) {
+             const std::uint32_t* screen_rgb, const PictureInfo& info) {
     if (type <= NoPrinter || type >= PrinterTypeCount) return NotOpened;
     const bool png = (type == PcxMono || type == PcxColour) && ends_with_png(output);
     const bool text = !png && text_stream(type);
@@ -157,11 +162,11 @@ int print_to(int type, const char* output, const Picture& p, Rect r, const Mode&
         if (!png) {
             write_stream(type, p, r, m, sink);
         } else if (type == PcxColour) {
-            ok = write_png(p, r, screen_rgb, 16, sink);
+            ok = write_png(p, r, screen_rgb, 16, sink, info);
         } else {
             static const std::uint32_t black_white[2] = {0x000000, 0xFFFFFF};
             InkPicture ink{&p, m.monochrome};
-            ok = write_png(Picture{ink_pixel, &ink}, r, black_white, 2, sink);
+            ok = write_png(Picture{ink_pixel, &ink}, r, black_white, 2, sink, info);
         }
     }
     // A full disk or a refused print job is no success: the old file stays then.

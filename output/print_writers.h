@@ -39,6 +39,15 @@ struct Rect {
     int height() const { return y2 - y1; }
 };
 
+// A PNG shows the rectangle as the window does: `screen_top` is the screen row of its
+// y = 0 (the viewport's top), on a screen of the size given (0: a pixel a pixel); title
+// in code page 437.
+struct PictureInfo {
+    int screen_top = 0;
+    int screen_width = 0, screen_height = 0;
+    const char* title = nullptr;
+};
+
 struct Mode {
     bool whole_screen = false;  // Alt+F9: placement, orientation and resolution follow it
     bool monochrome = false;    // the screen runs the monochrome colour roles

@@ -9,6 +9,7 @@
 #include "base/messages.h"
 #include "editor/descriptions.h"
 #include "editor/visible.h"
+#include "model/history.h"
 
 namespace report {
 namespace {
@@ -219,7 +220,10 @@ void model_rows(model::Model& m, const char* model_name, const ElementRow* rows,
     // others would keep whatever an earlier computation left there.
     for (int l = 0; l < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p)
-            if (model::Element* e = m.grid[l][p]) e->composite = 0.0f;
+            if (model::Element* e = m.grid[l][p]; e && e->composite != 0.0f) {
+                model::will_update(*e);
+                e->composite = 0.0f;
+            }
     const bool computed = model::compute_composites(m) != 0;
     head(m, model_name, tr(ModelReportTitle), nullptr, tabs, out);
     put(out, tr(ElementCount), element_count);

@@ -222,7 +222,8 @@ void register_screens() {
     for (int code : {screens::FileMenu, screens::ModelMenu, screens::PrioritiesMenu,
                      screens::AnalysisMenu})
         screens::define(code, {.report = menu_report, .print_area = print::menu_area});
-    screens::define(screens::Descriptions, {.report = descriptions_report});
+    screens::define(screens::Descriptions,
+                    {.reopen = editor::reopen_descriptions, .report = descriptions_report});
 }
 
 const char* output_name() { return state.name; }

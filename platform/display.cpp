@@ -1,6 +1,7 @@
 #include "platform/display.h"
 
 #include <chrono>
+#include <string>
 #include <thread>
 
 #include "platform/display_backend.h"
@@ -13,6 +14,7 @@ struct Display {
     const BackendOps* ops = nullptr;
     Backend kind = Backend::Scripted;
     Input input;
+    std::string title = "KADRO";
 };
 Display state;
 
@@ -33,6 +35,19 @@ void pump(int timeout_ms) {
 
 Input& input() { return state.input; }
 
+int picture_source(int at, int picture, int source) {
+    if (picture <= 0) return 0;
+    return static_cast<int>((2LL * at + 1) * source / (2LL * picture));
+}
+
+int picture_first(int source_at, int picture, int source) {
+    if (source <= 0) return 0;
+    // Smallest at with (2 at + 1) source >= 2 source_at picture.
+    const long long need = 2LL * source_at * picture - source;
+    if (need <= 0) return 0;
+    return static_cast<int>((need + 2LL * source - 1) / (2LL * source));
+}
+
 void queue_key_code(int code) {
     auto& q = state.input.key_bytes;
     if (code >= 1 && code <= 255) {
@@ -50,6 +65,7 @@ bool open(Backend b, int width, int height) {
     if (!ops->open(width, height)) return false;
     state.ops = ops;
     state.kind = b;
+    ops->set_title(state.title.c_str());
     return true;
 }
 
@@ -65,6 +81,13 @@ Backend backend() { return state.kind; }
 void present() {
     if (state.ops) state.ops->present();
 }
+
+void set_title(const char* utf8) {
+    state.title = utf8 ? utf8 : "";
+    if (state.ops) state.ops->set_title(state.title.c_str());
+}
+
+const char* title() { return state.title.c_str(); }
 
 bool key_waiting() {
     if (state.input.key_bytes.empty()) pump(0);
@@ -124,6 +147,16 @@ void mouse_state(int& x, int& y, bool& left, bool& right) {
 void drop_mouse_events() {
     pump(0);
     state.input.mouse_events.clear();
+    state.input.wheel.clear();
+}
+
+Wheel take_wheel() {
+    Input& in = state.input;
+    if (!state.ops || !in.mouse_present || !in.mouse_events.empty()) return WheelNone;
+    if (in.wheel.empty()) return WheelNone;
+    const Wheel w = in.wheel.front();
+    in.wheel.pop_front();
+    return w;
 }
 
 long now_ms() { return state.ops ? state.ops->now_ms() : steady_ms(); }

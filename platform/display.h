@@ -18,6 +18,11 @@ Backend backend();
 
 void present();  // show the framebuffer now (no-op for scripted)
 
+// The window's title, UTF-8; kept while the display is closed and given to the next
+// window. "KADRO" at first.
+void set_title(const char* utf8);
+const char* title();
+
 // DOS-console model.
 bool key_waiting();     // a key byte is waiting (takes in pending events, never blocks)
 int read_key_byte();    // blocks; extended keys give 0 then the scan code
@@ -33,6 +38,18 @@ bool mouse_present();
 void mouse_state(int& x, int& y, bool& left, bool& right);
 // Button changes queued and not yet polled are forgotten; the live state stays.
 void drop_mouse_events();
+// The next notch of the mouse wheel (at the live pointer position), WheelNone when none.
+enum Wheel { WheelNone, WheelUp, WheelDown, WheelLeft, WheelRight };
+Wheel take_wheel();
+
+// The framebuffer's pixels are not square: the window shows it 4:3, scaled by nearest
+// neighbour, each picture pixel taking the framebuffer pixel under its centre. Along one
+// axis: the framebuffer index shown at picture index `at` of `picture` (of `source`), and
+// the first picture index showing framebuffer index `source_at` or one after it.
+int picture_source(int at, int picture, int source);
+int picture_first(int source_at, int picture, int source);
+// Height of the 4:3 picture of a framebuffer `width` pixels wide (640 -> 480).
+inline int picture_height(int width) { return width * 3 / 4; }
 
 // Milliseconds since open (scripted: a virtual clock that waits advance).
 long now_ms();

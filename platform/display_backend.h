@@ -4,6 +4,8 @@
 
 #include <deque>
 
+#include "platform/display.h"
+
 namespace display {
 
 struct BackendOps {
@@ -14,6 +16,7 @@ struct BackendOps {
     void (*pump)(int timeout_ms);
     long (*now_ms)();
     bool (*input_dry)();
+    void (*set_title)(const char* utf8);
 };
 extern const BackendOps SdlOps;
 extern const BackendOps ScriptedOps;
@@ -29,6 +32,7 @@ struct MouseSnapshot {
 struct Input {
     std::deque<unsigned char> key_bytes;
     std::deque<MouseSnapshot> mouse_events;
+    std::deque<Wheel> wheel;  // notches, one per entry
     bool mouse_events_stick = false;  // a consumed snapshot becomes the live state
     MouseSnapshot live;
     bool mouse_present = true;

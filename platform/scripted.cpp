@@ -23,9 +23,10 @@ void present_backend() { ++state.presents; }
 // Nothing arrives while waiting: time simply passes.
 void pump_backend(int timeout_ms) { state.clock_ms += timeout_ms; }
 long now_backend() { return state.clock_ms; }
+void title_backend(const char*) {}  // display::title() keeps it
 bool dry_backend() {
     const display::Input& in = display::input();
-    return in.key_bytes.empty() && in.mouse_events.empty();
+    return in.key_bytes.empty() && in.mouse_events.empty() && in.wheel.empty();
 }
 
 }  // namespace
@@ -45,6 +46,13 @@ void push_mouse(int x, int y, bool left, bool right) {
     display::input().mouse_events.push_back(display::MouseSnapshot{x, y, left, right});
 }
 
+void push_wheel(int x, int y, int notch) {
+    display::Input& in = display::input();
+    in.live.x = x;
+    in.live.y = y;
+    in.wheel.push_back(static_cast<display::Wheel>(notch));
+}
+
 void set_mouse_present(bool present) { display::input().mouse_present = present; }
 void request_quit() { display::input().quit = true; }
 int present_count() { return state.presents; }
@@ -62,5 +70,6 @@ void reset() {
 namespace display {
 const BackendOps ScriptedOps = {scripted::open_backend, scripted::close_backend,
                                 scripted::present_backend, scripted::pump_backend,
-                                scripted::now_backend, scripted::dry_backend};
+                                scripted::now_backend, scripted::dry_backend,
+                                scripted::title_backend};
 }

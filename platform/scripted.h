@@ -10,6 +10,8 @@ void push_bytes(const char* bytes, int count);  // raw console bytes
 void set_mouse(int x, int y, bool left, bool right);   // state seen by the next polls
 void push_mouse(int x, int y, bool left, bool right);  // queued state, one per poll
 void set_mouse_present(bool present);                  // default: present
+// The pointer moved to (x, y), then one wheel notch (display::WheelUp ...).
+void push_wheel(int x, int y, int notch);
 void request_quit();                                   // as the window's close button
 int present_count();  // how often the frame was presented
 int pending_keys();   // key bytes not yet read

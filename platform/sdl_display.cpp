@@ -6,7 +6,11 @@
 // (Wayland) a texture and renderer do it. Input events are turned into console key bytes
 // and mouse states for the display layer's queues.
 #include <SDL2/SDL.h>
+#include <png.h>
 
+#include <algorithm>
+#include <clocale>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -17,6 +21,10 @@
 #include "platform/display_backend.h"
 #include "platform/display_keymap.h"
 #include "platform/gfx.h"
+
+// packaging/kadro.png, built in (cmake/embed.cmake).
+extern const unsigned char window_icon_png[];
+extern const std::size_t window_icon_png_size;
 
 namespace display {
 
@@ -33,7 +41,7 @@ struct SurfacePath {
     int fw = 0, fh = 0;              // the framebuffer size it was laid out for
     SDL_Rect picture{};
     // Source column of each picture column, source row of each picture row: the same
-    // floor mapping as the pointer's, so a click lands on the pixel seen under it.
+    // mapping as the pointer's, so a click lands on the pixel seen under it.
     std::vector<int> column_of, row_of;
     bool whole = true;  // everything is to be drawn again (new surface, bars)
 };
@@ -124,10 +132,30 @@ void to_framebuffer(int wx, int wy, int& x, int& y) {
         x = y = 0;
         return;
     }
-    x = (wx - r.x) * fw / r.w;
-    y = (wy - r.y) * fh / r.h;
+    x = picture_source(wx - r.x, r.w, fw);
+    y = picture_source(wy - r.y, r.h, fh);
     x = x < 0 ? 0 : (x >= fw ? fw - 1 : x);
     y = y < 0 ? 0 : (y >= fh ? fh - 1 : y);
+}
+
+// The installed icon on the window itself, for window lists and task bars that do not
+// look the desktop entry up. A picture that does not decode leaves the default icon.
+void set_window_icon(SDL_Window* window) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, window_icon_png, window_icon_png_size)) return;
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> rgba(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return;
+    }
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(
+        rgba.data(), int(image.width), int(image.height), 32, int(image.width) * 4,
+        SDL_PIXELFORMAT_RGBA32);
+    if (!icon) return;
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
 }
 
 bool sdl_open(int width, int height) {
@@ -144,6 +172,10 @@ bool sdl_open(int width, int height) {
         std::string drivers = drivers_without_wayland();
         if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+    // The window system's text conversions (the UTF-8 title) follow the character type of
+    // the C locale; in the plain "C" locale a title beyond ASCII would not arrive.
+    const char* ctype = std::setlocale(LC_CTYPE, "");
+    if (!ctype || !std::strstr(ctype, "UTF-8")) std::setlocale(LC_CTYPE, "C.UTF-8");
     const int init = SDL_InitSubSystem(SDL_INIT_VIDEO);
     if (narrowed) SDL_ResetHint(SDL_HINT_VIDEODRIVER);
     if (init != 0) return false;
@@ -163,6 +195,7 @@ bool sdl_open(int width, int height) {
         return false;
     }
     SDL_SetWindowMinimumSize(sdl.window, 320, 240);
+    set_window_icon(sdl.window);
     // Left to itself SDL would back the window surface with an OpenGL texture: tens of
     // megabytes and a slow start for a picture this small. The window system's own
     // surface (shared memory under X11) is enough; a driver without one (Wayland) gets
@@ -229,8 +262,8 @@ SDL_Surface* surface_for(int fw, int fh) {
         d.picture = picture_rect(s->w, s->h);
         d.column_of.resize(d.picture.w > 0 ? d.picture.w : 0);
         d.row_of.resize(d.picture.h > 0 ? d.picture.h : 0);
-        for (int x = 0; x < d.picture.w; ++x) d.column_of[x] = x * fw / d.picture.w;
-        for (int y = 0; y < d.picture.h; ++y) d.row_of[y] = y * fh / d.picture.h;
+        for (int x = 0; x < d.picture.w; ++x) d.column_of[x] = picture_source(x, d.picture.w, fw);
+        for (int y = 0; y < d.picture.h; ++y) d.row_of[y] = picture_source(y, d.picture.h, fh);
     }
     return s;
 }
@@ -261,13 +294,11 @@ SDL_Rect draw_into_surface(SDL_Surface* s, const std::uint8_t* px, int fw, int f
     const SurfacePath& d = sdl.direct;
     const SDL_Rect& p = d.picture;
     if (p.w <= 0 || p.h <= 0 || src.w <= 0 || src.h <= 0) return SDL_Rect{0, 0, 0, 0};
-    // The picture columns whose source column lies in the area: first x with
-    // x * fw / p.w >= src.x, up to the first one past it; the same for rows.
-    auto first_at = [](long long a, int picture, int source) {
-        return static_cast<int>((a * picture + source - 1) / source);
-    };
-    const int x0 = first_at(src.x, p.w, fw), x1 = first_at(src.x + src.w, p.w, fw);
-    const int y0 = first_at(src.y, p.h, fh), y1 = first_at(src.y + src.h, p.h, fh);
+    // The picture columns whose source column lies in the area, the same for rows.
+    const int x0 = std::min(picture_first(src.x, p.w, fw), p.w);
+    const int x1 = std::min(picture_first(src.x + src.w, p.w, fw), p.w);
+    const int y0 = std::min(picture_first(src.y, p.h, fh), p.h);
+    const int y1 = std::min(picture_first(src.y + src.h, p.h, fh), p.h);
     if (x1 <= x0 || y1 <= y0) return SDL_Rect{0, 0, 0, 0};
     Uint32 colours[16];
     for (int i = 0; i < 16; ++i)
@@ -417,6 +448,18 @@ void handle(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
         to_framebuffer(e.motion.x, e.motion.y, in.live.x, in.live.y);
         break;
+    case SDL_MOUSEWHEEL: {
+        // Shift turns the wheel sideways, as desktop programs do: down goes right.
+        const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
+        int dx = flipped ? -e.wheel.x : e.wheel.x, dy = flipped ? -e.wheel.y : e.wheel.y;
+        if (SDL_GetModState() & KMOD_SHIFT) {
+            dx = -dy;
+            dy = 0;
+        }
+        for (int i = 0; i < std::abs(dy); ++i) in.wheel.push_back(dy > 0 ? WheelUp : WheelDown);
+        for (int i = 0; i < std::abs(dx); ++i) in.wheel.push_back(dx > 0 ? WheelRight : WheelLeft);
+        break;
+    }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP: {
         bool down = e.type == SDL_MOUSEBUTTONDOWN;
@@ -444,16 +487,21 @@ void sdl_pump(int timeout_ms) {
     while (SDL_PollEvent(&e)) handle(e);
 }
 
+void sdl_set_title(const char* utf8) {
+    if (sdl.window) SDL_SetWindowTitle(sdl.window, utf8);
+}
+
 long sdl_now() { return static_cast<long>(SDL_GetTicks() - sdl.opened_at); }
 
 // Headless, nobody can type: once everything has been read, waiting would never end.
 bool sdl_dry() {
     const Input& in = input();
-    return sdl.headless && in.key_bytes.empty() && in.mouse_events.empty();
+    return sdl.headless && in.key_bytes.empty() && in.mouse_events.empty() && in.wheel.empty();
 }
 
 }  // namespace
 
-const BackendOps SdlOps = {sdl_open, sdl_close, sdl_present, sdl_pump, sdl_now, sdl_dry};
+const BackendOps SdlOps = {sdl_open,    sdl_close, sdl_present,  sdl_pump,
+                           sdl_now,     sdl_dry,   sdl_set_title};
 
 }  // namespace display

@@ -97,6 +97,8 @@ int map_key_down(int sym, int mod) {
 
     if (sym >= 'a' && sym <= 'z') {
         if (left_alt) return Ext + LetterScanCodes[sym - 'a'];
+        // Ctrl+Shift+Z is redo, as Ctrl+Y is.
+        if (ctrl && !alt && shift && sym == 'z') return 25;
         if (ctrl && !alt) return sym - 'a' + 1;  // Ctrl+A 1 .. Ctrl+C 3 .. Ctrl+Z 26
         return 0;
     }

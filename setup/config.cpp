@@ -7,6 +7,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "base/colours.h"
@@ -252,7 +253,9 @@ long header_end(const char* data, std::size_t size) {
     return static_cast<long>(c.p - data);
 }
 
-bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_value[ScaleCount]) {
+bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_value[ScaleCount],
+                  bool* named_language) {
+    if (named_language) *named_language = false;
     Cursor c;
     if (!start(data, size, c)) return false;
     int v;
@@ -260,7 +263,10 @@ bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_v
     if (c.integer(v)) {
         if (v >= 0 && v < SchemeCount) cfg.colour_scheme = v;
         if (c.literal(',') && c.integer(v)) {
-            if (v >= 0 && v < LanguageCount) cfg.language = v;
+            if (v >= 0 && v < LanguageCount) {
+                cfg.language = v;
+                if (named_language) *named_language = true;
+            }
             c.skip_space();
         }
     }
@@ -351,7 +357,8 @@ void restore_builtin_texts(int language) {
                       "%s", builtin_texts.text[language][s]);
 }
 
-bool read_config(model::Model* m) {
+bool read_config(model::Model* m, bool* named_language) {
+    if (named_language) *named_language = false;
     for (int l = 0; l < LanguageCount; ++l)
         for (int s = 0; s < Steps; ++s)
             std::snprintf(builtin_texts.text[l][s], TextSize, "%s",
@@ -361,7 +368,8 @@ bool read_config(model::Model* m) {
     load_comparison_texts(cfg.texts);
     // The scale is read into the model's own: values the file lacks keep theirs.
     if (!read_file(FileName, bytes) ||
-        !parse_config(bytes.data(), bytes.size(), cfg, model::comparison_scale.scale_value))
+        !parse_config(bytes.data(), bytes.size(), cfg, model::comparison_scale.scale_value,
+                      named_language))
         return false;
     settings = cfg;
     store_comparison_texts(cfg.texts);
@@ -370,8 +378,28 @@ bool read_config(model::Model* m) {
     return true;
 }
 
+int language_from_locale(const char* lc_all, const char* lc_messages, const char* lang) {
+    const char* chosen = nullptr;
+    for (const char* v : {lc_all, lc_messages, lang})
+        if (v && *v) {
+            chosen = v;
+            break;
+        }
+    if (!chosen) return InitialLanguage;
+    if (std::strncmp(chosen, "fi", 2) == 0) return 0;
+    if (std::strncmp(chosen, "sv", 2) == 0) return 2;
+    return 1;
+}
+
+int language_from_environment() {
+    return language_from_locale(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"),
+                                std::getenv("LANG"));
+}
+
 void read_and_apply_config() {
-    read_config(nullptr);
+    bool named = false;
+    read_config(nullptr, &named);
+    if (!named) settings.language = language_from_environment();
     messages::set_current_language(settings.language);
     messages::select_language(settings.language);
     colours::apply_scheme(settings.colour_scheme);

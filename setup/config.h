@@ -63,7 +63,9 @@ long header_end(const char* data, std::size_t size);
 // Every value of the file over c and the nine scale values (code 9 first); texts and scale
 // start from what they hold, and a value outside its range keeps its own. False when the
 // header does not match (nothing touched).
-bool parse_config(const char* data, std::size_t size, Config& c, float scale_value[ScaleCount]);
+// named_language, when given, tells whether line 2 held an accepted language.
+bool parse_config(const char* data, std::size_t size, Config& c, float scale_value[ScaleCount],
+                  bool* named_language = nullptr);
 // Only the nine scale values (code 9 first); false without a header.
 bool parse_config_scale(const char* data, std::size_t size, float scale_value[ScaleCount]);
 // Only the 27 text lines; false without a header.
@@ -83,9 +85,16 @@ int scan_int(const char* p, const char* end, int& value);
 // Start-up: keep the built-in texts, read kd.cnf into `settings`, put its texts into the
 // message table and its scale into model::comparison_scale (labels regenerated), set the
 // model's conversion mode to 0 when a model is given. True when the header matched.
-bool read_config(model::Model* m = nullptr);
-// read_config, then select the language and apply the colour scheme of `settings`.
+bool read_config(model::Model* m = nullptr, bool* named_language = nullptr);
+// read_config, then select the language and apply the colour scheme of `settings`. When
+// kd.cnf names no language, the locale's is taken (language_from_locale).
 void read_and_apply_config();
+
+// The language of a locale as the environment gives it: the first set one of LC_ALL,
+// LC_MESSAGES and LANG decides; "fi..." is Finnish, "sv..." Swedish, anything else
+// (or none) English.
+int language_from_locale(const char* lc_all, const char* lc_messages, const char* lang);
+int language_from_environment();
 // Scale only, into model::comparison_scale (labels regenerated); conversion mode 0.
 // Nothing changes without a header. True when the header matched.
 bool read_config_scale(model::Model& m);

@@ -7,6 +7,7 @@
 #include "base/colours.h"
 #include "base/messages.h"
 #include "input/keys.h"
+#include "model/history.h"
 #include "setup/config.h"
 #include "ui/box.h"
 #include "ui/field.h"
@@ -394,7 +395,7 @@ void close_conversion() {
     close_top();
     model::Model* m = windows().model;
     if (!m || chosen == m->conversion_mode) return;
-    m->conversion_mode = chosen;
+    model::set_conversion_mode(*m, chosen);
     m->unchanged = 0;
 }
 
@@ -427,12 +428,22 @@ void open_settings(model::Model& m) {
     open_window(&w.settings.window, screens::Settings);
 }
 
+// After an undo rebuilt the screen: the settings window, and the conversion modes over it
+// with the mode the model now has. (A load cannot come while they are open.)
+void reopen_settings(const screens::Context& c) {
+    SetupWindows& w = windows();
+    w.model = &c.model;
+    open_window(&w.settings.window, screens::Settings);
+}
+void reopen_conversion(const screens::Context&) { open_conversion(); }
+
 void register_screens() {
-    // Nothing to reopen after a load, no report, the print reads the window: the rows'
-    // defaults. Defining them states that this module owns them.
-    for (int code : {screens::Settings, screens::PrinterSetting, screens::ColourSetting,
-                     screens::ComparisonTexts})
+    // No report, the print reads the window: the rows' defaults. Defining them states that
+    // this module owns them.
+    for (int code : {screens::PrinterSetting, screens::ComparisonTexts})
         screens::define(code, screens::Behaviour{});
+    screens::define(screens::Settings, {.reopen = reopen_settings});
+    screens::define(screens::ColourSetting, {.reopen = reopen_conversion});
 }
 
 void install() {
@@ -444,6 +455,11 @@ Window* colour_window() { return &windows().colour.window; }
 Window* printer_window() { return &windows().printer.window; }
 Window* texts_window() { return &windows().texts.window; }
 Window* conversion_window() { return &windows().conversion.window; }
+
+bool undo_allowed_in(int code) {
+    // 420 is the colours window too, which has nothing of the model.
+    return code != screens::ColourSetting || ui::is_open(&windows().conversion.window);
+}
 
 void reset_setup_windows() { windows().reset(); }
 

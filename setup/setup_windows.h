@@ -24,6 +24,9 @@ Window* colour_window();
 Window* printer_window();
 Window* texts_window();
 Window* conversion_window();
+// Undo may act on screen `code`: not in the colours window, which shares its code with the
+// conversion modes.
+bool undo_allowed_in(int code);
 
 void reset_setup_windows();   // all windows built afresh, none open. For tests.
 

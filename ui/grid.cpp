@@ -252,6 +252,7 @@ int handle_grid(Widget* w, int key) {
     place_scroll_bar(g);
     const bool typing = (key >= 32 && key <= 255) || key == KeyBackspace;
     if (typing && grid_cell_editable(g, g->current_column, g->current_row)) return type_key(g, key);
+    if (is_wheel_code(key)) return handle_scroll_bar(&g->scroll_bar, key);
     switch (key) {
     case MouseLeftDown:
         return press(g);

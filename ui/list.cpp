@@ -170,6 +170,7 @@ int handle_list_box(Widget* w, int key) {
     if (moving && !has_selection(l)) return 0;
     InWindow place(l);
     place_scroll_bar(l);
+    if (is_wheel_code(key)) return handle_scroll_bar(&l->scroll_bar, key);
     switch (key) {
     case MouseLeftDown:
         if (right_of_list(l)) return handle_scroll_bar(&l->scroll_bar, key);

@@ -16,10 +16,12 @@ constexpr unsigned Analysis = AllowLoad | AllowSave | AllowDescriptions;
 // Who may act where. Load: every state up to the priority plane but its own and the save
 // dialog; save: every state but its dialog and the print dialog; setup: the menus, the
 // PRIORITIES window, the composite chart, the sensitivity analysis; descriptions: the menus
-// and 200..325; print: the menus, the windows of the analysis, descriptions and ratings.
+// and 200..325; print: the menus, the windows of the analysis, descriptions and ratings;
+// undo: the menus and the windows that edit the model (the conversion modes share 420 with
+// the colours, and their module tells them apart).
 constexpr Row BuiltIn[] = {
     {Empty, -1, AllowLoad | AllowSave | AllowSetup | AllowPrint | QuietReport, {}},
-    {FileMenu, FileMenu, Menu, {}},
+    {FileMenu, FileMenu, Menu | AllowUndo, {}},
     {LoadDialog, -1, AllowSave, {}},
     {LoadError, -1, AllowLoad | AllowSave, {}},
     {SaveDialog, -1, 0, {}},
@@ -30,28 +32,28 @@ constexpr Row BuiltIn[] = {
     {DeleteError, -1, AllowLoad | AllowSave, {}},
     {ChdirDialog, -1, AllowLoad | AllowSave, {}},
     {ChdirError, -1, AllowLoad | AllowSave, {}},
-    {ModelMenu, ModelMenu, Menu, {}},
+    {ModelMenu, ModelMenu, Menu | AllowUndo, {}},
     {Naming, -1, AllowLoad | AllowSave | QuietReport, {}},
     {Moving, -1, AllowLoad | AllowSave | QuietReport, {}},
     {Connecting, -1, AllowLoad | AllowSave | QuietReport, {}},
-    {PrioritiesMenu, PrioritiesMenu, Menu, {}},
-    {Priorities, PrioritiesMenu, Analysis | AllowSetup | AllowPrint, {}},
+    {PrioritiesMenu, PrioritiesMenu, Menu | AllowUndo, {}},
+    {Priorities, PrioritiesMenu, Analysis | AllowSetup | AllowPrint | AllowUndo, {}},
     {AllComparisonsDone, -1, Analysis, {}},
     {ClearMatrixQuestion, -1, Analysis, {}},
-    {AnalysisMenu, AnalysisMenu, Menu, {}},
+    {AnalysisMenu, AnalysisMenu, Menu | AllowUndo, {}},
     {Composite, AnalysisMenu, Analysis | AllowSetup | AllowPrint, {}},
     {Sensitivity, AnalysisMenu, Analysis | AllowSetup | AllowPrint, {}},
     {Plane, AnalysisMenu, Analysis | AllowPrint, {}},
     {AnalysisError, -1, AllowSave, {}},
-    {Descriptions, -1, AllowSave | AllowPrint, {}},
-    {Ratings, -1, AllowSave | AllowPrint, {}},
+    {Descriptions, -1, AllowSave | AllowPrint | AllowUndo, {}},
+    {Ratings, -1, AllowSave | AllowPrint | AllowUndo, {}},
     {Settings, -1, AllowSave, {}},
     {PrinterSetting, -1, AllowSave, {}},
-    {ColourSetting, -1, AllowSave, {}},
+    {ColourSetting, -1, AllowSave | AllowUndo, {}},
     {ComparisonTexts, -1, AllowSave, {}},
     {QuitQuestion, -1, AllowSave, {}},
     {SaveBeforeQuit, -1, AllowSave, {}},
-    {TitleDialog, -1, AllowSave, {}},
+    {TitleDialog, -1, AllowSave | AllowUndo, {}},
     {RangeWarning, -1, AllowSave, {}},
     {Box, -1, AllowSave | QuietReport, {}},
     {PrintDialog, -1, 0, {}},

@@ -48,6 +48,8 @@ enum Allow : unsigned {
     AllowPrint = 1u << 4,         // F9 (Alt+F9 prints from every screen)
     QuietReport = 1u << 5,        // F10 is ignored here; without it and without a report
                                   // writer, F10 says "No text report available here"
+    AllowUndo = 1u << 6,          // Ctrl+Z, Ctrl+Y: the main window and the windows that
+                                  // edit the model
 };
 
 // A rectangle in the coordinates of the viewport the print is read through.

@@ -65,6 +65,16 @@ int key_step(ScrollBar* b, int key) {
     return p;
 }
 
+int wheel_step(ScrollBar* b, int key) {
+    int p = b->position;
+    if (key == MouseWheelUp || key == MouseWheelLeft) {
+        if (p > 0) --p;
+    } else if (p < b->total - b->page) {
+        ++p;
+    }
+    return p;
+}
+
 int press(ScrollBar* b) {
     const int box = arrow_box(b);
     const int r = vertical(b) ? mouse_y() - b->y : mouse_x() - b->x;
@@ -207,6 +217,8 @@ int handle_scroll_bar(Widget* w, int key) {
         p = press(b);
     else if (key == MouseLeftDrag)
         p = drag(b);
+    else if (is_wheel_code(key))
+        p = wheel_step(b, key);
     else if (b->keys)
         p = key_step(b, key);
     if (p != b->position) {

@@ -7,6 +7,7 @@
 #include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "ui/caret.h"
@@ -354,8 +355,10 @@ void bars_load(const model::Model& m, model::Element* e, WeightBars* b, int weig
     }
     if (b->current < 0 || b->current >= n) b->current = 0;
     // Weights of an unfinished matrix mean nothing: show them as 0.
-    if (weight_set == PairwiseSet && !comparisons_complete(*e, n))
+    if (weight_set == PairwiseSet && !comparisons_complete(*e, n)) {
+        model::will_update(*e);
         for (int i = 0; i < n; ++i) e->pairwise_weight[i] = 0;
+    }
     const float* weights = weight_set == PairwiseSet ? e->pairwise_weight : e->direct_weight;
     for (int i = 0; i < n; ++i) {
         b->values[i] = weights[i] > b->maximum ? b->maximum : weights[i];
@@ -366,6 +369,7 @@ void bars_load(const model::Model& m, model::Element* e, WeightBars* b, int weig
 
 void bars_store(model::Element* e, const WeightBars* b, int weight_set) {
     if (!e) return;
+    model::will_change(*e);
     int n = bar_count(b);
     if (n > link_total(*e)) n = link_total(*e);
     float* weights = weight_set == PairwiseSet ? e->pairwise_weight : e->direct_weight;

@@ -375,7 +375,8 @@ bool hit(const Widget* w) {
     return x >= w->x && x < w->x + w->width && y >= w->y && y < w->y + w->height;
 }
 
-bool is_mouse_code(int key) { return key >= MouseRightDrag && key <= MouseLeftDown; }
+bool is_mouse_code(int key) { return key >= MouseWheelUp && key <= MouseLeftDown; }
+bool is_wheel_code(int key) { return key >= MouseWheelUp && key <= MouseWheelRight; }
 
 const char* slot_text(messages::Slot* slot) { return slot && *slot ? *slot : nullptr; }
 

@@ -204,7 +204,8 @@ private:
     int registry_x_, registry_y_;
     gfx::OriginGuard origin_;
 };
-bool is_mouse_code(int key);              // 994..999
+bool is_mouse_code(int key);              // 990..999
+bool is_wheel_code(int key);              // 990..993, the wheel's notches
 // Text of a slot, nullptr when the slot or its text is empty.
 const char* slot_text(messages::Slot* slot);
 

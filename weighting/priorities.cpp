@@ -2,6 +2,8 @@
 #include "weighting/priorities.h"
 
 #include "weighting/priorities_pairwise.h"
+#include "charts/value_graph.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "ui/caret.h"
 #include "ui/screen_state.h"
@@ -129,6 +131,8 @@ void open(model::Model& m, model::Cell cell) {
     frame().title_text = m.title;
     // A file may hold direct weights that are not fractions ("dirwg( 40 25 15 20 )"); the
     // editor cuts each to its full scale 1.0, which would lose their proportions.
+    // What opening stores only shows the element as it is: no step of the history.
+    model::UpdatesOnly opening;
     if (direct_beyond_scale(*e)) model::normalise_direct(*e);
     ui::bars_load(m, e, &s.direct_editor, ui::DirectSet);
     // The chart holds nothing until the pairwise mode loads it, so that closing never
@@ -165,9 +169,13 @@ void close() {
     Shared& s = frame().shared;
     ui::caret(false);
     if (ModeOps& o = frame().ops[s.mode]; o.leave) o.leave(s);
-    ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-    s.model->unchanged = 0;
-    ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+    {
+        // Stored as the step that changed them, if any: closing alone makes none.
+        model::UpdatesOnly closing;
+        ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
+        s.model->unchanged = 0;
+        ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
+    }
     frame().open = false;
     ui::close(&frame().window);
     screen_state::pop();
@@ -203,6 +211,7 @@ void register_screens() {
 
 void reset() {
     pairwise::reset();
+    charts::reset_value_graph();
     frame().reset();
 }
 

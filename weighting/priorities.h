@@ -82,6 +82,12 @@ void redraw();
 // changed, close the window and pop its ScreenState.
 void close();
 bool is_open();
+// Weights set on the direct-weights editor go into the element before the next user action
+// begins, so that each change of the bars is one step of the undo history.
+void flush_direct_edits();
+// Whether `key` goes on typing the number of the same weight as the key before it, which
+// makes one step of the two. Called once for each key, before it is offered.
+bool direct_typing_continues(int key);
 Window* window();
 
 // Screens 220, 221 and 222: the rebuild reopens the window for the cursor element.

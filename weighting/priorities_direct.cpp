@@ -1,8 +1,11 @@
 // The Direct mode of the PRIORITIES window: the lower elements' weights set by hand on the
 // direct-weights editor, "Norm.", "Import Pw." and the bars/numbers switch "G".
 #include <cstdio>
+#include <cstring>
 
+#include "input/keys.h"
 #include "weighting/priorities.h"
+#include "model/history.h"
 #include "ui/caret.h"
 #include "ui/weight_bars.h"
 
@@ -81,11 +84,42 @@ bool enter(Shared& s) {
     direct.name_text = s.element->name;
     store_and_load(s);
     if (all_zero(s.direct_editor)) store_and_load(s);
+    model::will_change(*s.element);
     s.element->weighting = model::WeightDirectStale;
     return true;
 }
 
 }  // namespace
+
+void flush_direct_edits() {
+    if (!is_open()) return;
+    Shared& s = shared();
+    if (s.mode != DirectMode || !s.element) return;
+    // Bars that show the element as it is (just opened, normalised, reported) store
+    // nothing: storing them again would normalise them a second time.
+    WeightBars shown = s.direct_editor;
+    ui::bars_load(*s.model, s.element, &shown, ui::DirectSet);
+    if (std::memcmp(shown.values, s.direct_editor.values, sizeof shown.values) == 0) return;
+    model::Element stored = *s.element;
+    ui::bars_store(&stored, &s.direct_editor, ui::DirectSet);
+    if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
+    model::will_change(*s.element);
+    std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
+}
+
+bool direct_typing_continues(int key) {
+    static int typed_bar = -1;  // the weight the key before typed into; -1 none
+    const bool key_types = (key >= '0' && key <= '9') || key == '.' || key == KeyBackspace;
+    if (!key_types || !is_open()) {  // a window never opened is not built for asking
+        typed_bar = -1;
+        return false;
+    }
+    const Shared& s = shared();
+    const bool typing = s.mode == DirectMode && s.direct_editor.numeric;
+    const bool goes_on = typing && typed_bar == s.direct_editor.current;
+    typed_bar = typing ? s.direct_editor.current : -1;
+    return goes_on;
+}
 
 ModeOps direct_mode_ops(Shared& shared) {
     direct.reset(shared);

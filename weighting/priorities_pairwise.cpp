@@ -9,6 +9,7 @@
 #include "input/keys.h"
 #include "input/registry.h"
 #include "weighting/comparison_matrix.h"
+#include "model/history.h"
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/caret.h"
@@ -294,7 +295,10 @@ void clear_consistency() {
 
 void show_consistency() {
     model::Element& e = *element();
-    if (e.link_count < 3) e.consistency = 0;
+    if (e.link_count < 3 && e.consistency != 0) {
+        model::will_update(e);
+        e.consistency = 0;
+    }
     const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
     std::memcpy(pairwise_mode().consistency, c.text, sizeof pairwise_mode().consistency);
     set_verdict(c.verdict);
@@ -393,6 +397,7 @@ bool enter(Shared& s) {
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
     ui::diagram_repair(&state.diagram);
     show_pair(false);
+    model::will_change(e);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
@@ -417,6 +422,7 @@ void clear_yes() {
     show_pair(true);
     ui::draw(&state.shared->weights_chart);
     ui::draw(&state.matrix);
+    model::will_change(*e);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();

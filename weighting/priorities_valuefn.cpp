@@ -9,6 +9,7 @@
 #include "charts/value_graph.h"
 #include "input/keys.h"
 #include "weighting/priorities.h"
+#include "model/history.h"
 #include "model/model.h"
 #include "output/report.h"
 #include "ui/box.h"
@@ -314,6 +315,7 @@ void show_warning(Warning w) {
 // calls for.
 Warning commit(int field) {
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     const char* text = valuefn_mode().buffers[field];
     if (field == Unit) {
@@ -410,6 +412,7 @@ void select_radios() {
 void set_shape(int shape) {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     const int from = shape == model::ShapeDecreasing ? model::ShapeIncreasing : model::ShapeDecreasing;
     if (e.vf_shape != from) return;
     e.vf_shape = std::uint8_t(shape);
@@ -431,6 +434,7 @@ void shape_decreasing() { set_shape(model::ShapeDecreasing); }
 void by_bisection() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearY) {
         const float q1 = model::vf_inverse(e, 0.25f), q2 = model::vf_inverse(e, 0.5f),
@@ -452,6 +456,7 @@ void by_bisection() {
 void by_values() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_curve == model::CurveLinearX) {
         const float v1 = model::vf_curve_value(e, 0.25f), v2 = model::vf_curve_value(e, 0.5f),
@@ -473,6 +478,7 @@ void by_values() {
 void three_points() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::OnePoint) return;
     float* p = e.vf_param;
     if (levels_are_points(e)) {
@@ -494,6 +500,7 @@ void three_points() {
 void one_point() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     if (e.vf_points != model::ThreePoints) return;
     e.vf_points = model::OnePoint;
     if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
@@ -509,6 +516,7 @@ void one_point() {
 void linearize_yes() {
     if (!shown()) return;
     model::Element& e = *block();
+    model::will_change(e);
     float* p = e.vf_param;
     if (e.vf_points == model::ThreePoints) {
         const bool down = e.vf_shape == model::ShapeDecreasing;
@@ -534,6 +542,7 @@ bool enter(Shared& s) {
     ValuefnState& state = valuefn_mode();
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
+    model::will_change(e);
     e.weighting = model::WeightValueFunction;
     state.graph.function = &e;
     select_radios();
@@ -583,7 +592,6 @@ void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
 
 ModeOps valuefn_mode_ops() {
     valuefn_mode().reset();
-    charts::reset_value_graph();
     ModeOps ops;
     ops.members = valuefn_mode().members;
     ops.enter = enter;

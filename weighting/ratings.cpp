@@ -10,6 +10,7 @@
 
 #include "base/messages.h"
 #include "editor/visible.h"
+#include "model/history.h"
 #include "output/report.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -88,11 +89,13 @@ struct RatingsWindow {
     // "yes" to the range question stores for the row asked about.
     int next_row;
     bool updating;
+    bool is_shown = false;  // open, or open when the screen was rebuilt
     int asked_row;
     float limit;
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
+        is_shown = false;
         ui::init_dialog(parts, 515, 242, messages::slot(MsgAlternativeTitle), esc_pressed, 509);
         parts.frame.height = 238;
         element_name = "";
@@ -307,9 +310,14 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 
 // Ratings are work to be saved like any other edit: quitting asks before they are lost.
 // Placeholders the window stores or drops by itself are no change.
+// The rows are stored as updates, placeholders and all; only a real change makes them a step
+// of the undo history.
 void note_changes() {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) w.model->unchanged = 0;
+    if (w.model && !same_held(held_now(), w.before)) {
+        w.model->unchanged = 0;
+        model::count_updates_as_change();
+    }
 }
 
 void redraw_table() {
@@ -317,6 +325,7 @@ void redraw_table() {
 }
 
 void close_window() {
+    win().is_shown = false;
     ui::close(&win().window);
     screen_state::pop();
 }
@@ -332,6 +341,7 @@ void keep_upper_ratings() {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
+    model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
         const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
@@ -342,7 +352,10 @@ void keep_upper_ratings() {
 void finish_check() {
     RatingsWindow& w = win();
     if (w.kind == AlternativeWindow && w.updating) {
-        keep_upper_ratings();
+        {
+            model::UpdatesOnly storing;  // see note_changes
+            keep_upper_ratings();
+        }
         note_changes();
         fill();
         redraw_table();
@@ -358,7 +371,10 @@ void take_limit() {
     RatingsWindow& w = win();
     model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
-    if (owner) model::set_rating(*owner, name, w.limit);
+    if (owner) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::set_rating(*owner, name, w.limit);
+    }
     check_rows();
 }
 
@@ -375,6 +391,7 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
 void check_rows() {
+    model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     const bool alternative = w.kind == AlternativeWindow;
@@ -424,7 +441,11 @@ void start_check(bool updating) {
     if (!w.element) return;
     w.updating = updating;
     w.next_row = 0;
-    if (w.kind == AlternativeWindow) w.element->rating_count = 0;
+    if (w.kind == AlternativeWindow) {
+        model::UpdatesOnly storing;  // see note_changes
+        model::will_change(*w.element);
+        w.element->rating_count = 0;
+    }
     check_rows();
 }
 
@@ -435,6 +456,7 @@ void clear_everything() {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
+        model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
@@ -501,9 +523,14 @@ void open(model::Model& m, model::Cell cell) {
     w.first_label.text = messages::slot(alternative ? MsgAttribute : MsgAlternative);
     w.window.members = alternative ? w.alternative_members : w.attribute_members;
 
+    editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
     w.before = held_now();
-    fill();
+    {
+        model::UpdatesOnly placeholders;  // opening alone is no step of the history
+        fill();
+    }
+    w.is_shown = true;
     Grid& g = w.grid;
     ui::grid_define_column(&g, 0, ui::GridFlagged, 8, w.name_values, w.name_editable);
     ui::grid_define_column(&g, 1, ui::GridFlagged, 10, w.rating_values, w.rating_editable);
@@ -525,8 +552,18 @@ RowTexts row(int index) {
     return {w.name[index], w.rating[index], w.minimum[index], w.maximum[index], w.unit_values[index]};
 }
 
+// After the screen was rebuilt (undo): the window that was open, again. The code is the
+// visible-elements dialog's as well.
+void reopen(const screens::Context& c) {
+    if (editor::reopen_visible_elements(c.model)) return;
+    RatingsWindow& w = win();
+    if (!w.is_shown) return;
+    w.is_shown = false;
+    open(c.model, c.cursor);
+}
+
 void register_screens() {
-    screens::define(screens::Ratings, {.report = ratings_report});
+    screens::define(screens::Ratings, {.reopen = reopen, .report = ratings_report});
 }
 
 void reset() { win().reset(); }

@@ -78,3 +78,33 @@ TEST(CommandLine, LongestModelNameThatFits) {
 }
 
 }  // namespace
+
+TEST(CommandLine, OpenTakesTheModelOutOfItsFolder) {
+    setenv("HOME", "/home/someone", 1);
+    struct Case {
+        std::vector<const char*> argv;
+        std::vector<std::string> args;
+        std::string folder;
+        bool ok;
+    } cases[] = {
+        {{"kadro", "--open", "/data/cars/BUYCAR.MOD"}, {"kadro", "BUYCAR.MOD"}, "/data/cars", true},
+        {{"kadro", "--open", "plan.mod"}, {"kadro", "plan.mod"}, "", true},
+        {{"kadro", "--open", "/plan.mod"}, {"kadro", "plan.mod"}, "/", true},
+        {{"kadro", "-RUNa.kdm", "other", "--open", "m/x.mod"}, {"kadro", "x.mod", "-RUNa.kdm", "other"}, "m", true},
+        {{"kadro", "--open", "m/-RECplan.mod"}, {"kadro", "./-RECplan.mod"}, "m", true},  // no option
+        {{"kadro", "--open", "a/x.mod", "--open", "b/y.mod"}, {"kadro", "x.mod", "b/y.mod"}, "a", true},
+        {{"kadro", "--open"}, {"kadro"}, "/home/someone", true},
+        {{"kadro", "--open", "models/"}, {}, "", false},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args;
+        std::string folder;
+        const bool ok = startup::open_arguments(int(c.argv.size()), const_cast<char**>(c.argv.data()), args, folder);
+        EXPECT_EQ(ok, c.ok) << c.argv.back();
+        if (!ok) continue;
+        EXPECT_EQ(args, c.args) << c.argv.back();
+        EXPECT_EQ(folder, c.folder) << c.argv.back();
+        EXPECT_EQ(startup::classify(args.size() > 1 ? args[1].c_str() : "-"),
+                  args.size() > 1 ? startup::ArgKind::Model : startup::ArgKind::Ignored);
+    }
+}

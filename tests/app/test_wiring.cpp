@@ -22,8 +22,9 @@ TEST_F(Wiring, EveryScreenGetsTheBehaviourItsWindowHas) {
         {Priorities, true, true, false},     {AllComparisonsDone, true, false, false},
         {ClearMatrixQuestion, true, false, false},
         {Composite, true, true, false},      {Sensitivity, true, false, false},
-        {Plane, true, false, false},         {Descriptions, false, true, false},
-        {Ratings, false, true, false},       {Settings, false, false, false},
+        {Plane, true, false, false},         {Descriptions, true, true, false},
+        {Ratings, true, true, false},        {Settings, true, false, false},
+        {ColourSetting, true, false, false}, {TitleDialog, true, false, false},
         {Box, false, false, false},          {LoadDialog, false, false, false},
     };
     for (const auto& r : rows) {

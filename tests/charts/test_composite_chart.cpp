@@ -21,6 +21,7 @@
 #include "platform/gfx.h"
 #include "support/analysis_window_test.h"
 #include "support/fixture_model.h"
+#include "platform/display.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -523,6 +524,12 @@ TEST_F(CompositeChartTest, NumbersScrollFromTheRowsOnTheAxisToTheFirst) {
     ui_harness::click(Wx + bar->x + 7, Wy + 245);
     EXPECT_EQ(bar->position, 1);
     EXPECT_TRUE(text_at(name_x, 100, "A2"));
+    // The wheel over the table scrolls it as the bar does, a row a notch.
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(ui_harness::wheel(Wx + name_x + 10, Wy + 150, display::WheelDown));
+    EXPECT_EQ(bar->position, 3);
+    EXPECT_TRUE(text_at(name_x, 100, "A4"));
+    EXPECT_TRUE(ui_harness::wheel(Wx + name_x + 10, Wy + 150, display::WheelUp));
+    EXPECT_EQ(bar->position, 2);
 }
 
 TEST_F(CompositeChartTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForce) {

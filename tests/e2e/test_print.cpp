@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "support/e2e.h"
@@ -76,7 +77,8 @@ TEST(Print, WholeScreenToPngInTheColoursShown) {
         e2e::Result r = run_keys(box, "<af9><rt><es>");
         EXPECT_FALSE(r.timed_out);
         ASSERT_TRUE(box.exists("SHOT.PNG")) << c.scheme;
-        EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%m %w %h", "SHOT.PNG"}), "PNG 638 346");
+        // 346 screen rows shown 4:3, as in the window: 475 rows.
+        EXPECT_EQ(tool(box, "/usr/bin/identify", {"-format", "%m %w %h", "SHOT.PNG"}), "PNG 638 475");
         EXPECT_EQ(tool(box, "/usr/bin/convert", {"SHOT.PNG", "-format", "%[fx:int(255*p{0,0}.r)]", "info:"}),
                   c.red)
             << c.scheme;
@@ -86,7 +88,7 @@ TEST(Print, WholeScreenToPngInTheColoursShown) {
 TEST(Print, BlackAndWhitePictureFilesShowInkBlackOnWhite) {
     // In the whole screen, (1, 1) is the main window's frame (ink) and (5, 200) its
     // background; scheme 3 has a black background on the screen, white on paper all the same.
-    for (const char* name : {"BW.PCX", "BW.PNG"}) {
+    for (const char* name : {"BW.PCX"}) {  // the PNG: PngRowsRepeatScreenRowsAsTheWindowShowsThem
         for (int scheme : {2, 3}) {
             e2e::Sandbox box(config(scheme, 9, name).c_str());
             e2e::Result r = run_keys(box, "<af9><rt><es>");
@@ -98,6 +100,36 @@ TEST(Print, BlackAndWhitePictureFilesShowInkBlackOnWhite) {
                 << name << " scheme " << scheme;
         }
     }
+}
+
+// The whole screen printed to the two-colour PCX (a pixel a screen pixel) and to a PNG:
+// each PNG row is the PCX row of the screen row under that row's centre in the 480 rows
+// of the 4:3 window picture; the PNG names the program and the model.
+TEST(Print, PngRowsRepeatScreenRowsAsTheWindowShowsThem) {
+    std::string pcx, png, raw_png;
+    const struct {
+        const char* name;
+        std::string* gray;
+    } pictures[] = {{"BW.PCX", &pcx}, {"BW.PNG", &png}};
+    for (const auto& p : pictures) {
+        e2e::Sandbox box(config(2, 9, p.name).c_str());
+        run_keys(box, "<af9><rt><es>");
+        ASSERT_TRUE(box.exists(p.name)) << p.name;
+        *p.gray = tool(box, "/usr/bin/convert", {p.name, "-depth", "8", "gray:-"});
+        if (p.gray == &png) raw_png = box.read(p.name);
+    }
+    const int width = 638;
+    ASSERT_EQ(pcx.size(), std::size_t(width) * 346);
+    std::vector<int> screen_rows;  // of the printed area, screen rows 1..346
+    for (int y = 0; y < 480; ++y) {
+        const int row = int((y + 0.5) * 350.0 / 480.0);
+        if (row >= 1 && row < 347) screen_rows.push_back(row);
+    }
+    ASSERT_EQ(png.size(), std::size_t(width) * screen_rows.size());
+    for (std::size_t r = 0; r < screen_rows.size(); ++r)
+        ASSERT_EQ(png.substr(r * width, width), pcx.substr((screen_rows[r] - 1) * width, width)) << r;
+    EXPECT_NE(raw_png.find(std::string("tEXtSoftware\0KADRO 3.14", 23)), std::string::npos);
+    EXPECT_NE(raw_png.find(std::string("tEXtTitle\0Plan", 14)), std::string::npos);
 }
 
 TEST(Print, TwoColourStreamsAreTheSameOnColourAndMonochromeScreens) {

@@ -4,21 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include "files/model_file.h"
 #include "model/model.h"
 #include "support/e2e.h"
+#include "support/xwindow.h"
 
 namespace {
 
@@ -125,9 +119,6 @@ TEST(Priorities, OpeningAndClosingKeepsDirectWeightsOfAFile) {
     EXPECT_EQ(line_with(text, "  dirwg("), "  dirwg( 0.4 0.25 0.15 0.2 )") << text;
 }
 
-// Weights 8, 4, 2, 1 judged consistently but for (2,4), which says C4 is four times C2.
-// The hint moves to that pair and suggests C4 1 (what the weights of this matrix say); its
-// digit alone stores it there, the side Y being already chosen.
 // The consistency lines of the weights reports in kd.out, in the order written.
 std::vector<std::string> report_consistency(const std::string& text) {
     std::vector<std::string> lines;
@@ -162,117 +153,15 @@ TEST(Priorities, FollowingTheHintMakesTheMatrixConsistent) {
 
 // --- a real X window ----------------------------------------------------------------------
 
-bool have(const char* program) {
-    const std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
-    return std::system(command.c_str()) == 0;
-}
-
-pid_t spawn(const std::vector<std::string>& args, const std::string& dir, const std::string& display) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        if (!dir.empty() && chdir(dir.c_str()) != 0) _exit(127);
-        const int null_fd = open("/dev/null", O_RDWR);
-        if (null_fd >= 0) {
-            dup2(null_fd, 0);
-            dup2(null_fd, 1);
-            dup2(null_fd, 2);
-        }
-        setenv("DISPLAY", display.c_str(), 1);
-        // The X and D-Bus client libraries keep allocations until the process ends; under a
-        // sanitizer build they would count as leaks of the program.
-        const char* asan = std::getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
-        unsetenv("SDL_VIDEODRIVER");
-        unsetenv("WAYLAND_DISPLAY");
-        std::vector<char*> argv;
-        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    return pid;
-}
-
-// Ends a child it started (by its id) and reaps it.
-void stop(pid_t pid) {
-    if (pid <= 0) return;
-    kill(pid, SIGTERM);
-    for (int i = 0; i < 50; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid) return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-}
-
-bool exited(pid_t pid, int& status) { return waitpid(pid, &status, WNOHANG) == pid; }
-
-std::string run_output(const std::string& command) {
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buf[256];
-        while (std::fgets(buf, sizeof buf, p)) out += buf;
-        pclose(p);
-    }
-    return out;
-}
-
-struct XRun {
-    std::string display;
-    pid_t server = -1, program = -1;
-    std::string window;
-    int width = 0, height = 0;
-    ~XRun() {
-        stop(program);
-        stop(server);
-    }
-    std::string x(const std::string& args) const {
-        return run_output("DISPLAY=" + display + " xdotool " + args + " 2>/dev/null");
-    }
-    // The program's framebuffer pixel (fx, fy) of its 640x350 screen, shown 4:3 and
-    // centred in the window.
-    void click(int fx, int fy) const {
-        int pw = width, ph = width * 3 / 4;
-        if (ph > height) {
-            ph = height;
-            pw = height * 4 / 3;
-        }
-        const int wx = (width - pw) / 2 + int((fx + 0.5) * pw / 640);
-        const int wy = (height - ph) / 2 + int((fy + 0.5) * ph / 350);
-        x("mousemove --window " + window + " " + std::to_string(wx) + " " + std::to_string(wy));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
-        x("click --window " + window + " 1");
-        std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    }
-    void keys(const std::string& names) const {
-        x("key --window " + window + " --delay 150 " + names);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    }
-};
-
 TEST(Priorities, MouseEntersAPairInARealWindow) {
-    if (!have("Xvfb") || !have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    if (!xwindow::have("Xvfb") || !xwindow::have("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
     e2e::Sandbox box;
     box.write("FOUR.MOD", Four);
     // The keys leave the last pair, (3,4), for the mouse.
     box.write("go.kdm", "<0><aP><aP>4Y<rt>2<rt>2y<rt>8<rt>2\n");
-    XRun run;
-    run.display = ":" + std::to_string(90 + getpid() % 500);
-    run.server = spawn({"Xvfb", run.display, "-screen", "0", "1024x768x24", "-nolisten", "tcp"}, "",
-                       run.display);
-    for (int i = 0; i < 100 && run.x("getmouselocation").empty(); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    run.program = spawn({KADRO_BINARY, "-RUNgo.kdm", "FOUR"}, box.dir, run.display);
-    for (int i = 0; i < 100 && run.window.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        std::string w = run.x("search --name KADRO");
-        if (!w.empty()) run.window = w.substr(0, w.find('\n'));
-    }
-    ASSERT_FALSE(run.window.empty()) << "no window appeared";
-    const std::string geometry = run.x("getwindowgeometry " + run.window);
-    ASSERT_EQ(std::sscanf(geometry.c_str() + geometry.find("Geometry:"), "Geometry: %dx%d",
-                          &run.width, &run.height), 2) << geometry;
+    xwindow::XRun run;
+    ASSERT_TRUE(run.start_server()) << "Xvfb did not start";
+    ASSERT_TRUE(run.start_program({KADRO_BINARY, "-RUNgo.kdm", "FOUR"}, box.dir)) << "no window appeared";
     std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the macro plays
 
     // The window is at (5,5); the matrix cells start at (264,84) in it. The cell of row 4,
@@ -282,13 +171,7 @@ TEST(Priorities, MouseEntersAPairInARealWindow) {
     run.click(5 + 30 + 20, 5 + 270 + 4);
     // Close, quit, save.
     run.keys("Escape alt+x Return Return");
-    int status = 0;
-    bool done = false;
-    for (int i = 0; i < 100 && !(done = exited(run.program, status)); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (done) run.program = -1;
-    ASSERT_TRUE(done) << "the program did not end";
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(run.wait_exit(), 0) << "the program did not end well";
     check_saved(box.read("FOUR.MOD"));
 }
 

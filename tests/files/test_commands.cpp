@@ -875,3 +875,23 @@ TEST_F(FileCommands, HotKeysAndStatusButtons) {
 }
 
 }  // namespace
+
+// The window's title follows the model through a load, a failed load, New and a save
+// under another name; nothing before the first of them changes it.
+TEST_F(FileCommands, WindowTitleNamesTheModelAfterEveryLoadNewAndSave) {
+    static std::vector<std::string> titles;
+    titles.clear();
+    files::Hooks hooks = in_place_hooks();
+    hooks.show_title = [](const char* t) { titles.push_back(t); };
+    files::set_hooks(hooks);
+    load_text("small.MOD", SmallModel);
+    put_file("bad.MOD", "this is no model\n");
+    files::load_model(shown_model(), "bad");
+    ui_harness::key(KeyEnter);  // the error box
+    files::new_command(shown_model());
+    ui_harness::key(KeyEnter);
+    ASSERT_TRUE(files::save_model(shown_model(), "Fresh"));
+    EXPECT_EQ(titles, (std::vector<std::string>{"KADRO \u2013 small", "KADRO", "KADRO \u2013 noname",
+                                                "KADRO \u2013 Fresh"}));
+    EXPECT_EQ(files::window_title("K\x84yr\x84"), "KADRO \u2013 K\u00e4yr\u00e4");  // code page 437
+}

@@ -67,6 +67,43 @@ TEST(MacroFormat, UnclosedBracketEndsTheFile) {
     }
 }
 
+// What playback says on standard error: the entry, the line it stands on, and whether it
+// ends the playback; the keys around it play as before.
+TEST(MacroFormat, ProblemsNameTheEntryAndItsLine) {
+    struct Case {
+        const char* text;
+        std::vector<KeyCode> codes;
+        const char* message;  // the first problem's line, "" for none
+    } cases[] = {
+        {"x<f0>\n<rt>", {'x', 1068, 13}, ""},
+        {"x\n<f5>\n\n<f10>y", {'x', 1063, NoKey, 'y'},
+         "kadro: m.kdm, line 4: unknown key name <f10>, skipped"},
+        {"@ <f10> in a comment\n<zz*3>", {NoKey, NoKey, NoKey},
+         "kadro: m.kdm, line 2: unknown key name <zz*3>, skipped"},
+        {"a\n<rt\n\n\n\n\n\n\n\n\nb>", {'a'},
+         "kadro: m.kdm, line 2: \"<rt\" has no \">\" within 10 bytes; playback stopped"},
+        {"a<abcdefghij>b", {'a'},
+         "kadro: m.kdm, line 1: \"<abcdefghij\" has no \">\" within 10 bytes; playback stopped"},
+        {"<5><*2>", {NoKey, NoKey}, ""},  // a delay and a repeat of nothing are no problem
+    };
+    for (const Case& c : cases) {
+        macro::Reader r;
+        macro::reader_init(r, c.text, std::strlen(c.text));
+        std::vector<KeyCode> codes;
+        std::string first;
+        for (int guard = 0; guard < 100 && !r.ended; ++guard) {
+            const KeyCode code = macro::read_code(r);
+            if (first.empty()) first = macro::problem_line(r, "m.kdm");
+            r.problem = macro::Reader::None;
+            if (r.ended) break;
+            r.last = code;
+            codes.push_back(code);
+        }
+        EXPECT_EQ(codes, c.codes) << c.text;
+        EXPECT_EQ(first, c.message) << c.text;
+    }
+}
+
 TEST(MacroFormat, DelayEntries) {
     macro::Reader r;
     read_all("<5>", &r);
@@ -83,7 +120,15 @@ TEST(MacroFormat, NameTableIsSortedForBinarySearch) {
             << macro::NamedKeys[i].name;
     for (const macro::NamedKey& k : macro::NamedKeys) {
         EXPECT_EQ(macro::lookup_name(k.name), k.code) << k.name;
-        EXPECT_STREQ(macro::name_of(k.code), k.name);
+        // Backspace, Tab and Enter keep their names; ch, ci and cm only play.
+        const bool alias = k.code == KeyBackspace || k.code == KeyTab || k.code == KeyEnter;
+        if (!alias || k.name[0] != 'c') {
+            EXPECT_STREQ(macro::name_of(k.code), k.name);
+        }
+    }
+    for (int code = 1; code <= 26; ++code) {
+        const char name[] = {'c', char('a' + code - 1), 0};
+        EXPECT_EQ(macro::lookup_name(name), code) << name;
     }
     EXPECT_EQ(macro::lookup_name("RT"), NoKey);  // names are case-sensitive
     EXPECT_EQ(macro::lookup_name(""), NoKey);
@@ -230,14 +275,37 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n");
 
     scripted::push_mouse(5, 5, true, false);  // mouse codes are not recorded
+    scripted::push_wheel(5, 5, display::WheelDown);  // the wheel neither: no macro holds it
+    EXPECT_EQ(keys::get_key(), MouseLeftDown);
+    EXPECT_EQ(keys::get_key(), MouseWheelDown);
     scripted::push_key(KeyAltF4);             // nor the recording switch
     scripted::push_key('@');
     scripted::push_key(1130);  // Alt+- has no name: the line still ends
     scripted::push_key(KeyCtrlC);
     scripted::push_key(KeyEsc);
-    for (int i = 0; i < 6; ++i) keys::get_key();
-    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n\r\n<es>\r\n");
+    for (int i = 0; i < 5; ++i) keys::get_key();
+    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<cc>\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
+}
+
+// Every Ctrl+letter and every named key comes back from its recording as it went in.
+TEST_F(MacroRun, RecordedControlKeysPlayBack) {
+    std::string path = file("ctrl.kdm", "");
+    macro::start_recording(path.c_str());
+    std::vector<KeyCode> codes;
+    for (int code = 1; code <= 26; ++code)
+        if (code != KeyCtrlC) codes.push_back(code);  // Ctrl+C would end the run here
+    for (const macro::NamedKey& k : macro::NamedKeys)
+        if (k.code != KeyAltF4) codes.push_back(k.code);  // the recording switch itself
+    for (KeyCode k : codes) scripted::push_key(k);
+    for (std::size_t i = 0; i < codes.size(); ++i) keys::get_key();
+    macro::toggle_recording();  // stops it
+    const std::string text = content(path);
+    for (const char* old_name : {"<rt>", "<tb>", "<bs>", "<es>"}) EXPECT_NE(text.find(old_name), std::string::npos);
+    for (const char* alias : {"<ch>", "<ci>", "<cm>"}) EXPECT_EQ(text.find(alias), std::string::npos);
+    ASSERT_TRUE(macro::start_playback(file("play.kdm", "<0>" + text).c_str()));
+    EXPECT_EQ(keys::get_key(), NoKey);  // the delay entry
+    for (KeyCode k : codes) ASSERT_EQ(keys::get_key(), k);
 }
 
 TEST_F(MacroRun, RecordingIntoWhatIsNoFileDoesNotStartAndDeletesNothing) {

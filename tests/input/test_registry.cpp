@@ -167,6 +167,8 @@ TEST_F(RegistryTest, GlobalStatusButtonsAndKeys) {
     g.descriptions = [] { actions.push_back("descriptions"); };
     g.report = [] { actions.push_back("report"); };
     g.tab_report = [] { actions.push_back("tab report"); };
+    g.undo = [] { actions.push_back("undo"); };
+    g.redo = [] { actions.push_back("redo"); };
     registry::register_global_keys(g);
     registry::push_barrier(&top);
     struct Case {
@@ -189,8 +191,10 @@ TEST_F(RegistryTest, GlobalStatusButtonsAndKeys) {
     actions.clear();
     registry::dispatch(KeyAltF10);
     registry::dispatch(KeyAltF9);  // unset: nothing
-    EXPECT_EQ(actions, std::vector<std::string>{"tab report"});
-    EXPECT_EQ(registry::hot_key_count(), 8);
+    registry::dispatch(KeyCtrlZ);
+    registry::dispatch(KeyCtrlY);
+    EXPECT_EQ(actions, (std::vector<std::string>{"tab report", "undo", "redo"}));
+    EXPECT_EQ(registry::hot_key_count(), 10);
 }
 
 TEST_F(RegistryTest, AtMostOneHotKeyRunsTheLastRegisteredFirst) {

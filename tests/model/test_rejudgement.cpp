@@ -166,6 +166,14 @@ std::vector<int> scattered_ten() {
 // Weights 8, 4, 2, 1, 1 judged consistently but for two pairs.
 std::vector<int> five_with_two_errors() { return {2, 4, 2, 8, 7, 2, 3, 4, 2, 1}; }
 
+// Weights 3, 3, 3, 9, 1 judged consistently: float32 puts its CR a hair below 0.
+std::vector<int> five_below_zero() { return {1, 1, 1, -3, -3, -3, 3, 3, 3, 9}; }
+std::vector<int> five_below_zero_but(int first) {
+    std::vector<int> codes = five_below_zero();
+    codes[0] = first;
+    return codes;
+}
+
 }  // namespace
 
 TEST_F(RejudgementTest, BestSingleChangeAgainstBruteForce) {
@@ -192,6 +200,9 @@ TEST_F(RejudgementTest, BestSingleChangeAgainstBruteForce) {
         {"5 x 5", 5, five_with_two_errors(), DefaultScale, {}},
         {"10 x 10", 10, scattered_ten(), DefaultScale, {}},
         {"consistent", 4, {2, 4, 2, 8, 4, 2}, DefaultScale, {}},
+        {"consistent, CR just below 0", 5, five_below_zero(), DefaultScale, {}},
+        // Its fix comes out just below 0 too, and is no failed computation.
+        {"reversed, fix just below 0", 5, five_below_zero_but(-9), DefaultScale, {true, 1, 2, -1, 0}},
         {"CM, 9/9 - 9/1 scale", 4, {7, 8, 9, 4, -9, 5}, NinthsScale, {}},
         {"CM, balanced scale, 5 x 5", 5, five_with_two_errors(), BalancedScale, {}},
         {"two links", 2, {5}, DefaultScale, {}},
@@ -218,10 +229,11 @@ TEST_F(RejudgementTest, BestSingleChangeAgainstBruteForce) {
         EXPECT_EQ(got.code, want.code);
         // float32 power iteration stopped at a relative change of 2e-6
         EXPECT_NEAR(got.consistency, want.consistency, 1e-4 + 1e-4 * want.consistency);
-        // and the window shows exactly that value once the change is made
+        // and the window shows exactly that value once the change is made; float32 may
+        // put a consistent matrix a hair below 0, which is told as 0
         set_comparison(*e, got.a, got.b, got.code);
         ASSERT_EQ(compute_pairwise(*e), 1);
-        EXPECT_EQ(e->consistency, got.consistency);
+        EXPECT_EQ(std::max(e->consistency, 0.0f), got.consistency);
     }
 }
 

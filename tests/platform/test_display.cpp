@@ -271,6 +271,8 @@ struct SdlPicture : SdlEvents {
         display::key_waiting();  // takes the resize in
         display::present();
     }
+    // The source pixel under the centre of picture pixel i of n (of m source pixels).
+    static int centre(int i, int n, int m) { return int((i + 0.5) * m / n); }
     // Every window pixel against the framebuffer pixel it scales from (inside the 4:3
     // rectangle) or black (outside); returns the first mismatch as text.
     static std::string mismatch(int w, int h) {
@@ -280,7 +282,7 @@ struct SdlPicture : SdlEvents {
             for (int x = 0; x < w; ++x) {
                 const bool inside = x >= px && x < px + pw && y >= py && y < py + ph;
                 const std::uint32_t want =
-                    inside ? framebuffer_rgb((x - px) * 640 / pw, (y - py) * 350 / ph) : 0;
+                    inside ? framebuffer_rgb(centre(x - px, pw, 640), centre(y - py, ph, 350)) : 0;
                 if (shown(x, y) != want)
                     return std::to_string(w) + "x" + std::to_string(h) + " at " + std::to_string(x) +
                            "," + std::to_string(y);
@@ -330,7 +332,7 @@ TEST_F(SdlPicture, OnlyWhatChangedIsDrawnAgainAndAPaletteChangeRedrawsAll) {
     display::present();
     EXPECT_EQ(shown(700, 500), 0x010203u);
     for (int y = 10 * 600 / 350; y < 18 * 600 / 350; ++y)
-        for (int x = 13; x < 22; ++x) ASSERT_EQ(shown(x, y), framebuffer_rgb(x * 640 / 800, y * 350 / 600));
+        for (int x = 13; x < 22; ++x) ASSERT_EQ(shown(x, y), framebuffer_rgb(centre(x, 800, 640), centre(y, 600, 350)));
     // Nothing changed: nothing is drawn.
     display::present();
     EXPECT_EQ(shown(700, 500), 0x010203u);

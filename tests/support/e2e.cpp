@@ -82,6 +82,8 @@ Result run_program(const char* program, const Sandbox& box, const std::vector<st
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
         }
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+        for (const std::string& setting : options.env) putenv(const_cast<char*>(setting.c_str()));
         if (chdir(box.dir.c_str()) != 0) _exit(127);
         execv(program, argv.data());
         _exit(127);

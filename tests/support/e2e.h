@@ -29,6 +29,9 @@ struct RunOptions {
     // WAYLAND_DISPLAY, so that no display can be found).
     const char* video_driver = "dummy";
     int timeout_ms = 20000;
+    // The child runs without LC_ALL, LC_MESSAGES and LANG (English), then with these
+    // "NAME=value" settings.
+    std::vector<std::string> env;
 };
 
 struct Result {

@@ -138,6 +138,13 @@ bool click(int x, int y) {
     return consumed;
 }
 
+bool wheel(int x, int y, int notch) {
+    move_to(x, y, false, false);
+    scripted::push_wheel(x, y, notch);
+    const int code = mouse::poll();
+    return code != 0 && registry::dispatch(code);
+}
+
 bool mouse_press(int x, int y) {
     move_to(x, y, false, false);
     return deliver(x, y, true, false);

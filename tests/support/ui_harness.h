@@ -37,6 +37,9 @@ bool mouse_press(int x, int y);
 bool mouse_release(int x, int y);
 // A right click is delivered as Esc.
 bool right_click(int x, int y);
+// One notch of the wheel (display::WheelUp ...) with the pointer at (x, y), through the
+// poll and the registry. Returns whether it was consumed.
+bool wheel(int x, int y, int notch);
 
 // The text of the main message box, its lines joined by "\n"; "" when it is not open.
 std::string main_box_text();

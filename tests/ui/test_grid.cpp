@@ -10,6 +10,7 @@
 #include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
+#include "platform/display.h"
 #include "support/ui_harness.h"
 #include "ui/caret.h"
 #include "ui/window_stack.h"
@@ -211,6 +212,15 @@ TEST_F(GridTest, ScrollBarAndShortGrids) {
     EXPECT_EQ(grid.top, 1);
     EXPECT_EQ(grid.current_row, 0) << "scrolling leaves the cursor";
     EXPECT_EQ(cell_colour(1, 1), colours::role[8]);
+    // The wheel over the cells scrolls as the arrow boxes do, to the last page and back.
+    const int wx = cell_x(1) + 5, wy = cell_y(grid.top) + 4;
+    for (int want : {2, 2}) {
+        EXPECT_TRUE(ui_harness::wheel(wx, wy, display::WheelDown));
+        EXPECT_EQ(grid.top, want);
+    }
+    EXPECT_TRUE(ui_harness::wheel(wx, wy, display::WheelUp));
+    EXPECT_EQ(grid.top, 1);
+    EXPECT_EQ(grid.current_row, 0);
     ui::close(&window);
 
     open(2);  // fewer rows than visible rows

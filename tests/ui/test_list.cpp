@@ -10,6 +10,7 @@
 #include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
+#include "platform/display.h"
 #include "support/ui_harness.h"
 #include "ui/window_stack.h"
 
@@ -147,6 +148,36 @@ TEST_F(ListTest, ScrollBarScrollsWithoutChangingCurrent) {
     // The list shows the rows of the new top.
     ui_harness::click(WinX + 60, WinY + 45);
     EXPECT_EQ(l.current, 5);
+}
+
+// Over the rows or the bar, a notch scrolls one row as the bar's arrows do, and stops
+// at either end; the current row stays.
+TEST_F(ListTest, WheelScrollsTheListAsItsBarDoes) {
+    ListBox l = make_list(10, 5);
+    open({&l});
+    struct Step {
+        int x, notch, top;
+    } steps[] = {
+        {WinX + 60, display::WheelDown, 1},
+        {WinX + l.scroll_bar.x + 7, display::WheelDown, 2},
+        {WinX + 60, display::WheelRight, 3},
+        {WinX + 60, display::WheelDown, 4},
+        {WinX + 60, display::WheelDown, 5},
+        {WinX + 60, display::WheelDown, 5},  // the last page
+        {WinX + 60, display::WheelUp, 4},
+        {WinX + 60, display::WheelLeft, 3},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(ui_harness::wheel(s.x, WinY + 45, s.notch));
+        EXPECT_EQ(l.top, s.top);
+        EXPECT_EQ(l.current, 0);
+    }
+    // What is shown is the new top: a press on the first row chooses it.
+    ui_harness::click(WinX + 60, WinY + 45);
+    EXPECT_EQ(l.current, 3);
+    // Outside the list nothing takes it.
+    EXPECT_FALSE(ui_harness::wheel(WinX + 400, WinY + 200, display::WheelDown));
+    EXPECT_EQ(l.top, 3);
 }
 
 TEST_F(ListTest, ListOfAnUnselectedGroupMemberLetsMovesPass) {

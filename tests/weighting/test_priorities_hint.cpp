@@ -92,6 +92,27 @@ TEST_F(HintTest, OffersStepNineAndTheMeasureOfANonStandardScale) {
     }
 }
 
+// Weights 3, 3, 3, 9, 1 with C1 / C2 judged 9 for C2: equal is what the others say, and the
+// matrix it gives comes out a hair below CR 0 in float32, which reads as 0.
+TEST_F(HintTest, AFixJustBelowZeroIsNamedAndReadsZero) {
+    build(5, false);
+    set_codes({-9, 1, -3, 3, 1, -3, 3, -3, 3, 9});
+    open();
+    press_hint();
+    ASSERT_TRUE(box_open());
+    EXPECT_EQ(box_line(0), "Most inconsistent: C1 / C2");
+    EXPECT_EQ(box_line(1), "Consistent with the others: C2 1, then CR = 0.000");
+    EXPECT_EQ(pw::selected_step(), 1);
+    EXPECT_EQ(pw::selected_side(), 1);
+    ui_harness::key(KeyEnter);
+    ui_harness::key('1');
+    EXPECT_EQ(code(goal, 1, 2), -1);
+    EXPECT_EQ(pw::verdict_index(), 0);
+    // Consistent: no change would be better.
+    press_hint();
+    EXPECT_FALSE(box_open());
+}
+
 TEST_F(HintTest, SilentUntilTheMatrixIsCompleteAndHasThreeElements) {
     const struct {
         int n;
