@@ -42,13 +42,7 @@ protected:
     Window window{{WidgetKind::Window, 100, 50, 300, 200}, members};
 
     static Group make_group(int id, Widget* const* m) {
-        Group g{};
-        g.kind = WidgetKind::Group;
-        g.x = 10;
-        g.y = 15;
-        g.id = id;
-        g.members = m;
-        return g;
+        return ui::make_group(10, 15, m, nullptr, 0, id);
     }
 };
 
