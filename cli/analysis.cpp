@@ -128,16 +128,18 @@ void linear_bounds(const model::SensitivityResults& s, Threshold& t, int& leader
 // The same for the stepped path of the AHP->value conversion, whose curve is not linear:
 // the link's weight set to x (the others kept, as the sensitivity window varies it) and
 // each change of leader narrowed to 1e-5.
-void stepped_bounds(Model& m, Element& e, int k, const model::SensitivityResults& s, Threshold& t,
-                    int& leader) {
+void stepped_bounds(Model& m, model::Cell root, Element& e, int k, const model::SensitivityResults& s,
+                    Threshold& t, int& leader) {
     const int n = s.alternative_count;
-    const model::Cell root = model::climb_first_parents(m, model::Cell{e.level, e.position});
     auto table = std::make_unique<model::CompositeResults>();
     float* weights = e.weighting == model::WeightPairwise ? e.pairwise_weight : e.direct_weight;
+    bool begun = false;
     auto at = [&](double x) {
         const float saved = weights[k];
         weights[k] = static_cast<float>(x);
-        model::composite_table(m, root.level, root.position, s.alternative_level, s.alternative_level, *table);
+        if (begun) model::vary_again(m, *table);
+        else model::vary_begin(m, root, s.alternative_level, e, *table);
+        begun = true;
         weights[k] = saved;
         std::vector<double> v(n, 0.0);
         for (int a = 0; a < n; ++a)
@@ -257,10 +259,15 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
             f.position = p;
             f.weighting = file_weighting[l][p];
             for (int i = 0; i < e->link_count; ++i) f.link_names.push_back(link_name(m, *e, i));
-            f.weights_known = model::validate_weights(*e) != 0;
+            // The aggregation weighs a lone link 1 whatever the mode (the top's walk has made
+            // that so for the elements it reached).
+            const bool lone = e->link_count == 1 && e->weighting != model::WeightValueFunction;
+            f.weights_known = model::validate_weights(*e) != 0 || lone;
             for (int i = 0; i < e->link_count; ++i) {
                 LinkWeight w{f.link_names[i], 0.0f, f.weights_known};
                 if (!f.weights_known) {
+                } else if (lone) {
+                    w.weight = 1.0f;
                 } else if (e->weighting == model::WeightPairwise) {
                     w.weight = e->pairwise_weight[i];
                 } else if (e->weighting == model::WeightDirect) {
@@ -270,7 +277,7 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
                 }
                 f.weights.push_back(w);
             }
-            f.pairwise = f.weights_known && e->weighting == model::WeightPairwise;
+            f.pairwise = f.weights_known && !lone && e->weighting == model::WeightPairwise;
             if (f.pairwise) {
                 f.cm = cm;
                 f.consistency = e->link_count < 3 ? 0.0f : e->consistency;
@@ -284,16 +291,20 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
         }
 
     if (!settings.thresholds) return true;
-    auto s = std::make_unique<model::SensitivityResults>();
+    // Relative to the top, as the alternatives' priorities are.
+    const model::Cell root{0, top};
+    auto results = std::make_unique<model::SensitivityResults[]>(model::MaxLinks);
+    int codes[model::MaxLinks];
     for (int l = 0; l < model::MaxLevels; ++l)
         for (int p = 0; p < model::MaxPositions; ++p) {
             Element* e = m.grid[l][p];
             if (!e || !reached[l][p] || e->link_count < 2) continue;
             if (e->weighting != model::WeightPairwise && e->weighting != model::WeightDirect) continue;
+            model::sensitivity_links(m, root, l, p, results.get(), codes);
             for (int k = 0; k < e->link_count; ++k) {
-                const int r = model::sensitivity(m, l, p, k, *s);
-                if (r != model::CompositeOk) {
-                    failure = analysis_failure(r, *s);
+                const model::SensitivityResults* s = &results[k];
+                if (codes[k] != model::CompositeOk) {
+                    failure = analysis_failure(codes[k], *s);
                     return false;
                 }
                 if (s->alternative_count == 0) continue;
@@ -303,7 +314,7 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
                 t.weight = s->present_value;
                 int leader = 0;
                 // Only the stepped path of the conversion computes more than two points.
-                if (s->point_count > 2) stepped_bounds(m, *e, k, *s, t, leader);
+                if (s->point_count > 2) stepped_bounds(m, root, *e, k, *s, t, leader);
                 else linear_bounds(*s, t, leader);
                 t.leader = name_of(s->alternatives[leader]);
                 out.thresholds.push_back(std::move(t));

@@ -75,6 +75,17 @@ struct Aggregation {
     CompositeResults table;
     float base[MaxPositions];                // sensitivity: priorities without the varied element
     float reach_of_link[MaxPositions][MaxLinks];  // sensitivity: [alternative][link] path sums
+
+    // a variation of one element's weights (vary_begin): the sums just before that element
+    struct Variation {
+        bool ready = false;
+        unsigned generation = 0;
+        CompositeResults* out = nullptr;
+        Element* element = nullptr;
+        Cell root{0, 0};
+        int alt_level = 0;
+        float free_mass[MaxLevels][MaxPositions];
+    } variation;
 };
 
 Aggregation agg;
@@ -198,6 +209,11 @@ std::uint8_t child_modes(int level, std::uint8_t modes) {
     return out;
 }
 
+// Plain weights pass as they are; only the conversions need link_weight.
+bool passes_plain(const Model& m, const Element& e) {
+    return (e.weighting == WeightPairwise || e.weighting == WeightDirect) && m.conversion_mode != AhpToValue;
+}
+
 // True when the walk over every path would meet no failure. Stores the link weights of
 // every element that passes paths on.
 bool sweep_checks(Model& m) {
@@ -212,9 +228,7 @@ bool sweep_checks(Model& m) {
             if (first_meeting(*e) != CompositeOk) return false;
             const std::uint8_t modes = child_modes(l, agg.reach[l][p]);
             if (!modes) continue;
-            // Plain weights pass as they are; only the conversions need link_weight.
-            const bool plain = (e->weighting == WeightPairwise || e->weighting == WeightDirect) &&
-                               m.conversion_mode != AhpToValue;
+            const bool plain = passes_plain(m, *e);
             const float* plain_weights = e->weighting == WeightPairwise ? e->pairwise_weight : e->direct_weight;
             float* stored = agg.weight[l][p];
             for (int i = 0; i < e->link_count; ++i) {
@@ -275,16 +289,10 @@ int first_failure(Model& m, int level, int position, bool through) {
 
 // --- pass 2: sums carried level by level ---------------------------------------------------
 
-// The table's contributions. `skip`: an element whose links pass nothing on (the
-// sensitivity analysis sums the rest of the model without the element it varies).
-void carry_sums(const Element* skip = nullptr) {
+// The sums start: nothing carried yet, the top's mass 1.
+void clear_sums() {
     CompositeResults& out = *agg.out;
     const int width = agg.source_level == agg.level_x ? out.x_count : out.y_count;
-    const int* source_index = agg.source_level == agg.level_x ? agg.x_index : agg.y_index;
-    const int* target_index = agg.target_level == agg.level_x ? agg.x_index : agg.y_index;
-    const bool x_is_source = agg.level_x < agg.level_y;
-    const Model& m = *agg.model;
-
     for (int l = agg.top.level; l <= last_level(); ++l)
         for (int p = 0; p < MaxPositions; ++p)
             if (stamped(agg.reach_stamp, l, p)) {
@@ -293,9 +301,23 @@ void carry_sums(const Element* skip = nullptr) {
             }
     std::memset(out.contribution, 0, sizeof out.contribution);
     agg.free_mass[agg.top.level][agg.top.position] = 1.0f;
+}
 
-    for (int l = agg.top.level; l <= last_level(); ++l)
-        for (int p = 0; p < MaxPositions; ++p) {
+// Every reached cell from `from` on in the sweep's order, up to `until` (not included; a
+// level past the grid: to the end), passes its sums on. `skip`: an element whose links pass
+// nothing on (the sensitivity analysis sums the rest of the model without the element it
+// varies).
+void carry_cells(Cell from, Cell until, const Element* skip) {
+    CompositeResults& out = *agg.out;
+    const int width = agg.source_level == agg.level_x ? out.x_count : out.y_count;
+    const int* source_index = agg.source_level == agg.level_x ? agg.x_index : agg.y_index;
+    const int* target_index = agg.target_level == agg.level_x ? agg.x_index : agg.y_index;
+    const bool x_is_source = agg.level_x < agg.level_y;
+    const Model& m = *agg.model;
+
+    for (int l = from.level; l <= last_level(); ++l)
+        for (int p = l == from.level ? from.position : 0; p < MaxPositions; ++p) {
+            if (l == until.level && p == until.position) return;
             if (!stamped(agg.reach_stamp, l, p)) continue;
             float* __restrict through = agg.through_mass[l][p];
             if (l == agg.source_level) through[source_index[p]] += agg.free_mass[l][p];
@@ -324,6 +346,12 @@ void carry_sums(const Element* skip = nullptr) {
                 }
             }
         }
+}
+
+// The table's contributions.
+void carry_sums(const Element* skip = nullptr) {
+    clear_sums();
+    carry_cells(Cell{agg.top.level, 0}, Cell{MaxLevels, 0}, skip);
 }
 
 // Elements with at least one parent, as a bitmap built from every link once.
@@ -488,6 +516,58 @@ int compute_composites(Model& m) {
                 e.composite = v;
             }
     return 1;
+}
+
+// --- one element's weights varied ------------------------------------------------------------
+
+int vary_begin(Model& m, Cell root, int alt_level, Element& e, CompositeResults& out) {
+    Aggregation::Variation& v = agg.variation;
+    v.ready = false;
+    v.out = &out;
+    v.element = &e;
+    v.root = root;
+    v.alt_level = alt_level;
+    const int r = composite_table(m, root.level, root.position, alt_level, alt_level, out);
+    // Only a current weighting is read as it stands (a stale one is recomputed first), and the
+    // sums are kept only where e passes some on.
+    const int l = e.level, p = e.position;
+    if (r != CompositeOk || !in_grid(l, p) || m.grid[l][p] != &e || !stamped(agg.reach_stamp, l, p) ||
+        l >= agg.target_level || (e.weighting != WeightPairwise && e.weighting != WeightDirect))
+        return r;
+    agg.out = &out;
+    clear_sums();
+    carry_cells(Cell{agg.top.level, 0}, Cell{l, p}, nullptr);
+    std::memcpy(v.free_mass, agg.free_mass, sizeof v.free_mass);
+    carry_cells(Cell{l, p}, Cell{MaxLevels, 0}, nullptr);
+    v.generation = agg.generation;
+    v.ready = true;
+    return r;
+}
+
+int vary_again(Model& m, CompositeResults& out) {
+    Aggregation::Variation& v = agg.variation;
+    if (!v.element) return CannotCalculate;  // never begun
+    Element& e = *v.element;
+    if (!v.ready || v.generation != agg.generation || v.out != &out || agg.model != &m ||
+        (e.weighting != WeightPairwise && e.weighting != WeightDirect))
+        return vary_begin(m, v.root, v.alt_level, e, out);
+    // e's link weights stored as the checks of a whole table store them.
+    const int l = e.level, p = e.position;
+    float* stored = agg.weight[l][p];
+    const float* plain_weights = e.weighting == WeightPairwise ? e.pairwise_weight : e.direct_weight;
+    const bool plain = passes_plain(m, e);
+    agg.range_stamp[l][p] = 0;
+    agg.active = true;
+    for (int i = 0; i < agg.weights_known[l][p]; ++i) {
+        if (plain) stored[i] = plain_weights[i];
+        else link_weight(m, e, i, stored[i], nullptr);
+    }
+    agg.out = &out;
+    clear_sums();
+    std::memcpy(agg.free_mass, v.free_mass, sizeof v.free_mass);
+    carry_cells(Cell{l, p}, Cell{MaxLevels, 0}, nullptr);
+    agg.active = false;
+    return CompositeOk;
 }
 
 // --- sensitivity ---------------------------------------------------------------------------------
@@ -709,19 +789,29 @@ int sample_converted(Model& m, const Varied& v, Cell root, int alt_level, Sensit
     }
 }
 
+// The plain path's weights at t: w_k = t and the others sharing 1 - t in their old
+// proportions (`others` their sum before; 0: they stay).
+float others_sum(const Varied& v) {
+    float others = 0.0f;
+    for (int i = 0; i < v.e->link_count; ++i)
+        if (i != v.k) others += v.saved[i];
+    return others;
+}
+void share_weights(const Varied& v, float others, float t) {
+    for (int i = 0; i < v.e->link_count; ++i)
+        v.weights[i] = i == v.k ? t : others != 0.0f ? v.saved[i] * (1.0f - t) / others : v.saved[i];
+}
+
 // Otherwise the priorities are straight lines in the varied value: two points, at 0 and 1
 // (the other weights share the rest in their old proportions; a rating runs over the value
 // function's range).
 int sample_ends(Model& m, const Varied& v, Cell root, int alt_level, SensitivityResults& s) {
     const Element& e = *v.e;
-    float others = 0.0f;
-    for (int i = 0; i < e.link_count; ++i)
-        if (i != v.k) others += v.saved[i];
+    const float others = others_sum(v);
     for (int point = 0; point < 2; ++point) {
         float t = static_cast<float>(point);
         if (v.by_weight) {
-            for (int i = 0; i < e.link_count; ++i)
-                v.weights[i] = i == v.k ? t : others != 0.0f ? v.saved[i] * (1.0f - t) / others : v.saved[i];
+            share_weights(v, others, t);
         } else {
             float lo = e.vf_param[VfMin], hi = e.vf_param[VfMax];
             set_rating(*v.child, e.name, lo + t * (hi - lo));
@@ -736,23 +826,76 @@ int sample_ends(Model& m, const Varied& v, Cell root, int alt_level, Sensitivity
     return CompositeOk;
 }
 
-}  // namespace
+bool is_stepped(const Model& m, const Varied& v) {
+    return v.by_weight && m.conversion_mode == AhpToValue && is_lowest_criterion(m, *v.e);
+}
 
-int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
+void start_results(SensitivityResults& s) {
     s.alternative_count = 0;
     s.point_count = 0;
     s.present_value = 0.0f;
     clear_failure(s);
+}
+
+int sensitivity_from(Model& m, Cell root, int level, int position, int k, SensitivityResults& s) {
+    start_results(s);
     Varied v;
     const int chosen = choose_varied(m, level, position, k, s, v);
     if (chosen != CompositeOk) return chosen;
     const int alt_level = find_alternatives(m, s);
     if (alt_level < 0) return CannotCalculate;  // no element has a parent: nothing to vary
-    const Cell root = climb_first_parents(m, Cell{level, position});
-    const bool stepped = v.by_weight && m.conversion_mode == AhpToValue && is_lowest_criterion(m, *v.e);
-    const int result = stepped ? sample_converted(m, v, root, alt_level, s) : sample_ends(m, v, root, alt_level, s);
+    const int result = is_stepped(m, v) ? sample_converted(m, v, root, alt_level, s) : sample_ends(m, v, root, alt_level, s);
     restore(v);
     return result;
+}
+
+}  // namespace
+
+int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
+    return sensitivity_from(m, climb_first_parents(m, Cell{level, position}), level, position, k, s);
+}
+
+void sensitivity_links(Model& m, Cell root, int level, int position, SensitivityResults* out, int* codes) {
+    Element* e = element_at(m, level, position);
+    const int n = e ? (e->link_count < MaxLinks ? e->link_count : MaxLinks) : 0;
+    auto one_by_one = [&] {
+        for (int k = 0; k < n; ++k) codes[k] = sensitivity_from(m, root, level, position, k, out[k]);
+    };
+    // The plain path by weight: the same tables, each carried again only from e on.
+    Varied v;
+    start_results(out[0]);
+    if (n < 2 || choose_varied(m, level, position, 0, out[0], v) != CompositeOk || !v.by_weight ||
+        is_stepped(m, v) || find_alternatives(m, out[0]) < 0) {
+        one_by_one();
+        return;
+    }
+    const int alt_level = out[0].alternative_level;
+    for (int k = 0; k < n; ++k) {
+        SensitivityResults& s = out[k];
+        if (k > 0) {
+            start_results(s);
+            s.alternative_count = out[0].alternative_count;
+            s.alternative_level = alt_level;
+            std::memcpy(s.alternatives, out[0].alternatives, sizeof s.alternatives);
+        }
+        s.present_value = v.saved[k];
+        v.k = k;
+        const float others = others_sum(v);
+        for (int point = 0; point < 2; ++point) {
+            const float t = static_cast<float>(point);
+            share_weights(v, others, t);
+            const int r = k == 0 && point == 0 ? vary_begin(m, root, alt_level, *e, agg.table)
+                                               : vary_again(m, agg.table);
+            if (r != CompositeOk) {   // the link-by-link path names the failure
+                restore(v);
+                one_by_one();
+                return;
+            }
+            record(s, t);
+        }
+        codes[k] = CompositeOk;
+    }
+    restore(v);
 }
 
 // --- priority plane -----------------------------------------------------------------------------
@@ -870,6 +1013,8 @@ void reset_state() {
     agg.active = false;
     agg.model = nullptr;
     agg.out = nullptr;
+    agg.variation.ready = false;
+    agg.variation.element = nullptr;
 }
 
 }  // namespace model

@@ -284,6 +284,20 @@ struct SensitivityResults : Failure {
     void reset();
 };
 int sensitivity(Model& m, int level, int position, int k, SensitivityResults& out);
+// sensitivity() for every link k of one element, relative to `root` (the window's is
+// climb_first_parents of the cell; a report's, its top element): out[k] and codes[k]
+// (link_count entries each, MaxLinks at most) as sensitivity gives them with that root, the
+// alternatives and the sums that do not depend on the element's weights found once.
+void sensitivity_links(Model& m, Cell root, int level, int position, SensitivityResults* out, int* codes);
+
+// The alternatives' table (composite_table of root with X = Y = alt_level, into out) computed
+// again and again while only e's link weights change. vary_begin computes the whole table
+// and keeps the sums as they stand before e; each vary_again, after e's weights changed,
+// carries them on from e only, in the order the whole table adds them, so out holds the very
+// floats composite_table would. After any other composite computation vary_again computes
+// the whole table again.
+int vary_begin(Model& m, Cell root, int alt_level, Element& e, CompositeResults& out);
+int vary_again(Model& m, CompositeResults& out);
 
 struct PlaneResults : Failure {
     Element* alternatives[MaxPositions];

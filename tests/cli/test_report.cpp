@@ -233,8 +233,9 @@ void check_thresholds(const std::string& text, const std::string& stem) {
         const double from = t["from"], to = t["to"];
         const double margin = rescaled ? 1e-4 : 2e-4;
         SCOPED_TRACE(t.dump());
-        if (rescaled) {
-            // The bounds are where the sensitivity window's lines meet.
+        if (rescaled && model::climb_first_parents(m, {e->level, e->position}) == model::Cell{0, 0}) {
+            // The bounds are where the sensitivity window's lines meet (the window's
+            // priorities are relative to the element's first parents' top).
             auto s = std::make_unique<model::SensitivityResults>();
             ASSERT_EQ(model::sensitivity(m, e->level, e->position, k, *s), 0);
             ASSERT_EQ(s->point_count, 2);
@@ -278,6 +279,34 @@ void check_thresholds(const std::string& text, const std::string& stem) {
 TEST(Report, ThresholdsAreWhereTheLeaderChanges) {
     check_thresholds(example("BUYCAR.MOD"), "BUYCAR");
     check_thresholds(SkipLevels, "SKIP");
+}
+
+// Two elements on level 0: X is reached from the top T through B, but its first parent A
+// hangs from U alone. U's lone link passes everything, as the composites weigh it.
+const std::string TwoRoots =
+    "KADRO 3+ Model \"Two roots\" Convmode: Noconv\n(\n"
+    "[ \"T\" @0,0 \"\" use: direct conn( @1,1 ) dirwg( 1 ) ]\n"
+    "[ \"U\" @0,1 \"\" use: direct conn( @1,0 ) dirwg( 1 ) ]\n"
+    "[ \"A\" @1,0 \"\" use: direct conn( @2,0 @2,1 ) dirwg( 1 9 ) ]\n"
+    "[ \"B\" @1,1 \"\" use: direct conn( @2,0 @2,1 ) dirwg( 9 1 ) ]\n"
+    "[ \"X\" @2,0 \"\" use: direct conn( @3,0 @3,1 ) dirwg( 1 1 ) ]\n"
+    "[ \"Y\" @2,1 \"\" use: direct conn( @3,0 @3,1 ) dirwg( 3 1 ) ]\n"
+    "[ \"P\" @3,0 \"\" ] [ \"Q\" @3,1 \"\" ]\n)\n";
+
+TEST(Report, ThresholdsAndWeightsAreThoseOfTheTopsAnalysis) {
+    check_thresholds(TwoRoots, "ROOTS");
+    e2e::Sandbox box;
+    box.write("ROOTS.MOD", TwoRoots);
+    auto r = report(box, {"--format=json", "roots"});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const json j = json::parse(r.out);
+    int lone = 0;
+    for (const auto& e : j["elements"]) {
+        if (e["name"] != "U") continue;
+        EXPECT_EQ(e["weights"][0]["weight"], 1) << e.dump();
+        ++lone;
+    }
+    EXPECT_EQ(lone, 1);
 }
 
 TEST(Report, ThresholdsUnderTheConversionFollowTheWindowsCurve) {

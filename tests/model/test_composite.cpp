@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -26,6 +28,21 @@ struct CompositeTest : ::testing::Test {
         reset_state();
     }
     void TearDown() override { clear_model(m); }
+
+    // m replaced by examples/NAME.MOD.
+    ::testing::AssertionResult load_example(const char* name) {
+        clear_model(m);
+        init_model(m);
+        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
+        FILE* f = std::fopen(path.c_str(), "rb");
+        if (!f) return ::testing::AssertionFailure() << path;
+        std::string text;
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+        std::fclose(f);
+        if (model_file::read_model_text(text.data(), text.size(), m) != 0) return ::testing::AssertionFailure() << name;
+        return ::testing::AssertionSuccess();
+    }
 
     Element* add(int level, int position, const char* name = "e") {
         Element* e = create_element(level, position, name);
@@ -538,16 +555,7 @@ TEST_F(CompositeTest, ExampleTablesShowTheDigitsOfAWalkOverEveryPath) {
     };
     int compared = 0;
     for (const char* name : {"BUYCAR", "JOB", "PLANT"}) {
-        clear_model(m);
-        init_model(m);
-        const std::string path = std::string(KADRO_SOURCE_DIR) + "/examples/" + name + ".MOD";
-        FILE* f = std::fopen(path.c_str(), "rb");
-        ASSERT_TRUE(f) << path;
-        std::string text;
-        char buffer[4096];
-        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
-        std::fclose(f);
-        ASSERT_EQ(model_file::read_model_text(text.data(), text.size(), m), 0) << name;
+        ASSERT_TRUE(load_example(name));
         Cell top;
         ASSERT_TRUE(find_top_element(m, top)) << name;
         const int deepest = deepest_level(m);
@@ -603,6 +611,128 @@ TEST_F(CompositeTest, SteppedSensitivityAgreesWithFreshTablesOnSharedHierarchies
             ASSERT_EQ(composite_table(m, 0, 0, 3, 3, composite), CompositeOk);
             for (int a = 0; a < s.alternative_count; ++a)
                 EXPECT_NEAR(s.priority[i][a], diagonal(a), 1e-6) << round << " point " << i << " alt " << a;
+        }
+        e->direct_weight[k] = saved;
+    }
+}
+
+namespace {
+
+// A hierarchy of `levels` levels `width` wide, every element linked to some of the next level
+// and, with `skip`, some of the one after it, weighted directly.
+void random_hierarchy(Model& m, std::mt19937& rng, int levels, int width, bool skip) {
+    for (int l = 0; l < levels; ++l)
+        for (int p = 0; p < (l == 0 ? 1 : width); ++p) m.grid[l][p] = create_element(l, p, "e");
+    for (int l = 0; l + 1 < levels; ++l)
+        for (int p = 0; p < (l == 0 ? 1 : width); ++p) {
+            Element* e = m.grid[l][p];
+            for (int q = 0; q < width; ++q) {
+                if (q == p % width || rng() % 3 != 0) connect_elements(m, l, p, l + 1, q);
+                if (skip && l + 2 < levels && rng() % 4 == 0) connect_elements(m, l, p, l + 2, q);
+            }
+            for (int i = 0; i < e->link_count; ++i) e->direct_weight[i] = 0.05f + 0.1f * static_cast<float>(rng() % 9);
+            e->weighting = rng() % 2 ? WeightDirectStale : WeightDirect;
+        }
+}
+
+// Bit for bit: the same alternatives, present value, points and priorities.
+void expect_same_results(const SensitivityResults& a, const SensitivityResults& b, const std::string& where) {
+    ASSERT_EQ(a.alternative_count, b.alternative_count) << where;
+    ASSERT_EQ(a.point_count, b.point_count) << where;
+    EXPECT_EQ(a.alternative_level, b.alternative_level) << where;
+    EXPECT_EQ(std::memcmp(&a.present_value, &b.present_value, sizeof(float)), 0) << where;
+    EXPECT_EQ(std::memcmp(a.alternatives, b.alternatives, sizeof(Element*) * a.alternative_count), 0) << where;
+    EXPECT_EQ(std::memcmp(a.x, b.x, sizeof(float) * a.point_count), 0) << where;
+    for (int i = 0; i < a.point_count; ++i)
+        EXPECT_EQ(std::memcmp(a.priority[i], b.priority[i], sizeof(float) * a.alternative_count), 0)
+            << where << " point " << i;
+    EXPECT_EQ(a.failed_element, b.failed_element) << where;
+}
+
+}  // namespace
+
+// Every link of an element at once gives what the analysis of each link alone gives, to the
+// last bit, and leaves the same weights behind: on the examples, on dense hierarchies with
+// links that skip a level under each conversion, and where some element's weights fail.
+TEST_F(CompositeTest, SensitivityOfEveryLinkIsTheLinkByLinkAnalysisBitForBit) {
+    auto all_links = std::make_unique<SensitivityResults[]>(MaxLinks);
+    auto alone = std::make_unique<SensitivityResults>();
+    int codes[MaxLinks];
+    int compared = 0;
+    auto check_model = [&](const std::string& name) {
+        for (int l = 0; l < MaxLevels; ++l)
+            for (int p = 0; p < MaxPositions; ++p) {
+                Element* e = m.grid[l][p];
+                if (!e || e->link_count == 0) continue;
+                validate_weights(*e);
+                const Element before = *e;
+                sensitivity_links(m, climb_first_parents(m, {l, p}), l, p, all_links.get(), codes);
+                const Element after = *e;
+                EXPECT_EQ(std::memcmp(&before, &after, sizeof before), 0) << name;
+                for (int k = 0; k < e->link_count; ++k, ++compared) {
+                    const std::string where = name + " @" + std::to_string(l) + "," + std::to_string(p) + " link " +
+                                              std::to_string(k);
+                    EXPECT_EQ(codes[k], sensitivity(m, l, p, k, *alone)) << where;
+                    expect_same_results(all_links[k], *alone, where);
+                }
+            }
+    };
+    for (const char* name : {"BUYCAR", "JOB", "PLANT"}) {
+        ASSERT_TRUE(load_example(name));
+        for (int mode : {NoConversion, AhpToValue, ValueToNormalised}) {
+            m.conversion_mode = mode;
+            check_model(std::string(name) + " mode " + std::to_string(mode));
+        }
+    }
+    std::mt19937 rng(11);
+    for (int round = 0; round < 6; ++round) {
+        clear_model(m);
+        init_model(m);
+        random_hierarchy(m, rng, 6, 12, round % 2 == 1);
+        m.conversion_mode = round % 3 == 2 ? AhpToValue : NoConversion;
+        check_model("dense " + std::to_string(round));
+    }
+    // A criterion below without usable weights fails every link the same way.
+    m.grid[3][4]->weighting = WeightUndefined;
+    check_model("undefined");
+    EXPECT_GT(compared, 2000);
+}
+
+// A table carried on from the varied element is the fresh table to the last bit, also under
+// the conversion that rescales the element's own weights, and after another computation.
+TEST_F(CompositeTest, VariedTablesAreFreshTablesBitForBit) {
+    std::mt19937 rng(5);
+    auto varied = std::make_unique<CompositeResults>();
+    auto fresh = std::make_unique<CompositeResults>();
+    for (int round = 0; round < 6; ++round) {
+        clear_model(m);
+        init_model(m);
+        random_hierarchy(m, rng, 5, 10, true);
+        m.conversion_mode = round % 2 ? AhpToValue : NoConversion;
+        Element* e = m.grid[1 + round % 3][static_cast<int>(rng() % 10)];
+        ASSERT_EQ(validate_weights(*e), 1);
+        const int k = static_cast<int>(rng() % static_cast<unsigned>(e->link_count));
+        const float saved = e->direct_weight[k];
+        for (int step = 0; step <= 20; ++step) {
+            e->direct_weight[k] = static_cast<float>(step) / 20.0f;
+            const int r = step == 0 ? vary_begin(m, {0, 0}, 4, *e, *varied) : vary_again(m, *varied);
+            ASSERT_EQ(r, CompositeOk);
+            ASSERT_EQ(composite_table(m, 0, 0, 4, 4, *fresh), CompositeOk);   // ends the variation
+            ASSERT_EQ(varied->x_count, fresh->x_count);
+            for (int i = 0; i < fresh->x_count; ++i)
+                EXPECT_EQ(std::memcmp(&varied->contribution[i][i], &fresh->contribution[i][i], sizeof(float)), 0)
+                    << round << " step " << step << " alt " << i;
+            if (step % 2 == 0) continue;
+            // Carried on with no computation in between.
+            ASSERT_EQ(vary_begin(m, {0, 0}, 4, *e, *varied), CompositeOk);
+            e->direct_weight[k] = 1.0f - e->direct_weight[k];
+            ASSERT_EQ(vary_again(m, *varied), CompositeOk);
+            const CompositeResults kept = *varied;
+            ASSERT_EQ(composite_table(m, 0, 0, 4, 4, *fresh), CompositeOk);
+            for (int i = 0; i < fresh->x_count; ++i)
+                EXPECT_EQ(std::memcmp(&kept.contribution[i][i], &fresh->contribution[i][i], sizeof(float)), 0)
+                    << round << " step " << step << " alt " << i << " carried";
+            e->direct_weight[k] = static_cast<float>(step) / 20.0f;
         }
         e->direct_weight[k] = saved;
     }
