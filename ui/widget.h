@@ -124,7 +124,8 @@ T make_member(WidgetKind kind, int x, int y, int width, int height, int id, Grou
 }
 
 // The one record of a window, finished by its reset() the first time it is reached, so
-// that nobody sees it unbuilt. reset() must not reach the record through here.
+// that nobody sees it unbuilt. A query may be what builds it: reset() changes nothing but
+// the records it owns, and never reaches its own record through here.
 template <class T>
 T& built_once() {
     static T* record = [] {
