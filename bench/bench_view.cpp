@@ -1,7 +1,6 @@
 // The busiest hierarchy view: the main window on the densest model the limits allow
-// (20 levels of 50 elements, 30 links each), redrawn whole at the top left and in the
-// middle of the grid, where lines come in from every side. A redraw with nothing changed
-// (a repair after a box closes) copies the kept picture; a scroll draws every line anew.
+// (20 levels of 50 elements, 30 links each, every connection drawn), drawn afresh as an
+// editing mode and a scroll draw it, and the kept picture copied back as a repair does.
 #include "densest_model.h"
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
@@ -38,19 +37,25 @@ BusyView& busy() {
     return view;
 }
 
-void redraw_at(benchmark::State& state, int level, int position) {
+// An editing mode draws the whole view afresh at every redraw: connecting from the cursor
+// cell, with lines coming in from every side in the middle of the grid.
+void fresh_redraw_at(benchmark::State& state, int level, int position) {
     busy();
+    editor::set_mode(editor::Browse);
     editor::set_cursor(level, position);
+    editor::set_mode(editor::Connecting);
     for (auto _ : state) editor::redraw_view();
+    editor::set_mode(editor::Browse);
 }
 
-void BM_HierarchyViewRedraw(benchmark::State& state) { redraw_at(state, 0, 0); }
+void BM_HierarchyViewRedraw(benchmark::State& state) { fresh_redraw_at(state, 10, 25); }
 BENCHMARK(BM_HierarchyViewRedraw)->Unit(benchmark::kMicrosecond);
 
-void BM_HierarchyViewRedrawMiddle(benchmark::State& state) { redraw_at(state, 10, 25); }
-BENCHMARK(BM_HierarchyViewRedrawMiddle)->Unit(benchmark::kMicrosecond);
+void BM_HierarchyViewRedrawTopLeft(benchmark::State& state) { fresh_redraw_at(state, 0, 0); }
+BENCHMARK(BM_HierarchyViewRedrawTopLeft)->Unit(benchmark::kMicrosecond);
 
-// Scrolling a page right and back in the middle of the grid: every picture is new.
+// Scrolling a page right and back in the middle of the grid, as the cursor keys do: every
+// picture is new.
 void BM_HierarchyViewScroll(benchmark::State& state) {
     busy();
     editor::set_cursor(10, 25);
@@ -61,5 +66,14 @@ void BM_HierarchyViewScroll(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HierarchyViewScroll)->Unit(benchmark::kMicrosecond);
+
+// A repair with nothing changed (a box closing over the view in browse mode) copies the
+// picture kept from the last drawing.
+void BM_HierarchyViewKeptPictureCopy(benchmark::State& state) {
+    busy();
+    editor::set_cursor(10, 25);
+    for (auto _ : state) editor::redraw_view();
+}
+BENCHMARK(BM_HierarchyViewKeptPictureCopy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -12,25 +12,9 @@
 # changed for the measurement. Needs Xvfb and a C compiler.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")/.." && pwd)
-IFS=, read -r -a binaries <<<"${1:-$here/build/kadro}"
-for i in "${!binaries[@]}"; do
-    binaries[i]=$(realpath "${binaries[i]}")
-    [ -x "${binaries[i]}" ] || { echo "no program at ${binaries[i]}" >&2; exit 1; }
-done
+source "$(dirname "$0")/xvfb.sh"
 seconds=${2:-15}
 runs=${3:-10}
-command -v Xvfb >/dev/null || { echo "needs Xvfb (scripts/install-deps)" >&2; exit 1; }
-
-work=$(mktemp -d)
-server=""
-program=""
-cleanup() {
-    [ -n "$program" ] && kill "$program" 2>/dev/null || true
-    [ -n "$server" ] && kill "$server" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
 
 # The preload: the first shown picture prints the milliseconds since KADRO_T0_NS.
 cat >"$work/first_frame.c" <<'EOF'
@@ -72,15 +56,7 @@ WRAP(int, SDL_UpdateWindowSurfaceRects, (SDL_Window* w, const SDL_Rect* r, int n
 EOF
 cc -O2 -shared -fPIC -o "$work/first_frame.so" "$work/first_frame.c" -ldl
 
-display=":$((200 + $$ % 300))"
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 100); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
-    sleep 0.05
-done
-export DISPLAY=$display
-unset SDL_VIDEODRIVER WAYLAND_DISPLAY WAYLAND_SOCKET
+start_xvfb 1024x768x24
 
 cp "$here/examples/BUYCAR.MOD" "$work/"
 cd "$work"
@@ -93,11 +69,11 @@ first_frame() {
     t0=$(date +%s%N)
     KADRO_T0_NS=$t0 KADRO_FIRST_FRAME_LOG=$work/first.log LD_PRELOAD=$work/first_frame.so \
         "$1" BUYCAR >/dev/null 2>&1 &
-    program=$!
+    programs=($!)
     for _ in $(seq 400); do [ -s first.log ] && break; sleep 0.01; done
-    kill "$program" 2>/dev/null || true
-    wait "$program" 2>/dev/null || true
-    program=""
+    kill "${programs[0]}" 2>/dev/null || true
+    wait "${programs[0]}" 2>/dev/null || true
+    programs=()
     [ -s first.log ] && cat first.log
 }
 
@@ -109,16 +85,16 @@ median() { sort -n | awk '{v[NR] = $1} END {if (NR) print v[int((NR + 1) / 2)]}'
 blinking() {
     printf '<1>x<f5>' >load.kdm
     "$1" -RUNload.kdm BUYCAR >/dev/null 2>&1 &
-    program=$!
+    programs=($!)
+    local program=${programs[0]} before after
     sleep 2
-    local before after
     before=$(awk '{print $14 + $15}' "/proc/$program/stat")
     sleep "$seconds"
     after=$(awk '{print $14 + $15}' "/proc/$program/stat")
     echo "$((after - before)) $(awk '/^VmHWM/ {print $2}' "/proc/$program/status")"
     kill "$program" 2>/dev/null || true
     wait "$program" 2>/dev/null || true
-    program=""
+    programs=()
 }
 
 hz=$(getconf CLK_TCK)

@@ -259,7 +259,9 @@ void draw_cell(int level, int position, int style) {
             gfx::rectangle(x, y, x + b, y + ui::LineHeight);
             gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
             char name[model::NameSize];
-            std::snprintf(name, sizeof name, "%.*s", layout().box_width, e->name);
+            const std::size_t n = strnlen(e->name, std::min<std::size_t>(layout().box_width, sizeof name - 1));
+            std::memcpy(name, e->name, n);
+            name[n] = 0;
             gfx::out_text_xy(x + ui::Margin, y + ui::TextInset, name);
         }
     }
@@ -283,22 +285,46 @@ void draw_cell_as_shown(int level, int position) {
     }
 }
 
-void draw_connection(model::Cell upper, model::Cell lower, bool draw, CellRecord& record) {
+// Where the boxes stand, computed once for a drawing of many lines.
+struct Geometry {
+    int x0, y0;          // box of level 0, position 0 (outside the view when scrolled)
+    int column, row;     // pitches
+    int box;             // box width
+    ClipRect view;
+};
+Geometry geometry() {
+    const HierarchyView& v = state.view;
+    return {cell_x(0), cell_y(0), column_pitch(), row_pitch(), box_pixels(),
+            {v.x, v.y, v.x + v.width - 1, v.y + v.height - 1}};
+}
+
+// The part of a connection inside the view, its crossed cells recorded; false when there
+// is nothing to draw.
+struct Segment {
+    int x1, y1, x2, y2;
+};
+bool connection_segment(model::Cell upper, model::Cell lower, const Geometry& g, CellRecord& record,
+                        Segment& s) {
     if (upper.level > lower.level) std::swap(upper, lower);
-    if (upper.level == lower.level) return;
-    if (!model::element_at(the_model(), lower.level, lower.position)) return;
+    const bool in_grid = lower.level >= 0 && lower.level < model::MaxLevels && lower.position >= 0 &&
+                         lower.position < model::MaxPositions;
+    if (upper.level == lower.level || !in_grid || !the_model().grid[lower.level][lower.position])
+        return false;
     record_span(record, upper.level + 1, lower.level - 1, std::min(upper.position, lower.position),
                 std::max(upper.position, lower.position));
-    if (!state.can_draw) return;
-    int x1 = cell_x(upper.level) + box_pixels() + 1, y1 = cell_y(upper.position) + ui::LineHeight / 2;
-    int x2 = cell_x(lower.level) - 1, y2 = cell_y(lower.position) + ui::LineHeight / 2;
-    const HierarchyView& v = state.view;
-    const ClipRect r{v.x, v.y, v.x + v.width - 1, v.y + v.height - 1};
-    if (!clip_segment(x1, y1, x2, y2, r)) return;
+    if (!state.can_draw) return false;
+    s = {g.x0 + g.column * upper.level + g.box + 1, g.y0 + g.row * upper.position + ui::LineHeight / 2,
+         g.x0 + g.column * lower.level - 1, g.y0 + g.row * lower.position + ui::LineHeight / 2};
+    return clip_segment(s.x1, s.y1, s.x2, s.y2, g.view);
+}
+
+void draw_connection(model::Cell upper, model::Cell lower, bool draw, CellRecord& record) {
+    Segment s;
+    if (!connection_segment(upper, lower, geometry(), record, s)) return;
     gfx::SettingsGuard guard;
     plain_pen();
     gfx::set_colour(draw ? line_colour() : background());
-    gfx::line(x1, y1, x2, y2);
+    gfx::line(s.x1, s.y1, s.x2, s.y2);
 }
 
 void redraw_recorded(CellRecord& rec) {
@@ -325,36 +351,27 @@ void draw_element_connections(int level, int position, bool draw) {
     redraw_recorded(rec);
 }
 
-// Parents of every cell down to a level, as parents_of lists them (upper cells in grid
-// order), built from one pass over the links instead of a search of the grid per cell.
+// Parents of the cells of a range, as parents_of lists them (upper cells in grid order),
+// from one pass over the links above it instead of a search of the grid per cell.
 struct ParentIndex {
-    int first[model::MaxLevels][model::MaxPositions];
-    int count[model::MaxLevels][model::MaxPositions];
+    int head[model::MaxLevels][model::MaxPositions], tail[model::MaxLevels][model::MaxPositions];
+    int next[model::MaxLevels * model::MaxPositions * model::MaxLinks];
     model::Cell cell[model::MaxLevels * model::MaxPositions * model::MaxLinks];
 
-    void build(const model::Model& m, int last_level) {
-        std::memset(count, 0, sizeof count);
-        for (int l = 0; l < last_level; ++l)
+    void build(const model::Model& m, int l1, int l2, int p1, int p2) {
+        for (int l = l1; l <= l2; ++l)
+            for (int p = p1; p <= p2; ++p) head[l][p] = -1;
+        int n = 0;
+        for (int l = 0; l < l2; ++l)
             for (int p = 0; p < model::MaxPositions; ++p)
                 if (const model::Element* e = m.grid[l][p])
                     for (int i = 0; i < e->link_count; ++i) {
                         const int cl = e->link_level[i], cp = e->link_position[i];
-                        if (cl > l && cl <= last_level && model::in_grid(cl, cp)) ++count[cl][cp];
-                    }
-        int next = 0;
-        for (int l = 0; l <= last_level; ++l)
-            for (int p = 0; p < model::MaxPositions; ++p) {
-                first[l][p] = next;
-                next += count[l][p];
-                count[l][p] = 0;
-            }
-        for (int l = 0; l < last_level; ++l)
-            for (int p = 0; p < model::MaxPositions; ++p)
-                if (const model::Element* e = m.grid[l][p])
-                    for (int i = 0; i < e->link_count; ++i) {
-                        const int cl = e->link_level[i], cp = e->link_position[i];
-                        if (cl > l && cl <= last_level && model::in_grid(cl, cp))
-                            cell[first[cl][cp] + count[cl][cp]++] = model::Cell{l, p};
+                        if (cl <= l || cl < l1 || cl > l2 || cp < p1 || cp > p2) continue;
+                        cell[n] = model::Cell{l, p};
+                        next[n] = -1;
+                        if (head[cl][cp] < 0) head[cl][cp] = n; else next[tail[cl][cp]] = n;
+                        tail[cl][cp] = n++;
                     }
     }
 };
@@ -370,9 +387,13 @@ struct ViewPicture {
 };
 ViewPicture picture;
 
+// Four lanes taken in turn, so that the hash of a large model's links is not one long chain
+// of multiplications: it is computed at every fresh drawing.
 struct KeyHash {
-    std::uint64_t h = 1469598103934665603ull;
+    std::uint64_t lane[4] = {1469598103934665603ull, 1, 2, 3};
+    unsigned next = 0;
     void word(std::uint64_t w) {
+        std::uint64_t& h = lane[next++ & 3];
         h = (h ^ w) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 29;
     }
@@ -388,6 +409,11 @@ struct KeyHash {
         word(w);
     }
     void add(int v) { word(static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)) | 0x100000000ull); }
+    std::uint64_t value() const {
+        std::uint64_t h = lane[0];
+        for (int i = 1; i < 4; ++i) h = (h ^ lane[i]) * 0x9E3779B97F4A7C15ull;
+        return h ^ (h >> 29);
+    }
 };
 
 // Everything the drawing of the whole view depends on: where it stands on the screen, its
@@ -413,7 +439,7 @@ std::uint64_t picture_key(const gfx::ViewPort& vp) {
             k.add(e->link_level, sizeof e->link_level);
             k.add(e->link_position, sizeof e->link_position);
         }
-    return k.h;
+    return k.value();
 }
 
 void draw_whole_view();
@@ -464,29 +490,47 @@ void draw_whole_view() {
     // The parents of every cell in reach, from every link once, in the order parents_of
     // gives them.
     static ParentIndex parents;
-    parents.build(m, l2);
+    parents.build(m, l1, l2, p1, p2);
     const auto in_range = [&](int l, int p) { return l >= l1 && l <= l2 && p >= p1 && p <= p2; };
     CellRecord rec{};
+    {
+        // One pen for every line.
+        gfx::SettingsGuard guard;
+        plain_pen();
+        gfx::set_colour(line_colour());
+        const Geometry g = geometry();
+        const auto connect = [&](model::Cell upper, model::Cell lower) {
+            Segment s;
+            if (connection_segment(upper, lower, g, rec, s)) gfx::line(s.x1, s.y1, s.x2, s.y2);
+        };
+        for (int l = l1; l <= l2; ++l)
+            for (int p = p1; p <= p2; ++p) {
+                const model::Element* e = m.grid[l][p];
+                if (!e) continue;
+                // The element being moved shows no lines until the move ends.
+                if (moving_cell(l, p)) continue;
+                // A line is drawn once: a lower cell in range draws it from its side.
+                for (int i = 0; i < e->link_count; ++i) {
+                    const model::Cell child{e->link_level[i], e->link_position[i]};
+                    const bool drawn_below = child.level > l && in_range(child.level, child.position);
+                    if (drawn_below || moving_cell(child.level, child.position)) continue;
+                    connect({l, p}, child);
+                }
+                for (int i = parents.head[l][p]; i >= 0; i = parents.next[i]) {
+                    const model::Cell parent = parents.cell[i];
+                    if (!moving_cell(parent.level, parent.position)) connect(parent, {l, p});
+                }
+            }
+    }
+    // The boxes after the lines, which never enter a box they do not cross: a crossed box
+    // is drawn once, by the redraw of the crossed boxes.
+    const auto crossed = [&](int l, int p) {
+        return rec.any && l >= rec.level_lo && l <= rec.level_hi && p >= rec.position_lo &&
+               p <= rec.position_hi;
+    };
     for (int l = l1; l <= l2; ++l)
-        for (int p = p1; p <= p2; ++p) {
-            const model::Element* e = m.grid[l][p];
-            if (!e) continue;
-            draw_cell(l, p, StyleNormal);
-            // The element being moved shows no lines until the move ends.
-            if (moving_cell(l, p)) continue;
-            // A line is drawn once, when the later of its two cells is drawn: a lower cell
-            // in range draws it from its side, after both boxes.
-            for (int i = 0; i < e->link_count; ++i) {
-                const model::Cell child{e->link_level[i], e->link_position[i]};
-                const bool drawn_below = child.level > l && in_range(child.level, child.position);
-                if (drawn_below || moving_cell(child.level, child.position)) continue;
-                draw_connection({l, p}, child, true, rec);
-            }
-            for (int i = parents.first[l][p]; i < parents.first[l][p] + parents.count[l][p]; ++i) {
-                const model::Cell parent = parents.cell[i];
-                if (!moving_cell(parent.level, parent.position)) draw_connection(parent, {l, p}, true, rec);
-            }
-        }
+        for (int p = p1; p <= p2; ++p)
+            if (m.grid[l][p] && !crossed(l, p)) draw_cell(l, p, StyleNormal);
     redraw_recorded(rec);
     show_mode();
 }

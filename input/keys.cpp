@@ -1,5 +1,6 @@
 #include "input/keys.h"
 
+#include <algorithm>
 #include <csignal>
 
 #include "input/macro.h"
@@ -17,14 +18,16 @@ namespace keys {
 
 namespace {
 
-// Longest sleep between two polls: the caret blinks every 0.2 s and must keep its pace.
-constexpr int WaitSliceMs = 50;
+// At rest the wait lasts until the next event or the next turn the idle work asked for;
+// with nothing due it still looks round every two seconds.
+constexpr long RestMs = 2000;
 
 struct Keys {
     void (*idle_hook)() = nullptr;
     void (*quit_hook)() = nullptr;
     void (*signal_hook)(int signal) = nullptr;
     bool signal_taken = false;
+    long idle_due = -1;  // display time of the idle work's next turn; -1 none
 };
 Keys state;
 
@@ -60,10 +63,18 @@ void set_idle_hook(void (*fn)()) { state.idle_hook = fn; }
 void set_quit_hook(void (*fn)()) { state.quit_hook = fn; }
 void set_signal_hook(void (*fn)(int signal)) { state.signal_hook = fn; }
 
-void note_signal(int signal) { arrived_signal = signal; }
+void note_signal(int signal) {
+    arrived_signal = signal;
+    display::wake();
+}
 int pending_signal() { return arrived_signal; }
 
+void idle_due_at(long ms) {
+    if (state.idle_due < 0 || ms < state.idle_due) state.idle_due = ms;
+}
+
 void idle_work() {
+    state.idle_due = -1;
     if (state.idle_hook) state.idle_hook();
     if (macro::playing() && display::key_waiting()) {
         // Keys typed during playback are read and dropped; Esc stops it.
@@ -95,7 +106,11 @@ KeyCode get_key() {
         if (display::input_dry()) return KeyCtrlC;  // nothing more can ever arrive
         idle_work();
         display::present();  // what the idle work drew (the caret) is to be seen
-        if (!display::key_waiting()) display::wait_event(WaitSliceMs);
+        if (!display::key_waiting()) {
+            long rest = RestMs;
+            if (state.idle_due >= 0) rest = std::clamp(state.idle_due - display::now_ms(), 0L, RestMs);
+            display::wait_event(static_cast<int>(rest));
+        }
     }
     if (!code) code = read_console_key();
     if (macro::recording()) macro::record(code);

@@ -51,8 +51,11 @@ KeyCode get_key();
 int alt_letter_code(char letter);
 extern const int AltLetterCodes[26];
 
-// Idle work hook (caret blink), called after each poll that gave no code.
+// Idle work hook (caret blink), called after each poll that gave no code. The hook tells
+// when it next needs a turn with idle_due_at (display milliseconds, display::now_ms);
+// without that the wait for input may last two seconds.
 void set_idle_hook(void (*fn)());
+void idle_due_at(long ms);
 // The window's close button. With a hook, get_key calls it and goes on waiting; without
 // one the request arrives as Ctrl+C (3), which ends the event loop.
 void set_quit_hook(void (*fn)());

@@ -6,6 +6,8 @@ namespace timer {
 
 long ticks() { return static_cast<long>(display::now_ms() * 182LL / 10000); }
 
+long ms_at_tick(long tick) { return static_cast<long>((tick * 10000LL + 181) / 182); }
+
 void delay_ms(int ms) {
     display::present();
     long end = display::now_ms() + (ms > 0 ? ms : 0);

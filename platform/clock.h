@@ -9,6 +9,7 @@ namespace timer {
 constexpr double TicksPerSecond = 18.2;
 
 long ticks();           // since the display was opened
+long ms_at_tick(long tick);  // the first display millisecond at which ticks() reaches it
 void delay_ms(int ms);  // presents the frame, then waits without busy looping
 
 }  // namespace timer

@@ -108,6 +108,11 @@ int read_key_byte() {
 
 void wait_event(int timeout_ms) { pump(timeout_ms < 0 ? 0 : timeout_ms); }
 
+void wake() {
+    const BackendOps* ops = state.ops;
+    if (ops && ops->wake) ops->wake();
+}
+
 bool quit_requested() {
     if (!state.input.quit) pump(0);
     bool q = state.input.quit;

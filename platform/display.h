@@ -27,6 +27,7 @@ const char* title();
 bool key_waiting();     // a key byte is waiting (takes in pending events, never blocks)
 int read_key_byte();    // blocks; extended keys give 0 then the scan code
 void wait_event(int timeout_ms);  // block until an event arrives or the timeout passes
+void wake();  // async-signal-safe, for a signal handler: the wait ends at once
 bool quit_requested();  // the window's close button was pressed (cleared on read)
 bool quit_pending();    // the same, left for quit_requested to take
 // True only for the scripted backend once everything a test queued has been read:

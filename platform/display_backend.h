@@ -17,6 +17,7 @@ struct BackendOps {
     long (*now_ms)();
     bool (*input_dry)();
     void (*set_title)(const char* utf8);
+    void (*wake)();  // async-signal-safe: ends a pump's wait at once
 };
 extern const BackendOps SdlOps;
 extern const BackendOps ScriptedOps;

@@ -1,9 +1,8 @@
 // Framebuffer state, palette, viewport and the shape primitives.
 //
 // Every primitive translates to absolute coordinates and clips once against the clip
-// rectangle (the viewport when clipping is on, else the screen); the inner loops then run
-// without bounds checks. All line and rectangle pixels go through plot(), which applies
-// the write mode; bars and text write rows directly in copy mode.
+// rectangle (the viewport when clipping is on, else the screen); the runs left inside are
+// written through paint() (gfx_state.h) without further bounds checks.
 #include "platform/gfx.h"
 #include "platform/gfx_state.h"
 
@@ -43,8 +42,6 @@ constexpr std::uint16_t StylePatterns[UserBitLn] = {
     0xF8F8,  // DashedLn
 };
 
-inline std::uint8_t* row(int y) { return state.fb + y * state.width; }
-
 // Absolute coordinate of a viewport-relative one. Coordinates are limited to a range far
 // beyond any screen so that garbage (say, a NaN turned into an integer) cannot overflow
 // the arithmetic of the primitives.
@@ -52,54 +49,59 @@ constexpr long long CoordLimit = 1 << 24;
 inline int abs_x(int x) { return static_cast<int>(std::clamp(static_cast<long long>(x) + state.vp.left + state.origin_x, -CoordLimit, CoordLimit)); }
 inline int abs_y(int y) { return static_cast<int>(std::clamp(static_cast<long long>(y) + state.vp.top + state.origin_y, -CoordLimit, CoordLimit)); }
 
-// The one pixel write of lines and rectangles: absolute, already clipped.
-inline void plot(int x, int y, int colour) {
-    std::uint8_t& p = row(y)[x];
-    if (state.write_mode == XorPut)
-        p = static_cast<std::uint8_t>((p ^ colour) & 0x0F);
-    else
-        p = static_cast<std::uint8_t>(colour);
-}
+Pen line_pen() { return Pen{static_cast<std::uint8_t>(state.colour), -1, state.pattern, state.write_mode == XorPut}; }
 
-inline bool pattern_bit(int k) { return (state.pattern >> (15 - (k & 15))) & 1; }
-
-// Horizontal run of a line or rectangle side, absolute; k counts from the side's start
-// point at x = kx. Clips itself.
-void hrun(int x0, int x1, int y, int kx) {
-    const Clip& c = state.clip;
-    if (y < c.y0 || y > c.y1) return;
+// Horizontal run of a line or rectangle side, absolute; the pattern counts outwards from
+// x = kx, the side's start point, in both directions.
+void hrun(int x0, int x1, int y, int kx, Pen pen) {
     if (x0 > x1) std::swap(x0, x1);
-    x0 = std::max(x0, c.x0);
-    x1 = std::min(x1, c.x1);
-    if (x0 > x1) return;
-    if (state.pattern == 0xFFFF && state.write_mode == CopyPut) {
-        std::memset(row(y) + x0, state.colour, x1 - x0 + 1);
-        return;
+    int y1 = y;
+    if (!clip_area(x0, y, x1, y1)) return;
+    if (x0 < kx) {
+        const int last = std::min(x1, kx - 1);
+        paint(pixel_at(last, y), last - x0 + 1, -1, pen, kx - last);
+        x0 = last + 1;
     }
-    for (int x = x0; x <= x1; ++x)
-        if (pattern_bit(std::abs(x - kx))) plot(x, y, state.colour);
+    if (x0 <= x1) paint(pixel_at(x0, y), x1 - x0 + 1, 1, pen, x0 - kx);
 }
 
-void vrun(int x, int y0, int y1, int ky) {
-    const Clip& c = state.clip;
-    if (x < c.x0 || x > c.x1) return;
+void vrun(int x, int y0, int y1, int ky, Pen pen) {
     if (y0 > y1) std::swap(y0, y1);
-    y0 = std::max(y0, c.y0);
-    y1 = std::min(y1, c.y1);
-    for (int y = y0; y <= y1; ++y)
-        if (pattern_bit(std::abs(y - ky))) plot(x, y, state.colour);
+    int x1 = x;
+    if (!clip_area(x, y0, x1, y1)) return;
+    const int w = state.width;
+    if (y0 < ky) {
+        const int last = std::min(y1, ky - 1);
+        paint(pixel_at(x, last), last - y0 + 1, -w, pen, ky - last);
+        y0 = last + 1;
+    }
+    if (y0 <= y1) paint(pixel_at(x, y0), y1 - y0 + 1, w, pen, y0 - ky);
 }
 
 // Minor-axis offset of step k on a line of dmaj major and dmin minor steps. The pixel set
 // depends only on the two end points, never on the drawing direction.
+// Quotient and remainder of non-negative numbers, in 32 bits when they fit (they do for
+// every line on a screen; a wider division costs several times as much).
+struct QuotRem {
+    long long quot, rem;
+};
+inline QuotRem divide(long long a, long long b) {
+    if ((a | b) >> 31 == 0) {
+        const auto ua = static_cast<std::uint32_t>(a), ub = static_cast<std::uint32_t>(b);
+        return {ua / ub, ua % ub};
+    }
+    return {a / b, a % b};
+}
+
 inline long long minor_offset(long long k, long long dmaj, long long dmin) {
     return dmaj == 0 ? 0 : (2 * k * dmin + dmaj) / (2 * dmaj);
 }
 
-// One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy).
-void stroke(int sx, int sy, int ex, int ey) {
-    if (sy == ey) return hrun(sx, ex, sy, sx);
-    if (sx == ex) return vrun(sx, sy, ey, sy);
+// One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy). The clip
+// is met once: the range of steps whose pixels lie inside it is found first.
+void stroke(int sx, int sy, int ex, int ey, Pen pen) {
+    if (sy == ey) return hrun(sx, ex, sy, sx, pen);
+    if (sx == ex) return vrun(sx, sy, ey, sy, pen);
     const bool steep = std::abs(ey - sy) > std::abs(ex - sx);
     // Walk from the end with the smaller major coordinate.
     int ax = sx, ay = sy, bx = ex, by = ey;
@@ -132,24 +134,23 @@ void stroke(int sx, int sy, int ex, int ey) {
         }
         return a;
     };
-    k0 = first_at_least(lo);
-    k1 = std::min(k1, first_at_least(hi + 1) - 1);
+    // Most lines lie wholly inside: no search then.
+    if (lo > 0) k0 = first_at_least(lo);
+    if (hi < dmin) k1 = std::min(k1, first_at_least(hi + 1) - 1);
     if (k0 > k1) return;
 
-    long long num = 2 * k0 * dmin + dmaj;
-    long long off = num / (2 * dmaj), rem = num % (2 * dmaj);
-    const bool solid = state.pattern == 0xFFFF;
-    if (solid && state.write_mode == CopyPut) {
-        // The same pixels as below, written straight into the rows (the busy hierarchy view
-        // is mostly such lines).
-        const std::uint8_t colour = static_cast<std::uint8_t>(state.colour);
-        const long long two_dmin = 2 * dmin, two_dmaj = 2 * dmaj;
-        const int width = state.width;
-        const int minor = min0 + smin * static_cast<int>(off), major = maj0 + static_cast<int>(k0);
-        std::uint8_t* at = steep ? row(major) + minor : row(minor) + major;
-        const int major_step = steep ? width : 1, minor_step = steep ? smin : smin * width;
+    const long long num = 2 * k0 * dmin + dmaj;
+    const long long two_dmin = 2 * dmin, two_dmaj = 2 * dmaj;
+    const QuotRem start = divide(num, two_dmaj);
+    long long rem = start.rem;
+    const int off = static_cast<int>(start.quot);
+    const int minor = min0 + smin * off, major = maj0 + static_cast<int>(k0);
+    std::uint8_t* at = steep ? pixel_at(minor, major) : pixel_at(major, minor);
+    const int major_step = steep ? state.width : 1, minor_step = steep ? smin : smin * state.width;
+    // Pixel k takes pattern bit k, counted from the start point.
+    const auto walk = [&](const Pen p) __attribute__((always_inline)) {
         for (long long k = k0; k <= k1; ++k) {
-            *at = colour;
+            paint(at, 1, 1, p, static_cast<int>((reversed ? dmaj - k : k) & 15));
             at += major_step;
             rem += two_dmin;
             if (rem >= two_dmaj) {
@@ -157,31 +158,51 @@ void stroke(int sx, int sy, int ex, int ey) {
                 at += minor_step;
             }
         }
-        return;
-    }
-    for (long long k = k0; k <= k1; ++k) {
-        const int kk = static_cast<int>(reversed ? dmaj - k : k);
-        if (solid || pattern_bit(kk)) {
-            const int maj = maj0 + static_cast<int>(k);
-            const int mn = min0 + smin * static_cast<int>(off);
-            if (steep) plot(mn, maj, state.colour); else plot(maj, mn, state.colour);
+    };
+    const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
+    if (solid && steep && dmin > 0 && two_dmaj >= 4 * two_dmin) {
+        // The busy hierarchy view is mostly such lines. A steep line is a column of runs,
+        // each q or q + 1 pixels long after the first: q pixels are written without a test,
+        // the one more (or not) without a branch, since which runs are longer follows no
+        // pattern a predictor could learn.
+        const Pen ink = solid_pen(pen.ink);
+        const QuotRem runs = divide(two_dmaj, two_dmin);
+        const long long q = runs.quot, longer_below = runs.rem;
+        long long left = k1 - k0 + 1;
+        long long run = divide(two_dmaj - rem + two_dmin - 1, two_dmin).quot;  // the first, from k0
+        if (run >= left) return paint(at, static_cast<int>(left), major_step, ink);
+        paint(at, static_cast<int>(run), major_step, ink);
+        at += run * major_step + minor_step;
+        left -= run;
+        rem += run * two_dmin - two_dmaj;
+        std::uint8_t spare;
+        for (;;) {
+            const bool longer = rem < longer_below;
+            if (q + longer >= left) return paint(at, static_cast<int>(left), major_step, ink);
+            paint(at, static_cast<int>(q), major_step, ink);
+            at += q * major_step;
+            paint(longer ? at : &spare, 1, 1, ink);
+            at += (longer ? major_step : 0) + minor_step;
+            left -= q + longer;
+            rem += (q + longer) * two_dmin - two_dmaj;
         }
-        rem += 2 * dmin;
-        if (rem >= 2 * dmaj) {
-            rem -= 2 * dmaj;
-            ++off;
-        }
     }
+    // A solid pen made here is known solid in the loop.
+    if (solid)
+        walk(solid_pen(pen.ink));
+    else
+        walk(pen);
 }
 
 // A line of the current thickness: thick lines are three strokes side by side across the
 // major axis, so no pixel is written twice.
 void draw_line_abs(int x1, int y1, int x2, int y2) {
-    if (state.thickness != ThickWidth) return stroke(x1, y1, x2, y2);
+    const Pen pen = line_pen();
+    if (state.thickness != ThickWidth) return stroke(x1, y1, x2, y2, pen);
     const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
     for (int d = -1; d <= 1; ++d) {
-        if (steep) stroke(x1 + d, y1, x2 + d, y2);
-        else stroke(x1, y1 + d, x2, y2 + d);
+        if (steep) stroke(x1 + d, y1, x2 + d, y2, pen);
+        else stroke(x1, y1 + d, x2, y2 + d, pen);
     }
 }
 
@@ -197,29 +218,20 @@ void update_clip() {
     state.clip = c;
 }
 
-// Fill rows [x0, x1] x [y0, y1] (absolute, unclipped) with the fill style.
+// Fill [x0, x1] x [y0, y1] (absolute) with the fill style: the 8x8 pattern, indexed by
+// absolute (x & 7, y & 7) so that neighbouring fills join without a seam, in the fill
+// colour on the background colour.
 void fill_area(int x0, int y0, int x1, int y1) {
-    const Clip& c = state.clip;
-    x0 = std::max(x0, c.x0);
-    y0 = std::max(y0, c.y0);
-    x1 = std::min(x1, c.x1);
-    y1 = std::min(y1, c.y1);
-    if (x0 > x1 || y0 > y1) return;
+    if (!clip_area(x0, y0, x1, y1)) return;
     const std::uint8_t* bits =
         state.fill == UserFill ? state.user_fill : FillBitmaps[state.fill];
-    const std::uint8_t fg = static_cast<std::uint8_t>(state.fill_colour);
-    const std::uint8_t bg = static_cast<std::uint8_t>(state.bk);
     const int n = x1 - x0 + 1;
     for (int y = y0; y <= y1; ++y) {
         const std::uint8_t b = bits[y & 7];
-        std::uint8_t* p = row(y) + x0;
-        if (b == 0xFF || b == 0x00) {
-            std::memset(p, b ? fg : bg, n);
-            continue;
-        }
-        std::uint8_t cells[8];
-        for (int i = 0; i < 8; ++i) cells[i] = (b >> (7 - i)) & 1 ? fg : bg;
-        for (int x = x0; x <= x1; ++x) *p++ = cells[x & 7];
+        const Pen pen = b == 0 ? solid_pen(state.bk)
+                               : Pen{static_cast<std::uint8_t>(state.fill_colour), state.bk,
+                                     static_cast<std::uint16_t>(b << 8 | b), false};
+        paint(pixel_at(x0, y), n, 1, pen, x0);
     }
 }
 
@@ -242,22 +254,15 @@ void GfxState::reset_drawing() {
 }
 
 void plot_text_pixel_block(int x, int y, int w, int h, int colour) {
-    const Clip& c = state.clip;
-    int x0 = std::max(x, c.x0), x1 = std::min(x + w - 1, c.x1);
-    int y0 = std::max(y, c.y0), y1 = std::min(y + h - 1, c.y1);
-    for (int yy = y0; yy <= y1; ++yy)
-        if (x0 <= x1) std::memset(row(yy) + x0, colour, x1 - x0 + 1);
+    int x1 = x + w - 1, y1 = y + h - 1;
+    if (!clip_area(x, y, x1, y1)) return;
+    const Pen pen = solid_pen(colour);
+    for (int r = y; r <= y1; ++r) paint(pixel_at(x, r), x1 - x + 1, 1, pen);
 }
 
+// Stroked text draws solid thin lines in copy mode whatever the line settings are.
 void stroke_text_line(int x1, int y1, int x2, int y2) {
-    // Stroked text draws solid thin lines in copy mode whatever the line settings are.
-    const std::uint16_t pattern = state.pattern;
-    const int mode = state.write_mode;
-    state.pattern = 0xFFFF;
-    state.write_mode = CopyPut;
-    stroke(x1, y1, x2, y2);
-    state.pattern = pattern;
-    state.write_mode = mode;
+    stroke(x1, y1, x2, y2, solid_pen(state.colour));
 }
 
 // --- screen ------------------------------------------------------------------
@@ -318,17 +323,16 @@ void clear_viewport() {
     const ViewPort v = state.vp;
     const Clip c = state.clip;
     // Clears exactly the viewport (clipped to the screen) whatever its clip flag.
-    state.clip = Clip{std::max(0, v.left), std::max(0, v.top), std::min(state.width - 1, v.right),
-                      std::min(state.height - 1, v.bottom)};
-    for (int y = state.clip.y0; y <= state.clip.y1; ++y)
-        if (state.clip.x0 <= state.clip.x1)
-            std::memset(row(y) + state.clip.x0, state.bk, state.clip.x1 - state.clip.x0 + 1);
+    state.clip = Clip{0, 0, state.width - 1, state.height - 1};
+    int x0 = v.left, y0 = v.top, x1 = v.right, y1 = v.bottom;
+    if (clip_area(x0, y0, x1, y1))
+        for (int y = y0; y <= y1; ++y) paint(pixel_at(x0, y), x1 - x0 + 1, 1, solid_pen(state.bk));
     state.clip = c;
     state.cx = state.cy = 0;
 }
 
 void clear_device() {
-    std::memset(state.fb, state.bk, static_cast<size_t>(state.width) * state.height);
+    paint(state.fb, state.width * state.height, 1, solid_pen(state.bk));
     state.vp = ViewPort{0, 0, state.width - 1, state.height - 1, true};
     update_clip();
     state.cx = state.cy = 0;
@@ -394,15 +398,16 @@ void rectangle(int left, int top, int right, int bottom) {
     // The outline is a ring of width 1 or 3 centred on the edges; each of its pixels is
     // written once (exclusive-or drawing twice then restores the picture). The pattern of
     // a horizontal side runs from its left end, of a vertical side from its top end.
+    const Pen pen = line_pen();
     const int h = state.thickness == ThickWidth ? 1 : 0;
     const int top_last = std::min(t + h, b + h);
-    for (int y = t - h; y <= top_last; ++y) hrun(l - h, r + h, y, l);
-    for (int y = std::max(b - h, top_last + 1); y <= b + h; ++y) hrun(l - h, r + h, y, l);
+    for (int y = t - h; y <= top_last; ++y) hrun(l - h, r + h, y, l, pen);
+    for (int y = std::max(b - h, top_last + 1); y <= b + h; ++y) hrun(l - h, r + h, y, l, pen);
     const int y0 = t + h + 1, y1 = b - h - 1;
     if (y0 > y1) return;
     const int left_last = std::min(l + h, r + h);
-    for (int x = l - h; x <= left_last; ++x) vrun(x, y0, y1, t);
-    for (int x = std::max(r - h, left_last + 1); x <= r + h; ++x) vrun(x, y0, y1, t);
+    for (int x = l - h; x <= left_last; ++x) vrun(x, y0, y1, t, pen);
+    for (int x = std::max(r - h, left_last + 1); x <= r + h; ++x) vrun(x, y0, y1, t, pen);
 }
 
 void bar(int left, int top, int right, int bottom) {
@@ -412,36 +417,34 @@ void bar(int left, int top, int right, int bottom) {
 }
 
 void put_pixel(int x, int y, int colour) {
-    x = abs_x(x);
-    y = abs_y(y);
-    const Clip& c = state.clip;
-    if (x < c.x0 || x > c.x1 || y < c.y0 || y > c.y1) return;
-    row(y)[x] = static_cast<std::uint8_t>(colour & 15);
+    int x0 = abs_x(x), y0 = abs_y(y), x1 = x0, y1 = y0;
+    if (clip_area(x0, y0, x1, y1)) paint(pixel_at(x0, y0), 1, 1, solid_pen(colour & 15));
 }
 
 void get_image(int x, int y, int width, int height, std::uint8_t* out) {
+    if (width <= 0 || height <= 0) return;
     const int ax = abs_x(x), ay = abs_y(y);
-    for (int r = 0; r < height; ++r)
-        for (int c = 0; c < width; ++c) {
-            const int px = ax + c, py = ay + r;
-            out[r * width + c] = px >= 0 && py >= 0 && px < state.width && py < state.height ? row(py)[px] : 0;
-        }
+    std::memset(out, 0, static_cast<std::size_t>(width) * height);
+    const int x0 = std::max(ax, 0), x1 = std::min(ax + width - 1, state.width - 1);
+    const int y0 = std::max(ay, 0), y1 = std::min(ay + height - 1, state.height - 1);
+    if (x0 > x1) return;
+    for (int py = y0; py <= y1; ++py)
+        std::memcpy(out + (py - ay) * width + (x0 - ax), pixel_at(x0, py), x1 - x0 + 1);
 }
 
+// A copy of stored pixels, not a drawing: no pen applies.
 void put_image(int x, int y, int width, int height, const std::uint8_t* in) {
     const int ax = abs_x(x), ay = abs_y(y);
-    const Clip& c = state.clip;
-    const int x0 = std::max(ax, c.x0), x1 = std::min(ax + width - 1, c.x1);
-    const int y0 = std::max(ay, c.y0), y1 = std::min(ay + height - 1, c.y1);
-    if (x0 > x1) return;
-    for (int py = y0; py <= y1; ++py) std::memcpy(row(py) + x0, in + (py - ay) * width + (x0 - ax), x1 - x0 + 1);
+    int x0 = ax, y0 = ay, x1 = ax + width - 1, y1 = ay + height - 1;
+    if (!clip_area(x0, y0, x1, y1)) return;
+    for (int py = y0; py <= y1; ++py) std::memcpy(pixel_at(x0, py), in + (py - ay) * width + (x0 - ax), x1 - x0 + 1);
 }
 
 int get_pixel(int x, int y) {
     x = abs_x(x);
     y = abs_y(y);
     if (x < 0 || y < 0 || x >= state.width || y >= state.height) return 0;
-    return row(y)[x];
+    return *pixel_at(x, y);
 }
 
 // --- settings --------------------------------------------------------------------

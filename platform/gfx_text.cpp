@@ -100,16 +100,19 @@ void draw_text(int x, int y, const char* text) {
     const int s = state.text.size;
     const int cell = font8x8::CellSize * s;
     const int bottom = top + length - 1;
-    const Clip& c = state.clip;
     for (int i = 0; *p; ++p, ++i) {
         const std::uint8_t* g = font8x8::glyph(*p);
         const int cx = left + i * cell;
-        if (!vertical && s == 1 && cx >= c.x0 && cx + 7 <= c.x1 && top >= c.y0 && top + 7 <= c.y1) {
-            // Common case: a whole cell on screen, written without clipping each pixel.
-            for (int gy = 0; gy < 8; ++gy) {
-                std::uint8_t* r = state.fb + (top + gy) * state.width + cx;
-                for (std::uint8_t b = g[gy]; b; b = static_cast<std::uint8_t>(b << 1), ++r)
-                    if (b & 0x80) *r = static_cast<std::uint8_t>(state.colour);
+        if (!vertical && s == 1) {
+            // Each glyph row is a pattern of eight pixels, the clear ones left as they are.
+            int x0 = cx, y0 = top, x1 = cx + 7, y1 = top + 7;
+            if (!clip_area(x0, y0, x1, y1)) continue;
+            for (int y = y0; y <= y1; ++y) {
+                const std::uint8_t b = g[y - top];
+                if (!b) continue;
+                const Pen pen{static_cast<std::uint8_t>(state.colour), -1,
+                              static_cast<std::uint16_t>(b << 8), false};
+                paint(pixel_at(x0, y), x1 - x0 + 1, 1, pen, x0 - cx);
             }
             continue;
         }

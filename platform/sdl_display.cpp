@@ -9,12 +9,16 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
 #include <strings.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 #include "platform/display.h"
@@ -158,6 +162,50 @@ void set_window_icon(SDL_Window* window) {
     SDL_FreeSurface(icon);
 }
 
+// A signal handler may not call SDL, but it may write to a pipe: a thread blocked on the
+// other end turns each byte into an event, which ends SDL's wait for events at once.
+struct Waker {
+    int pipe_fd[2] = {-1, -1};
+    std::thread thread;
+
+    void start() {
+        if (pipe2(pipe_fd, O_CLOEXEC) != 0) {
+            pipe_fd[0] = pipe_fd[1] = -1;
+            return;
+        }
+        fcntl(pipe_fd[1], F_SETFL, O_NONBLOCK);  // a full pipe already wakes
+        const int in = pipe_fd[0];
+        thread = std::thread([in] {
+            char byte;
+            for (;;) {
+                const ssize_t n = read(in, &byte, 1);
+                if (n < 0 && errno == EINTR) continue;
+                if (n <= 0 || byte == 'q') return;
+                SDL_Event e{};
+                e.type = SDL_USEREVENT;
+                SDL_PushEvent(&e);
+            }
+        });
+    }
+    void stop() {
+        if (pipe_fd[1] < 0) return;
+        const char quit = 'q';
+        while (write(pipe_fd[1], &quit, 1) < 0 && errno == EINTR) {
+        }
+        if (thread.joinable()) thread.join();
+        ::close(pipe_fd[0]);
+        ::close(pipe_fd[1]);
+        pipe_fd[0] = pipe_fd[1] = -1;
+    }
+    void wake() const {  // async-signal-safe
+        const int saved = errno;
+        const char byte = 'w';
+        if (pipe_fd[1] >= 0) (void)!write(pipe_fd[1], &byte, 1);
+        errno = saved;
+    }
+};
+Waker waker;
+
 bool sdl_open(int width, int height) {
     sdl = SdlDisplay{};
     sdl.headless = asked_for_headless();
@@ -212,12 +260,14 @@ bool sdl_open(int width, int height) {
         }
     }
     SDL_StartTextInput();
+    waker.start();
     sdl.opened_at = SDL_GetTicks();
     input().mouse_events_stick = false;
     return true;
 }
 
 void sdl_close() {
+    waker.stop();
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     if (sdl.window) SDL_DestroyWindow(sdl.window);
@@ -493,6 +543,8 @@ void sdl_set_title(const char* utf8) {
 
 long sdl_now() { return static_cast<long>(SDL_GetTicks() - sdl.opened_at); }
 
+void sdl_wake() { waker.wake(); }
+
 // Headless, nobody can type: once everything has been read, waiting would never end.
 bool sdl_dry() {
     const Input& in = input();
@@ -501,7 +553,7 @@ bool sdl_dry() {
 
 }  // namespace
 
-const BackendOps SdlOps = {sdl_open,    sdl_close, sdl_present,  sdl_pump,
-                           sdl_now,     sdl_dry,   sdl_set_title};
+const BackendOps SdlOps = {sdl_open, sdl_close, sdl_present,   sdl_pump,
+                           sdl_now,  sdl_dry,   sdl_set_title, sdl_wake};
 
 }  // namespace display

@@ -1,6 +1,7 @@
 #include "ui/caret.h"
 
 #include "base/colours.h"
+#include "input/keys.h"
 #include "input/mouse.h"
 #include "platform/clock.h"
 #include "platform/gfx.h"
@@ -53,11 +54,15 @@ void caret_blink() {
     if (the_caret.state == CaretState::Off) return;
     const long now = timer::ticks();
     // Without a readable clock the caret changes at every idle step.
-    if (now >= 0 && (now - the_caret.last) / timer::TicksPerSecond <= 0.2) return;
-    const bool show = the_caret.state == CaretState::Hidden;
-    paint(show);
-    the_caret.state = show ? CaretState::Shown : CaretState::Hidden;
-    the_caret.last = now;
+    if (now < 0 || (now - the_caret.last) / timer::TicksPerSecond > 0.2) {
+        const bool show = the_caret.state == CaretState::Hidden;
+        paint(show);
+        the_caret.state = show ? CaretState::Shown : CaretState::Hidden;
+        the_caret.last = now;
+    }
+    // The next change: the first whole tick more than 0.2 s after this one.
+    if (now >= 0)
+        keys::idle_due_at(timer::ms_at_tick(the_caret.last + static_cast<long>(0.2 * timer::TicksPerSecond) + 1));
 }
 
 void hold_caret(bool held) { the_caret.held = held; }

@@ -128,6 +128,37 @@ TEST_F(KeyStream, IdleWorkRunsWhileWaitingAndTheWaitSleeps) {
     EXPECT_GT(display::now_ms(), 0);  // between polls it waited, not spun
 }
 
+long idle_every_ms;  // 0: the idle work asks for no turn
+std::vector<long> idle_at;
+void note_idle_turn() {
+    idle_at.push_back(display::now_ms());
+    if (idle_every_ms) keys::idle_due_at(display::now_ms() + idle_every_ms);
+}
+
+// The wait lasts until the next event or the turn the idle work asked for; with nothing
+// due the program wakes every two seconds.
+TEST_F(KeyStream, TheWaitEndsWhenTheIdleWorkIsDueOrAfterTwoSeconds) {
+    struct Case {
+        long every_ms, key_at;
+        std::vector<long> turns;
+    } cases[] = {
+        {0, 7000, {0, 2000, 4000, 6000}},
+        {200, 700, {0, 200, 400, 600}},
+        {5000, 4500, {0, 2000, 4000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.every_ms);
+        scripted::reset();
+        idle_every_ms = c.every_ms;
+        idle_at.clear();
+        keys::set_idle_hook(note_idle_turn);
+        scripted::push_key_at(c.key_at, 'k');
+        EXPECT_EQ(keys::get_key(), 'k');
+        EXPECT_EQ(idle_at, c.turns);
+        EXPECT_EQ(scripted::wait_count(), int(c.turns.size()));
+    }
+}
+
 std::vector<int> presents_at_idle;
 void note_presents() { presents_at_idle.push_back(scripted::present_count()); }
 

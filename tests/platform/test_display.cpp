@@ -3,12 +3,15 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -188,6 +191,32 @@ struct SdlEvents : ::testing::Test {
         return s;
     }
 };
+
+// A signal handler's wake ends the wait for events at once, however long it was to last,
+// and as often as it comes.
+TEST_F(SdlEvents, AWakeFromASignalHandlerEndsTheWaitAtOnce) {
+    static volatile std::sig_atomic_t woke = 0;
+    struct sigaction wake {}, before {};
+    wake.sa_handler = [](int) {
+        display::wake();
+        woke = 1;
+    };
+    sigemptyset(&wake.sa_mask);
+    ASSERT_EQ(sigaction(SIGUSR1, &wake, &before), 0);
+    for (int round = 0; round < 3; ++round) {
+        woke = 0;
+        std::thread signaller([] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            kill(getpid(), SIGUSR1);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        while (!woke) display::wait_event(10000);
+        const auto waited = std::chrono::steady_clock::now() - start;
+        signaller.join();
+        EXPECT_LT(waited, std::chrono::seconds(3)) << round;
+    }
+    sigaction(SIGUSR1, &before, nullptr);
+}
 
 TEST_F(SdlEvents, EachKeyArrivesOnce) {
     key(SDLK_a, 0);  // a character: its press gives nothing, its text gives it

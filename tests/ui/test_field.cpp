@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "base/colours.h"
 #include "input/keys.h"
 #include "input/registry.h"
 #include "platform/clock.h"
+#include "platform/display.h"
 #include "support/ui_harness.h"
 #include "ui/caret.h"
 #include "ui/window_stack.h"
@@ -95,6 +97,44 @@ TEST_F(FieldTest, CaretBlinksAfterAFifthOfASecond) {
 
     ui::close(&window);
     EXPECT_EQ(ui::caret_state(), ui::CaretState::Off) << "closing a window stops it";
+}
+
+std::vector<long> caret_changes;
+void blink_and_note() {
+    const ui::CaretState before = ui::caret_state();
+    ui::caret_blink();
+    if (ui::caret_state() != before) caret_changes.push_back(display::now_ms());
+}
+
+// Waiting for a key with the caret shown, the program wakes when the caret is due and not
+// between: the caret changes at the same moments as under an idle step every millisecond.
+TEST_F(FieldTest, WaitingForAKeyTheCaretKeepsItsPaceWithAWakeUpForEachChange) {
+    char buffer[5] = "";
+    char* text = buffer;
+    Field f{{{WidgetKind::TextField, 10, 20, 0, 0}, 0, nullptr}, &text, 4};
+    members[0] = &f;
+    constexpr long KeyAt = 2000;
+
+    ui::show(&window);
+    caret_changes.clear();
+    for (long t = display::now_ms(); t < KeyAt; t = display::now_ms()) {
+        blink_and_note();
+        display::wait_event(1);
+    }
+    const std::vector<long> every_millisecond = caret_changes;
+    ui::close(&window);
+
+    scripted::reset();  // the clock back to 0
+    ui::show(&window);
+    caret_changes.clear();
+    keys::set_idle_hook(blink_and_note);
+    scripted::push_key_at(KeyAt, 'k');
+    EXPECT_EQ(keys::get_key(), 'k');
+    EXPECT_EQ(display::now_ms(), KeyAt);
+    EXPECT_EQ(caret_changes, every_millisecond);
+    EXPECT_EQ(every_millisecond.size(), 9u) << "about five a second";
+    EXPECT_EQ(scripted::wait_count(), int(every_millisecond.size()) + 1) << "one more until the key";
+    ui::close(&window);
 }
 
 // Two form fields of one group, ids 0 and 1; the notify hook can veto.
