@@ -216,6 +216,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
 
     // 5. Command line: macro options in order, the first plain argument is the model.
     const char* model = nullptr;
+    std::string model_name;  // the model argument in the code page, as the load dialog names it
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         switch (classify(arg)) {
@@ -234,13 +235,16 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
                 std::printf("model file name too long: %s\n", arg);
                 return 1;
             }
-            if (!dosfs::can_read(tried)) {
+            model_name = dosfs::name_from_host(arg);
+            char in_code_page[ModelNameSize];
+            tested_name(model_name.c_str(), in_code_page, sizeof in_code_page);
+            if (!dosfs::can_read(in_code_page)) {
                 end_run(false);
                 std::printf("model file %s not found", tried);
                 std::fflush(stdout);
                 return 1;
             }
-            model = arg;
+            model = model_name.c_str();
             break;
         }
         }

@@ -77,6 +77,41 @@ void BM_HistoryOf100Steps(benchmark::State& state) {
 }
 BENCHMARK(BM_HistoryOf100Steps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Each step a weight of the top element changed, then a report (F10): the composite
+// priorities it brings up to date under the whole hierarchy join the step.
+void BM_HistoryOf100WeightsEachReported(benchmark::State& state) {
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto* h = new DenseHistory;
+        for (int l = 0; l < MaxLevels; ++l)
+            for (int p = 0; p < MaxPositions; ++p) {
+                Element& e = *h->m.grid[l][p];
+                e.weighting = e.link_count ? WeightDirect : WeightUndefined;
+                for (int k = 0; k < e.link_count; ++k) e.direct_weight[k] = 1.0f / float(e.link_count);
+            }
+        compute_composites(h->m);
+        forget_history(h->m);
+        state.ResumeTiming();
+        for (int i = 0; i < HistorySteps; ++i) {
+            begin_step(h->m);
+            Element& top = *h->m.grid[0][0];
+            will_change(top);
+            top.direct_weight[0] = 0.5f + 0.004f * float(i);
+            for (int k = 1; k < top.link_count; ++k) top.direct_weight[k] = (1 - top.direct_weight[0]) / 29;
+            begin_step(h->m);
+            compute_composites(h->m);
+        }
+        begin_step(h->m);
+        bytes = history_bytes();
+        state.PauseTiming();
+        delete h;
+        state.ResumeTiming();
+    }
+    state.counters["KiB"] = double(bytes) / 1024.0;
+}
+BENCHMARK(BM_HistoryOf100WeightsEachReported)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // One undo of a deletion with 30 parents, and its redo to keep the history as it was.
 void BM_UndoAndRedoOfADeletion(benchmark::State& state) {
     DenseHistory h;

@@ -190,6 +190,19 @@ bool reopen_visible_elements(model::Model& m) {
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }
 
+bool visible_held_marks(bool put_back) {
+    VisibleDialog& d = dlg();
+    if (!visible_dialog_open()) return false;
+    bool changed = false;
+    for (int i = 0; i < d.rows.count && !changed; ++i)
+        changed = (d.mark_values[i] == Shown) == (d.rows.row[i].element->hidden != 0);
+    if (changed && put_back) {
+        for (int i = 0; i < d.rows.count; ++i) d.mark_values[i] = d.rows.row[i].element->hidden ? Hidden : Shown;
+        ui::draw(&d.grid);
+    }
+    return changed;
+}
+
 const DescriptionRows& visible_rows() { return dlg().rows; }
 
 const char* visible_mark(int row) {

@@ -38,6 +38,9 @@ void open_visible_elements(model::Model& m, Button* visible_button, void (*close
 // window) and each row's show mark as it stands ("X" shown, " " hidden; marks become
 // hidden flags only on "ESC").
 bool visible_dialog_open();
+// Whether the open dialog's marks differ from the elements' hidden flags; with `put_back`
+// the marks show the flags again.
+bool visible_held_marks(bool put_back);
 // After the screen was rebuilt (undo): the dialog again, as it was opened, if it was open.
 bool reopen_visible_elements(model::Model& m);
 // Another window takes the dialog's screen code: a dialog a rebuild could not open again

@@ -85,9 +85,22 @@ int next_byte(Reader& r) {
 void note_problem(Reader& r, Reader::Problem p, int line, const char* text, int len) {
     r.problem = p;
     r.problem_line = line;
-    int shown = 0;  // up to a line break: the message stays on one line
-    while (shown < len && static_cast<unsigned char>(text[shown]) >= 32) ++shown;
-    std::snprintf(r.problem_text, sizeof r.problem_text, "%.*s", shown, text);
+    // Bytes below 32 are written as escapes: the message stays on one line, and shows
+    // the whole entry ("<f1" and a line break is no unknown "f1").
+    std::string shown;
+    for (int i = 0; i < len; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        char escape[8];
+        if (c >= 32) {
+            shown += char(c);
+        } else if (c == '\n' || c == '\r' || c == '\t') {
+            shown += c == '\n' ? "\\n" : c == '\r' ? "\\r" : "\\t";
+        } else {
+            std::snprintf(escape, sizeof escape, "\\x%02x", c);
+            shown += escape;
+        }
+    }
+    std::snprintf(r.problem_text, sizeof r.problem_text, "%s", shown.c_str());
 }
 
 // Decimal digits at the start of s, as far as they go (none: 0).

@@ -37,7 +37,7 @@ struct Reader {
     // "<" without ">" (the end). The caller clears it once reported.
     enum Problem { None, UnknownName, Unclosed } problem = None;
     int problem_line = 0;
-    char problem_text[MaxBracketText + 2] = {};
+    char problem_text[4 * (MaxBracketText + 1) + 1] = {};  // bytes below 32 as escapes
 };
 void reader_init(Reader& r, const void* data, std::size_t size);
 // Next code: a key, or NoKey for an entry that gives none (a delay, an unknown name)

@@ -63,6 +63,16 @@ void ok_action() {
 
 void esc_action() { close_dialog(); }
 
+bool held_title(bool put_back) {
+    const char* title = shown_model().title;
+    if (std::strcmp(title, dialog().edit) == 0) return false;
+    if (put_back) {
+        std::snprintf(dialog().edit, sizeof dialog().edit, "%s", title);
+        ui::draw(&dialog().field);
+    }
+    return true;
+}
+
 }  // namespace
 
 void init_title_dialog() { dialog().reset(); }
@@ -70,7 +80,8 @@ void init_title_dialog() { dialog().reset(); }
 Window* title_dialog() { return &dialog().window; }
 
 void register_title_screen() {
-    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); }});
+    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); },
+                                        .held_edits = held_title});
 }
 
 void open_title_dialog() {

@@ -37,12 +37,22 @@ void show_model_again(model::Model& m) {
 
 }  // namespace
 
+// Typing not yet taken over is the newest change: Ctrl+Z takes it back first, and Ctrl+Y
+// keeps it (stored, it will drop the steps to redo), where showing the model again would
+// throw it away.
+bool held_edits(bool put_back) {
+    bool (*held)(bool) = screens::top_row().behaviour.held_edits;
+    return held && held(put_back);
+}
+
 void undo_command(model::Model& m) {
-    if (allowed() && model::undo(m)) show_model_again(m);
+    if (!allowed() || held_edits(true)) return;
+    if (model::undo(m)) show_model_again(m);
 }
 
 void redo_command(model::Model& m) {
-    if (allowed() && model::redo(m)) show_model_again(m);
+    if (!allowed() || held_edits(false)) return;
+    if (model::redo(m)) show_model_again(m);
 }
 
 void set_undo_allowed_hook(bool (*fn)(int code)) { undo_allowed = fn; }

@@ -105,12 +105,27 @@ void put_ring(Model& m, const RingImage& r) {
     m.ring_index = r.index;
 }
 
+// An image as a step keeps it: the composite priority is left out, since the model report
+// computes it afresh each time; kept, a report after each change would add a figure for
+// every element under the one changed.
+Element kept_image(const Element& image, const Element& now) {
+    Element e;
+    std::memcpy(&e, &image, sizeof e);
+    e.composite = now.composite;
+    return e;
+}
+
+bool same_record(const Element& image, const Element& now) {
+    const Element kept = kept_image(image, now);
+    return std::memcmp(&kept, &now, sizeof now) == 0;
+}
+
 // Does the step in progress hold a change a user made (and not only weights brought up
 // to date)?
 bool user_change(const Model& m) {
     const Pending& p = history.pending;
     for (std::size_t i = 0; i < p.elements.size(); ++i)
-        if (p.user[i] && std::memcmp(&p.images[i], p.elements[i], sizeof(Element)) != 0) return true;
+        if (p.user[i] && !same_record(p.images[i], *p.elements[i])) return true;
     for (std::size_t i = 0; i < p.cells.size(); ++i)
         if (m.grid[p.cells[i] / MaxPositions][p.cells[i] % MaxPositions] != p.cell_images[i]) return true;
     if (p.ring_seen && !same_ring(p.ring, ring_of(m))) return true;
@@ -169,9 +184,9 @@ Step step_from_pending(const Model& m) {
     Step s;
     for (std::size_t i = 0; i < p.elements.size(); ++i) {
         Element* e = p.elements[i];
-        if (std::memcmp(&p.images[i], e, sizeof(Element)) == 0) continue;
+        if (same_record(p.images[i], *e)) continue;
         const std::size_t from = s.bytes.size();
-        append_runs(s.bytes, p.images[i], *e);
+        append_runs(s.bytes, kept_image(p.images[i], *e), *e);
         add_entry(s, ElementRecord, 0, 0, e, from);
     }
     for (std::size_t i = 0; i < p.cells.size(); ++i) {

@@ -85,6 +85,9 @@ std::string current_directory_text();
 // Host path for a DOS name ("" with last_error() set when the drive is unknown or the name
 // empty). Components that exist are found whatever their case; the others stay as written.
 std::string host_path(const char* dos_name);
+// A name as the host gives it (a command-line argument) in the program's code page; a
+// name with a character the code page lacks stays byte for byte, as it is still found so.
+std::string name_from_host(const char* host_name);
 bool is_device(const char* dos_name);
 
 // --- whole files -------------------------------------------------------------------

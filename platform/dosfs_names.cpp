@@ -241,6 +241,11 @@ bool fits_8_3(const std::string& name) {
 
 }  // namespace
 
+std::string name_from_host(const char* host_name) {
+    std::string name;
+    return from_host(host_name ? host_name : "", name) ? name : std::string(host_name ? host_name : "");
+}
+
 std::string host_path(const char* dos_name) {
     Name n;
     if (!split_drive(dos_name, n)) return std::string();

@@ -386,8 +386,11 @@ int language_from_locale(const char* lc_all, const char* lc_messages, const char
             break;
         }
     if (!chosen) return InitialLanguage;
-    if (std::strncmp(chosen, "fi", 2) == 0) return 0;
-    if (std::strncmp(chosen, "sv", 2) == 0) return 2;
+    // The language is what comes before the territory, code set or modifier: "fil_PH"
+    // (Filipino) is no "fi".
+    const std::size_t language = std::strcspn(chosen, "_.@");
+    if (language == 2 && std::strncmp(chosen, "fi", 2) == 0) return 0;
+    if (language == 2 && std::strncmp(chosen, "sv", 2) == 0) return 2;
     return 1;
 }
 

@@ -91,8 +91,8 @@ bool read_config(model::Model* m = nullptr, bool* named_language = nullptr);
 void read_and_apply_config();
 
 // The language of a locale as the environment gives it: the first set one of LC_ALL,
-// LC_MESSAGES and LANG decides; "fi..." is Finnish, "sv..." Swedish, anything else
-// (or none) English.
+// LC_MESSAGES and LANG decides; language "fi" (fi, fi_FI.UTF-8, ...) is Finnish, "sv"
+// Swedish, anything else (or none) English.
 int language_from_locale(const char* lc_all, const char* lc_messages, const char* lang);
 int language_from_environment();
 // Scale only, into model::comparison_scale (labels regenerated); conversion mode 0.

@@ -437,13 +437,22 @@ void reopen_settings(const screens::Context& c) {
 }
 void reopen_conversion(const screens::Context&) { open_conversion(); }
 
+// A mode chosen is the model's only on ESC.
+bool held_conversion(bool put_back) {
+    ConversionWindow& c = windows().conversion;
+    const model::Model* m = windows().model;
+    if (!ui::is_open(&c.window) || !m || c.group.current == m->conversion_mode) return false;
+    if (put_back) ui::select(&c.group, m->conversion_mode, MouseLeftDown);
+    return true;
+}
+
 void register_screens() {
     // No report, the print reads the window: the rows' defaults. Defining them states that
     // this module owns them.
     for (int code : {screens::PrinterSetting, screens::ComparisonTexts})
         screens::define(code, screens::Behaviour{});
     screens::define(screens::Settings, {.reopen = reopen_settings});
-    screens::define(screens::ColourSetting, {.reopen = reopen_conversion});
+    screens::define(screens::ColourSetting, {.reopen = reopen_conversion, .held_edits = held_conversion});
 }
 
 void install() {

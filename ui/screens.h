@@ -76,6 +76,10 @@ struct Behaviour {
     void (*report)(const Context& c, std::string& out, bool tabs) = nullptr;
     // F9: set the viewport to read from and give the rectangle in it.
     Area (*print_area)() = nullptr;
+    // Edits the screen holds that are not in the model yet (text typed into a field, marks,
+    // a choice): whether there are any; with `put_back`, they give way to what the model
+    // has, drawn at once. Ctrl+Z takes such typing back before any step of the history.
+    bool (*held_edits)(bool put_back) = nullptr;
 };
 
 struct Row {

@@ -202,8 +202,13 @@ static void write_report(const screens::Context& c, std::string& out, bool tabs)
     report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
+// Bars and judgements are in the element at each key; only a Valuefn field holds typing.
+static bool held_edits(bool put_back) {
+    return is_open() && shared().mode == ValuefnMode && valuefn_held_typing(put_back);
+}
+
 void register_screens() {
-    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report});
+    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report, .held_edits = held_edits});
     // The boxes over the window have no report.
     screens::define(screens::AllComparisonsDone, {.reopen = reopen});
     screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});

@@ -67,6 +67,9 @@ void install_valuefn();
 // What the Valuefn mode's fields show, for the weights report; false when the window is
 // not showing that mode.
 bool valuefn_field_texts(report::ValueFunctionTexts& texts);
+// Whether a Valuefn field holds typed text not yet taken over; with `put_back` the fields
+// show the record again.
+bool valuefn_held_typing(bool put_back);
 
 // "Priorities" of the PRIORITIES menu: the window for the element at `cell`. Nothing
 // happens when the cell is empty or its element has fewer than two lower elements.

@@ -105,6 +105,7 @@ void flush_direct_edits() {
     if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
     model::will_change(*s.element);
     std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
+    s.model->unchanged = 0;  // in the model now: a load or quit asks before losing it
 }
 
 bool direct_typing_continues(int key) {

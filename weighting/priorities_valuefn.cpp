@@ -538,6 +538,16 @@ void linearize_action() {
 
 // --- the mode ---------------------------------------------------------------------------------------
 
+// The seven fields as the record has them; nothing typed is left.
+void write_fields(const model::Element& e) {
+    write_point_fields();
+    write_number(AttributeMin, e.vf_param[model::VfMin]);
+    write_number(AttributeMax, e.vf_param[model::VfMax]);
+    write_number(ValueMax, e.vf_param[model::VfHigh]);
+    set_text(Unit, e.unit);
+    valuefn_mode().typed = false;
+}
+
 bool enter(Shared& s) {
     ValuefnState& state = valuefn_mode();
     if (!s.element || !s.valuefn_enabled) return false;
@@ -547,13 +557,8 @@ bool enter(Shared& s) {
     state.graph.function = &e;
     select_radios();
     state.name_text = e.name;
-    write_point_fields();
     format_range_label(nullptr);
-    write_number(AttributeMin, e.vf_param[model::VfMin]);
-    write_number(AttributeMax, e.vf_param[model::VfMax]);
-    write_number(ValueMax, e.vf_param[model::VfHigh]);
-    set_text(Unit, e.unit);
-    state.typed = false;
+    write_fields(e);
     if (state.field_group.current < 0 || state.field_group.current >= FieldCount)
         state.field_group.current = AttributeMax;
     return true;
@@ -585,6 +590,15 @@ bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     copy_text(t.unit, sizeof t.unit, state.buffers[Unit]);
     for (int k = 0; k < 3; ++k)
         copy_text(t.point[k], sizeof t.point[k], state.buffers[Quarter + k]);
+    return true;
+}
+
+bool valuefn_held_typing(bool put_back) {
+    if (!shown() || !valuefn_mode().typed) return false;
+    if (put_back) {
+        write_fields(*block());
+        draw_fields(Quarter, Unit);
+    }
     return true;
 }
 

@@ -73,6 +73,7 @@ struct RatingsWindow {
     // A rating as the table was filled with it: an untouched text gives the rating back
     // exactly, where reading "%g" would round it to six digits.
     char shown[MaxRows][TextSize];
+    char filled_name[MaxRows][model::NameSize];  // the names as filled, likewise
     float shown_value[MaxRows];
     const char* name_values[MaxRows];
     const char* rating_values[MaxRows];
@@ -262,11 +263,14 @@ void fill_attribute() {
 }
 
 void fill() {
-    if (win().kind == AlternativeWindow)
+    RatingsWindow& w = win();
+    if (w.kind == AlternativeWindow)
         fill_alternative();
     else
         fill_attribute();
+    std::memcpy(w.filled_name, w.name, sizeof w.name);
 }
+
 
 model::Element* lower_element(int r) {
     const model::Element& e = *win().element;
@@ -322,6 +326,23 @@ void note_changes() {
 
 void redraw_table() {
     ui::draw(&win().grid);
+}
+
+// Rows typed since the table was filled are not in the model until Esc or "Update".
+bool held_rows(bool put_back) {
+    RatingsWindow& w = win();
+    if (!ui::is_open(&w.window) || !w.element) return false;
+    bool typed = false;
+    for (int r = 0; r < MaxRows && !typed; ++r)
+        typed = std::strcmp(w.name[r], w.filled_name[r]) != 0 || std::strcmp(w.rating[r], w.shown[r]) != 0;
+    if (typed && put_back) {
+        {
+            model::UpdatesOnly placeholders;
+            fill();
+        }
+        redraw_table();
+    }
+    return typed;
 }
 
 void close_window() {
@@ -563,7 +584,13 @@ void reopen(const screens::Context& c) {
 }
 
 void register_screens() {
-    screens::define(screens::Ratings, {.reopen = reopen, .report = ratings_report});
+    screens::define(screens::Ratings, {.reopen = reopen,
+                                       .report = ratings_report,
+                                       .held_edits = [](bool put_back) {
+                                           return editor::visible_dialog_open()
+                                                      ? editor::visible_held_marks(put_back)
+                                                      : held_rows(put_back);
+                                       }});
 }
 
 void reset() { win().reset(); }

@@ -63,6 +63,20 @@ TEST(OpenOption, AFileNamedLikeAnOptionIsTheModel) {
     EXPECT_NE(box.read("m/kd.out").find("-RECplan"), std::string::npos) << box.read("m/kd.out");
 }
 
+// A file manager's names are UTF-8; inside, as every name the load dialog lists, they are
+// code page 437: the report names the model in the code page, and a save finds the file.
+TEST(OpenOption, AModelNamedOutsideAsciiIsNamedInTheCodePage) {
+    e2e::Sandbox box;
+    mkdir(box.path("m").c_str(), 0755);
+    box.write("m/P\u00e4\u00e4t\u00f6s.MOD", Plan);
+    box.write("go.kdm", "<0>x<aM><f2>Zed<rt><f0><rt><aX><rt><rt>");
+    const e2e::Result r = e2e::run(box, {"-RUN" + box.path("go.kdm"), "--open", "m/P\u00e4\u00e4t\u00f6s.MOD"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_NE(box.read("m/kd.out").find("File        P\x84\x84t\x94s\r\n"), std::string::npos)
+        << box.read("m/kd.out");
+    EXPECT_NE(box.read("m/P\u00e4\u00e4t\u00f6s.MOD").find("\"GoalZed\""), std::string::npos);
+}
+
 TEST(OpenOption, WithoutAPathStartsAtHome) {
     e2e::Sandbox box;
     mkdir(box.path("home").c_str(), 0755);
@@ -96,6 +110,9 @@ TEST(Locale, ChoosesTheLanguageWhenKdCnfNamesNone) {
         {nullptr, {"LANG=fi_FI.UTF-8"}, "fi"},
         {nullptr, {"LANG=sv_SE.UTF-8"}, "sv"},
         {nullptr, {"LANG=de_DE.UTF-8"}, "en"},
+        {nullptr, {"LANG=fil_PH.UTF-8"}, "en"},  // Filipino: the language is "fil", not "fi"
+        {nullptr, {"LANG=fi"}, "fi"},
+        {nullptr, {"LANG=sv_FI@euro"}, "sv"},
         {nullptr, {"LANG=sv_SE.UTF-8", "LC_MESSAGES=fi_FI"}, "fi"},
         {nullptr, {"LC_MESSAGES=fi_FI", "LC_ALL=C"}, "en"},
         {nullptr, {"LANG=fi_FI", "LC_ALL="}, "fi"},  // an empty one does not count

@@ -3,7 +3,10 @@
 // one a second run saves after making only the edits that should remain.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
+#include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,95 @@ TEST(Undo, EditsUndoneAndRedoneSaveTheModelOfTheEditsThatRemain) {
         EXPECT_EQ(got[i].get(), expected) << cases[i].what;
         EXPECT_EQ(expected.rfind("KADRO 3+", 0), 0u) << cases[i].what << ": " << expected;
     }
+}
+
+// Random edits through the windows as a user makes them, with undos and redos among them;
+// then everything undone saves the model as loaded, and everything redone as edited. An
+// edit that bypassed the history, or a step recorded wrongly, would show in the file.
+TEST(Undo, RandomEditsThroughTheWindowsAllUndoneAndAllRedone) {
+    std::ifstream in(std::string(KADRO_SOURCE_DIR) + "/examples/BUYCAR.MOD", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string model = text.str();
+    // "@" a number, "#" a digit. A judgement that completes a matrix opens a box: Enter.
+    const std::vector<std::string> snippets = {
+        "<ri>", "<le>", "<dn>", "<up>", "<aM><f2><bs*8>R@<rt>", "<aM><f2>N@<rt>", "<aM><f8>",
+        "<aM><f7>", "<aM><f4><dn><rt><es>", "<aM><f4><up><rt><es>", "<aM><f3><dn><rt>",
+        "<aM><f3><ri><rt>", "<aP><aP>#<rt><es>", "<aP><aP>#<tb>#<rt><es>", "<aP><aP><aD><up*2><es>",
+        "<aP><aP><aD><aG><bs*6>0.#<es>", "<aP><aP><aV><bs*10>#0<rt><rt><es>", "<aP><aR><bs*8>#<es>",
+        "<aP><aR><dn><bs*8>##<es>", "<af2>d@<es>", "<aO>T@<rt>", "<aE><aV><aB><es><es>", "<cz>",
+        "<cz>", "<cy>", "<aP><aP>#<cz><rt><es>", "<aP><aP><aD><up*2><cz><es>"};
+    const std::string back = "<rt><es><rt><es><es><es><aM>";  // to a menu, whatever is open
+    std::mt19937 random(30);
+    struct Run {
+        std::string keys;
+        std::future<std::string> base, edited, undone, redone;
+    };
+    std::vector<Run> runs(4);
+    for (Run& r : runs) {
+        const int n = 20 + int(random() % 20);
+        for (int i = 0; i < n; ++i) {
+            for (char c : snippets[random() % snippets.size()]) {
+                if (c == '@') r.keys += std::to_string(i);
+                else if (c == '#') r.keys += char('1' + random() % 9);
+                else r.keys += c;
+            }
+        }
+        const auto run = [&model](std::string keys) {
+            return std::async(std::launch::async, saved_after, model, keys);
+        };
+        r.base = run(back);
+        r.edited = run(r.keys + back + "<cy*150>");
+        r.undone = run(r.keys + back + "<cz*150>");
+        r.redone = run(r.keys + back + "<cz*150><cy*150>");
+    }
+    for (Run& r : runs) {
+        const std::string base = r.base.get(), edited = r.edited.get();
+        ASSERT_EQ(base.rfind("KADRO 3+", 0), 0u) << base;
+        EXPECT_NE(edited, base) << r.keys;
+        EXPECT_EQ(r.undone.get(), base) << r.keys;
+        EXPECT_EQ(r.redone.get(), edited) << r.keys;
+    }
+}
+
+// What a window holds but has not stored yet (typed text, marks, a choice) is the newest
+// change: Ctrl+Z takes it back and leaves the steps alone; Ctrl+Y keeps it.
+TEST(Undo, TypingNotYetStoredIsTakenBackBeforeAnyStep) {
+    const std::vector<Case> cases = {
+        {"a value-function field", false, Rename + "<aP><ri><aP><aV><bs*10>20000<cz><rt><es>",
+         Rename + "<aP><ri><aP><aV><es>"},
+        {"the title dialog", false, Rename + "<aO>Family<cz><rt>", Rename},
+        {"a rating", false, Rename + "<aP><ri><aR><bs*8>7<cz><es>", Rename + "<aP><ri><aR><es>"},
+        {"a mark of the visible elements", false, Rename + "<aA><aC><aS> <cz><es>",
+         Rename + "<aA><aC><aS><es>"},
+        {"a conversion mode chosen", false, Rename + "<aE><aV><aA><cz><es>", Rename + "<aE><aV><es>"},
+        {"the second Ctrl+Z undoes the step before", false, Rename + "<aO>Family<cz><cz><rt>", ""},
+        {"Ctrl+Y keeps the typing", false, Rename + "<cz><aO>Family<cy><rt>", "<aO>Family<rt>"},
+    };
+    std::vector<std::future<std::string>> got, want;
+    for (const Case& c : cases) {
+        got.push_back(std::async(std::launch::async, saved_after, std::string(Cars), c.keys));
+        want.push_back(std::async(std::launch::async, saved_after, std::string(Cars), c.expected));
+    }
+    for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i].get(), want[i].get()) << cases[i].what;
+}
+
+// A bar changed is in the model before the next key: F6 with the window open saves it, and
+// F5 asks to save it first instead of loading over it.
+TEST(Undo, BarsChangedInAnOpenWindowAreUnsavedWork) {
+    const std::string changed = saved_after(direct_cars(), "<aP><aP><up*3><es>");
+    ASSERT_EQ(changed.rfind("KADRO 3+", 0), 0u) << changed;
+    ASSERT_NE(changed, saved_after(direct_cars(), "")) << "the bars changed nothing";
+    EXPECT_EQ(saved_after(direct_cars(), "<aP><aP><up*3><f5><rt><es><es>"), changed)
+        << "F5 loaded over the bars without asking";
+
+    e2e::Sandbox box;
+    box.write("CARS.MOD", direct_cars());
+    box.write("go.kdm", "<0><aP><aP><up*3><f6><bs*8>OPEN<rt><es><f6><bs*8>CLOSED<rt><aX><rt>\n");
+    const e2e::Result r = e2e::run(box, {"-RUNgo.kdm", "CARS"});
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_TRUE(box.exists("OPEN.MOD")) << r.out << r.err;
+    EXPECT_EQ(box.read("OPEN.MOD"), box.read("CLOSED.MOD")) << "F6 saved the weights of before";
 }
 
 // An undo inside a window shows its result there at once: the whole screen printed after a

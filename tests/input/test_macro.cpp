@@ -81,10 +81,17 @@ TEST(MacroFormat, ProblemsNameTheEntryAndItsLine) {
         {"@ <f10> in a comment\n<zz*3>", {NoKey, NoKey, NoKey},
          "kadro: m.kdm, line 2: unknown key name <zz*3>, skipped"},
         {"a\n<rt\n\n\n\n\n\n\n\n\nb>", {'a'},
-         "kadro: m.kdm, line 2: \"<rt\" has no \">\" within 10 bytes; playback stopped"},
+         "kadro: m.kdm, line 2: \"<rt\\n\\n\\n\\n\\n\\n\\n\\n\" has no \">\" within 10 bytes; playback stopped"},
         {"a<abcdefghij>b", {'a'},
          "kadro: m.kdm, line 1: \"<abcdefghij\" has no \">\" within 10 bytes; playback stopped"},
         {"<5><*2>", {NoKey, NoKey}, ""},  // a delay and a repeat of nothing are no problem
+        // Bytes below 32 inside the brackets belong to the entry: shown as escapes, so a
+        // name that is right by itself is never called unknown.
+        {"<f1\nx>y", {NoKey, 'y'}, "kadro: m.kdm, line 1: unknown key name <f1\\nx>, skipped"},
+        {"<rt\t\r>", {NoKey}, "kadro: m.kdm, line 1: unknown key name <rt\\t\\r>, skipped"},
+        {"<f\x01\x1b>", {NoKey}, "kadro: m.kdm, line 1: unknown key name <f\\x01\\x1b>, skipped"},
+        {"<f1\n\n\n\n\n\n\n\n", {},
+         "kadro: m.kdm, line 1: \"<f1\\n\\n\\n\\n\\n\\n\\n\\n\" has no \">\" within 10 bytes; playback stopped"},
     };
     for (const Case& c : cases) {
         macro::Reader r;

@@ -102,6 +102,47 @@ TEST_F(HistoryTest, UpdatesAloneMakeNoStep) {
     EXPECT_EQ(file(), before);
 }
 
+// The model report computes the composite priorities afresh each time: a report after each
+// change of the goal's weights (which moves the priority of every element under it) adds
+// nothing to what the steps keep.
+TEST_F(HistoryTest, AReportAfterEachChangeAddsNothingToTheSteps) {
+    std::size_t kept[2] = {};
+    for (int reports = 0; reports < 2; ++reports) {
+        clear_model(m);
+        forget_history(m);
+        Element* goal = put(0, 0, "Goal");
+        for (int p = 0; p < 20; ++p) {
+            put(1, p, ("c" + std::to_string(p)).c_str());
+            put(2, p, ("a" + std::to_string(p)).c_str());
+            connect_elements(m, 0, 0, 1, p);
+        }
+        for (int p = 0; p < 20; ++p) {
+            connect_elements(m, 1, p, 2, p);
+            connect_elements(m, 1, p, 2, (p + 1) % 20);
+        }
+        for (int l = 0; l < 2; ++l)
+            for (int p = 0; p < (l ? 20 : 1); ++p) {
+                Element& e = *m.grid[l][p];
+                e.weighting = WeightDirect;
+                for (int k = 0; k < e.link_count; ++k) e.direct_weight[k] = 1.0f / float(e.link_count);
+            }
+        forget_history(m);
+        ASSERT_EQ(compute_composites(m), 1);
+        for (int i = 0; i < 60; ++i) {
+            begin_step(m);
+            will_change(*goal);
+            goal->direct_weight[0] = 0.2f + 0.01f * float(i);
+            if (reports) {
+                begin_step(m);
+                compute_composites(m);
+            }
+        }
+        begin_step(m);
+        kept[reports] = history_bytes();
+    }
+    EXPECT_EQ(kept[1], kept[0]);
+}
+
 // What a window stores as it opens or closes joins the newest step; counted as a change,
 // it is a step of its own.
 TEST_F(HistoryTest, StoresOfAWindowAreUpdatesUnlessCountedAsAChange) {

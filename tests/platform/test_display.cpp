@@ -330,21 +330,32 @@ TEST_F(SdlPicture, ScaledExactlyIntoTheFourByThreeRectangleAtEverySize) {
     }
 }
 
+// At every size, bars at the sides or above and below, and a picture smaller than the
+// framebuffer: the pixel a pointer reports is the one under its centre, as drawn.
 TEST_F(SdlPicture, PointerReportsThePixelShownUnderIt) {
     draw_pattern(3);
-    resize(1000, 640);  // bars at the sides: the picture is 853 wide from x = 73
-    for (int wy = 0; wy < 640; wy += 3)
-        for (int wx = 73; wx < 73 + 853; wx += 2) {
-            SDL_Event e{};
-            e.type = SDL_MOUSEMOTION;
-            e.motion.x = wx;
-            e.motion.y = wy;
-            SDL_PushEvent(&e);
-            int x, y;
-            bool l, r;
-            display::mouse_state(x, y, l, r);
-            ASSERT_EQ(shown(wx, wy), framebuffer_rgb(x, y)) << wx << "," << wy;
-        }
+    const int sizes[][2] = {{1000, 640}, {800, 600}, {640, 700}, {333, 251}, {1280, 960}};
+    for (const auto& size : sizes) {
+        const int w = size[0], h = size[1];
+        resize(w, h);
+        const int pw = w * 3 > h * 4 ? h * 4 / 3 : w, ph = w * 3 > h * 4 ? h : w * 3 / 4;
+        const int px = (w - pw) / 2, py = (h - ph) / 2;
+        const int step = w > 700 ? 3 : 1;
+        for (int wy = py; wy < py + ph; wy += step)
+            for (int wx = px; wx < px + pw; wx += step) {
+                SDL_Event e{};
+                e.type = SDL_MOUSEMOTION;
+                e.motion.x = wx;
+                e.motion.y = wy;
+                SDL_PushEvent(&e);
+                int x, y;
+                bool l, r;
+                display::mouse_state(x, y, l, r);
+                ASSERT_EQ(x, centre(wx - px, pw, 640)) << w << "x" << h << " at " << wx << "," << wy;
+                ASSERT_EQ(y, centre(wy - py, ph, 350)) << w << "x" << h << " at " << wx << "," << wy;
+                ASSERT_EQ(shown(wx, wy), framebuffer_rgb(x, y)) << w << "x" << h << " at " << wx << "," << wy;
+            }
+    }
 }
 
 TEST_F(SdlPicture, OnlyWhatChangedIsDrawnAgainAndAPaletteChangeRedrawsAll) {
