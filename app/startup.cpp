@@ -196,6 +196,8 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
     if (!read_adapter(argc, argv, options.adapter)) return 1;
 
     install_signal_handlers();
+    // What a killed run was writing here when it ended is of no use to anyone.
+    dosfs::remove_stale_temporaries();
 
     // 1. Graphics screen.
     if (!graphics::start(options.adapter, options.backend)) return 1;

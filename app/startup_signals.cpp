@@ -25,7 +25,7 @@ void install_signal_handlers() {
     note.sa_handler = on_signal;
     sigemptyset(&note.sa_mask);
     note.sa_flags = SA_RESTART;  // blocking calls go on; the wait for input sees the note
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         // Started under nohup (or with the signal ignored otherwise), the run is meant to
         // outlive the terminal: the ignore stays.
         struct sigaction before {};

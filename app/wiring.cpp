@@ -1,6 +1,8 @@
 #include "app/wiring.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "app/startup_signals.h"
 
@@ -10,6 +12,7 @@
 #include "editor/hierarchy_view.h"
 #include "editor/visible.h"
 #include "files/commands.h"
+#include "files/model_file.h"
 #include "files/recovery.h"
 #include "charts/value_graph.h"
 #include "input/commands.h"
@@ -29,6 +32,8 @@
 #include "output/report_dialog.h"
 #include "setup/config.h"
 #include "setup/setup_windows.h"
+#include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/widget.h"
 
 namespace wiring {
@@ -49,19 +54,35 @@ void finish_move_or_name() {
 
 void save_command() {
     finish_move_or_name();
-    files::save_command(the_model());
+    files::save_command();
 }
 
 // F5 of a changed model offers to save it first: the same holds as for F6.
 void load_command() {
     finish_move_or_name();
-    files::load_command(the_model());
+    files::load_command();
 }
 
-// SIGTERM, SIGHUP: nobody is there to answer a question. A changed model is kept in a
-// recovery file, and the run ends.
-void end_on_signal(int) {
+// The open windows' edits go into the model, as their ESC would store them. Whether that
+// is unsaved work is judged by the file it makes and by the history: a window that only
+// stores back what it was given changes nothing.
+void keep_open_windows() {
+    model::Model& m = the_model();
+    const std::string before = model_file::format_model(m);
+    const std::int16_t unchanged = m.unchanged;
     finish_move_or_name();
+    const screens::Context context{m, editor::cursor(), files::state.model_name};
+    for (int i = screen_state::depth() - 1; i >= 0; --i)
+        if (auto keep = screens::row(screen_state::at(i)).behaviour.keep) keep(context);
+    // Windows that store what they show as it is edited leave the flag to their closing:
+    // the history tells whether anything was changed since the save.
+    m.unchanged = unchanged && model_file::format_model(m) == before && !model::differs_from_saved(m);
+}
+
+// SIGTERM, SIGHUP, SIGINT, Ctrl+C: nobody is there to answer a question. A changed model,
+// with what its open windows hold, is kept in a recovery file, and the run ends.
+void end_on_signal(int) {
+    keep_open_windows();
     startup::end_after_signal(files::keep_unsaved_work(the_model(), files::state.model_name, stderr));
 }
 
@@ -89,11 +110,11 @@ void wire_commands() {
     commands::Commands& c = commands::table();
     c.load = load_command;
     c.save = save_command;
-    c.new_model = [] { files::new_command(the_model()); };
+    c.new_model = files::new_command;
     c.delete_file = files::delete_command;
     c.chdir = files::chdir_command;
-    c.quit = [] { files::quit_command(the_model()); };
-    c.setup = [] { setup::open_settings(the_model()); };
+    c.quit = files::quit_command;
+    c.setup = setup::open_settings;
     c.composite = [] { composite_chart::open(the_model(), editor::cursor()); };
     c.sensitivity = [] { sensitivity_chart::open(the_model(), editor::cursor()); };
     c.plane = [] { plane::open(the_model(), editor::cursor()); };
@@ -107,12 +128,8 @@ void wire_commands() {
     c.redo = [] { mainwin::redo_command(the_model()); };
     c.print = print::print_command;
     c.print_screen = print::print_screen_command;
-    c.report = [] {
-        report::report_command(the_model(), files::state.model_name, editor::cursor(), false);
-    };
-    c.tab_report = [] {
-        report::report_command(the_model(), files::state.model_name, editor::cursor(), true);
-    };
+    c.report = [] { report::report_command(false); };
+    c.tab_report = [] { report::report_command(true); };
 
     files::Hooks hooks;
     hooks.rebuild_screen = [](int code) { mainwin::rebuild_screen(the_model(), code); };
@@ -121,8 +138,15 @@ void wire_commands() {
     files::set_hooks(hooks);
 }
 
+// What the handlers of an open window act on: the program's model, the hierarchy cursor
+// and the name the reports print.
+screens::Context program_context() {
+    return screens::Context{the_model(), editor::cursor(), files::state.model_name};
+}
+
 // The hooks by which lower layers call up into the toolkit and the windows.
 void install_hooks() {
+    screens::set_context_source(program_context);
     ui::install();
     mainwin::install();
     priorities::install_valuefn();
@@ -161,7 +185,7 @@ void open_main_window() {
     mainwin::open_main_window();
     // From now on the window's close button asks the quit question; on the title screen
     // it still ends the run at once.
-    keys::set_quit_hook([] { files::close_button(the_model()); });
+    keys::set_quit_hook(files::close_button);
 }
 
 }  // namespace

@@ -195,6 +195,11 @@ const char* const BuiltIn[][LanguageCount] = {
     /* 180 */ {"Lisää", "Add", "Tillägg"},
     /* 181 */ {"Tasapainotettu ast.", "Balanced scale", "Balancerad skala"},
     /* 182 */ {"TEKSTI Raportti/tab", "TEXT Report/tabs", "TEXT Rapport/tabs"},
+    // Texts of the program's own, beyond the original table.
+    /* 183 */ {"%s - oltava luku", "%s - must be a number", "%s - måste vara ett nummer"},
+    /* 184 */ {"Asteikko %s - oltava luku, ei 0", "Scale %s - must be a number other than 0", "Skala %s - måste vara ett nummer, inte 0"},
+    /* 185 */ {"%s on KADRO-tiedosto, korvataanko ?", "%s is a KADRO file, replace it ?", "%s är en KADRO-fil, ersätta den ?"},
+    /* 186 */ {" Anna nimi ", " Give a name ", " Ange ett namn "},
 };
 
 static_assert(sizeof BuiltIn / sizeof BuiltIn[0] == MessageCount, "one row per message");

@@ -3,7 +3,7 @@
 
 namespace messages {
 
-constexpr int MessageCount = 183;
+constexpr int MessageCount = 187;
 constexpr int FixedCount = 28;
 constexpr int LanguageCount = 3;
 constexpr int Finnish = 0, English = 1, Swedish = 2;
@@ -12,6 +12,12 @@ constexpr int Finnish = 0, English = 1, Swedish = 2;
 constexpr int FirstComparisonText = 36;
 constexpr int ComparisonSteps = 9;
 constexpr int ComparisonTextSize = 22;   // 21 characters and the terminator
+
+// Messages of the program's own, after the original table.
+constexpr int MsgMustBeNumber = 183;      // "%s - must be a number"
+constexpr int MsgScaleNotNumber = 184;    // "Scale %s - must be a number other than 0"
+constexpr int MsgReplaceKadroFile = 185;  // "%s is a KADRO file, replace it ?"
+constexpr int MsgGiveName = 186;          // " Give a name "
 
 // Never shown, has no slot.
 constexpr int UnusedMessage = 77;

@@ -53,6 +53,10 @@ inline void install() {
     ui::reset_widget_classes();
     screens::reset();
     wiring::install();
+    // The windows' handlers act on the model the view shows (analysis_menu attaches it).
+    screens::set_context_source([] {
+        return screens::Context{*editor::view().model, editor::cursor(), ""};
+    });
 }
 
 inline void start_screen() {

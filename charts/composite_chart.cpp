@@ -17,6 +17,7 @@
 #include "ui/scroll.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace composite_chart {
@@ -123,7 +124,6 @@ struct CompositeWindow {
     const char* title_text;
     const char* name_text;
 
-    model::Model* model;
     model::Cell top;
     int first_level;
     int bar_level, segment_level;  // kept after closing for the screen rebuild
@@ -159,7 +159,6 @@ struct CompositeWindow {
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
-        model = nullptr;
         top = {0, 0};
         first_level = 0;
         bar_level = segment_level = 0;
@@ -389,8 +388,8 @@ void redraw_chart_area() {
 }
 
 void visible_pressed() {
-    CompositeWindow& win = composite_window();
-    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_chart_area);
+    editor::open_visible_elements(screens::context().model, &composite_window().visible,
+                                  redraw_chart_area);
 }
 
 void numbers_pressed() {
@@ -425,10 +424,11 @@ void level_chosen(Group* group, int id, int key) {
     CompositeWindow& win = composite_window();
     const int before = group->current;
     ui::select(group, id, key);
-    if (group->current == before || !win.model) return;
+    if (group->current == before) return;
+    model::Model& m = screens::context().model;
     const int bar = win.bar_selector.group.current + win.first_level;
     const int segment = win.segment_selector.group.current + win.first_level;
-    const int lowest = model::deepest_level(*win.model);
+    const int lowest = model::deepest_level(m);
     const auto refused = [&](int level) { return level < win.top.level || level > lowest; };
     if (refused(bar) || refused(segment)) {
         Group& g = refused(bar) ? win.bar_selector.group : win.segment_selector.group;
@@ -437,7 +437,7 @@ void level_chosen(Group* group, int id, int key) {
         return;
     }
     model::CompositeResults trial;
-    const int code = compute_table(*win.model, win.top, bar, segment, trial);
+    const int code = compute_table(m, win.top, bar, segment, trial);
     if (code != model::CompositeOk) {
         select_levels();
         ui::draw(&win.bar_selector.group);
@@ -489,7 +489,6 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
     model::CompositeResults& r = win.results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
 
-    win.model = &m;
     win.top = cell;
     win.first_level = first;
     win.bar_level = bar;
@@ -514,7 +513,7 @@ void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
     CompositeWindow& win = composite_window();
-    if (!ui::is_open(&win.window) || !win.model) return;
+    if (!ui::is_open(&win.window)) return;
     report::composite_report(c.model, c.model_name, win.top, win.bar_level, win.segment_level,
                              win.results, !editor::show_all(), tabs, out);
 }

@@ -71,7 +71,6 @@ struct PlaneWindow {
     char caption_buffer[160];
     const char* caption_text;
 
-    model::Model* model;
     model::Cell cell;
     model::AttributeList attributes;
     const char* entries[Entries];
@@ -100,7 +99,6 @@ struct PlaneWindow {
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
-        model = nullptr;
         cell = {0, 0};
         attributes.reset();
         for (const char*& e : entries) e = "";
@@ -148,13 +146,12 @@ const char* attribute_of(int entry) {
 }
 
 // The texts that follow the language: entry 0, the entry labels and the caption.
-void refresh_texts() {
+void refresh_texts(const model::Model& m) {
     PlaneWindow& win = plane_window();
     win.entries[0] = messages::text(MsgCompositeEntry);
     win.x_entry_text = win.entries[win.x_entry];
     win.y_entry_text = win.entries[win.y_entry];
-    const model::Element* e =
-        win.model ? model::element_at(*win.model, win.cell.level, win.cell.position) : nullptr;
+    const model::Element* e = model::element_at(m, win.cell.level, win.cell.position);
     const char* name = e ? e->name : "";
     char part[2][80];
     const int chosen[2] = {win.y_entry, win.x_entry};
@@ -204,8 +201,7 @@ void close_window() {
 void esc_pressed() { close_window(); }
 
 void visible_pressed() {
-    PlaneWindow& win = plane_window();
-    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_plot);
+    editor::open_visible_elements(screens::context().model, &plane_window().visible, redraw_plot);
 }
 
 void invert_x_pressed() {
@@ -223,9 +219,9 @@ void entries_chosen() {
     PlaneWindow& win = plane_window();
     const int x = win.x_list.current, y = win.y_list.current;
     if (x == win.x_entry && y == win.y_entry) return;
-    if (!win.model) return;
-    const int code = model::plane_values(*win.model, win.cell.level, win.cell.position,
-                                         attribute_of(x), attribute_of(y), win.trial);
+    model::Model& m = screens::context().model;
+    const int code = model::plane_values(m, win.cell.level, win.cell.position, attribute_of(x),
+                                         attribute_of(y), win.trial);
     if (code != model::CompositeOk) {
         // Not shown here; the lists go back to the entries the plot shows.
         win.x_list.current = win.x_entry;
@@ -239,7 +235,7 @@ void entries_chosen() {
     win.y_entry = y;
     win.plot.invert_x = model::attribute_direction(win.attributes, attribute_of(x));
     win.plot.invert_y = model::attribute_direction(win.attributes, attribute_of(y));
-    refresh_texts();
+    refresh_texts(m);
     redraw_after_choice();
 }
 
@@ -295,7 +291,7 @@ int caption_x(int length) {
 
 void draw_plot(Widget* w) {
     PriorityPlane* p = static_cast<PriorityPlane*>(w);
-    if (p == &plane_window().plot) refresh_texts();
+    if (p == &plane_window().plot) refresh_texts(screens::context().model);
     if (!p->values) return;
     const model::PlaneResults& v = *p->values;
     const int n = v.alternative_count < model::MaxPositions ? v.alternative_count : model::MaxPositions;
@@ -368,14 +364,13 @@ void open(model::Model& m, model::Cell cell) {
         return;
     }
     win.values = win.trial;
-    win.model = &m;
     win.cell = cell;
     model::common_attributes(m, cell.level, cell.position, win.attributes);
     win.entry_count = 1;
     for (int i = 0; i < win.attributes.count && win.entry_count < Entries; ++i)
         win.entries[win.entry_count++] = win.attributes.name[i];
     win.x_entry = win.y_entry = 0;
-    refresh_texts();
+    refresh_texts(m);
     ui::list_set_items(&win.x_list, win.entries, win.entry_count);
     ui::list_set_items(&win.y_list, win.entries, win.entry_count);
     win.lists.current = XListId;

@@ -13,6 +13,7 @@
 #include "platform/gfx.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
+#include "ui/screens.h"
 #include "ui/window_stack.h"
 
 namespace sensitivity_chart {
@@ -63,7 +64,6 @@ struct SensitivityWindow {
     char caption_buffer[2 * model::NameSize + 64];
     const char* caption_text;
 
-    model::Model* model;
     model::Cell cell;
     int index;         // the lower element the results are for; the chooser's own index
     int shown_index;   // follows clicks and keys and is put back after a failure
@@ -81,7 +81,6 @@ struct SensitivityWindow {
         caption = ui::make_label(CaptionX, CaptionY, &caption_text);
         conversion = ui::make_label(ConversionX, ConversionY,
                                     charts::conversion_text(model::NoConversion));
-        model = nullptr;
         cell = {0, 0};
         index = shown_index = 0;
         chooser = ui::make_element_diagram(ChooserX, ChooserY, WindowHeight, nullptr, {0, 0},
@@ -285,8 +284,8 @@ void redraw_graph_area() {
 }
 
 void visible_pressed() {
-    SensitivityWindow& win = sensitivity_window();
-    if (win.model) editor::open_visible_elements(*win.model, &win.visible, redraw_graph_area);
+    editor::open_visible_elements(screens::context().model, &sensitivity_window().visible,
+                                  redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -423,12 +422,12 @@ void draw_graph(Widget* w) {
 
 void choose(int index) {
     SensitivityWindow& win = sensitivity_window();
-    if (!win.model || !ui::is_open(&win.window)) return;
+    if (!ui::is_open(&win.window)) return;
     if (index == win.index) {
         win.shown_index = win.index;
         return;
     }
-    const int code = compute(*win.model, win.cell, index, win.trial);
+    const int code = compute(screens::context().model, win.cell, index, win.trial);
     if (code > 0) {
         // Keep the previous choice: the diagram has already moved its highlight.
         const int moved = win.shown_index;
@@ -459,7 +458,6 @@ void open(model::Model& m, model::Cell cell) {
         return;
     }
     win.results = win.trial;
-    win.model = &m;
     win.cell = cell;
     win.index = win.shown_index = 0;
     win.chooser.model = &m;

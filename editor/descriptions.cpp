@@ -58,7 +58,6 @@ struct DescriptionsWindow {
     int typed_row;  // the row typed into last; -1 none
     bool shown;     // open, or open when the screen was rebuilt
 
-    model::Model* model;
     Window* title_dialog;
     void (*open_title)();
 
@@ -83,7 +82,6 @@ struct DescriptionsWindow {
         for (int i = 0; i < 12; ++i) members[i] = list[i];
         window = Window{{WidgetKind::Window, 10, 10, 550, 320}, members};
         rows.count = 0;
-        model = nullptr;
         title_dialog = nullptr;
         open_title = nullptr;
         typed_row = -1;
@@ -108,9 +106,9 @@ bool same_ignoring_trailing_blanks(const char* a, const char* b) {
 // A description typed here is work to be saved: quitting asks before it is lost.
 void note_change(int row) {
     DescriptionsWindow& w = win();
-    if (!w.model || row < 0 || row >= w.rows.count) return;
+    if (row < 0 || row >= w.rows.count) return;
     if (!same_ignoring_trailing_blanks(w.rows.row[row].element->description, w.before[row]))
-        w.model->unchanged = 0;
+        screens::context().model.unchanged = 0;
 }
 
 bool typing_key(int key) { return key == KeyBackspace || (key >= 32 && key <= 255); }
@@ -135,11 +133,8 @@ void title_pressed() {
     if (win().open_title) win().open_title();
 }
 
-void esc_pressed() {
+void store_descriptions() {
     DescriptionsWindow& w = win();
-    ui::close(&w.window);
-    if (w.title_dialog) w.title_dialog->y += TitleDialogLift;
-    w.title_dialog = nullptr;
     for (int i = 0; i < w.rows.count; ++i) {
         note_change(i);
         model::Element& e = *w.rows.row[i].element;
@@ -148,11 +143,23 @@ void esc_pressed() {
         model::will_update(e);  // part of the typing that left the blanks
         std::memcpy(e.description, w.text[i], model::DescriptionSize);
     }
+}
+
+void esc_pressed() {
+    DescriptionsWindow& w = win();
+    ui::close(&w.window);
+    if (w.title_dialog) w.title_dialog->y += TitleDialogLift;
+    w.title_dialog = nullptr;
+    store_descriptions();
     w.shown = false;
     screen_state::pop();
 }
 
 }  // namespace
+
+void keep_descriptions() {
+    if (ui::is_open(&win().window)) store_descriptions();
+}
 
 void reopen_descriptions(const screens::Context& c) {
     DescriptionsWindow& w = win();
@@ -205,7 +212,6 @@ void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_
     if (!screens::top_allows(screens::AllowDescriptions)) return;
     DescriptionsWindow& w = win();
     if (ui::is_open(&w.window)) return;
-    w.model = &m;
     w.open_title = open_title_dialog;
     w.title_dialog = title_dialog;
     if (title_dialog) title_dialog->y -= TitleDialogLift;

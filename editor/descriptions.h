@@ -46,6 +46,9 @@ const DescriptionRows& description_rows();
 // open, and the "Title   :" button calls `open_title_dialog`. Pushes ScreenState 340.
 // Typing a description marks the model as changed; "ESC" removes trailing blanks.
 void open_descriptions(model::Model& m, Window* title_dialog, void (*open_title_dialog)());
+// The descriptions as "ESC" stores them (trailing blanks dropped), the window left open:
+// the run ends.
+void keep_descriptions();
 Window* descriptions_window();
 // Typing `key` goes on with the description typed into last, as one step of the undo
 // history.

@@ -46,7 +46,6 @@ struct VisibleDialog {
     const char* name_values[MaxDescriptionRows];
     const char* mark_values[MaxDescriptionRows];
 
-    model::Model* model;
     Button* visible_button;
     void (*closed)();
     bool shown;  // open, or open when the screen was rebuilt
@@ -75,7 +74,6 @@ struct VisibleDialog {
         for (int i = 0; i < 12; ++i) members[i] = list[i];
         window = Window{{WidgetKind::Window, 100, 30, 350, 240}, members};
         rows.count = 0;
-        model = nullptr;
         visible_button = nullptr;
         closed = nullptr;
         shown = false;
@@ -117,18 +115,23 @@ void clear_all_pressed() {
                  messages::text(MsgClearQuestion), QuestionX, QuestionY, clear_every_mark);
 }
 
-void esc_pressed() {
+void store_marks() {
     VisibleDialog& d = dlg();
-    ui::close(&d.window);
     for (int i = 0; i < d.rows.count; ++i) {
         model::Element* e = d.rows.row[i].element;
         const std::int16_t hidden = d.mark_values[i] == Shown ? 0 : 1;
         // A changed selection is part of the model file: quitting asks before it is lost.
         if (e->hidden == hidden) continue;
-        if (d.model) d.model->unchanged = 0;
+        screens::context().model.unchanged = 0;
         model::will_change(*e);
         e->hidden = hidden;
     }
+}
+
+void esc_pressed() {
+    VisibleDialog& d = dlg();
+    ui::close(&d.window);
+    store_marks();
     if (d.visible_button) d.visible_button->id = visible_button_state();
     d.shown = false;
     screen_state::pop();
@@ -154,7 +157,6 @@ int visible_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
 void open_visible_elements(model::Model& m, Button* visible_button, void (*closed)()) {
     VisibleDialog& d = dlg();
     if (ui::is_open(&d.window)) return;
-    d.model = &m;
     d.visible_button = visible_button;
     d.closed = closed;
     d.choice_group.current = visible_choice();
@@ -189,6 +191,10 @@ bool reopen_visible_elements(model::Model& m) {
 }
 
 bool visible_dialog_open() { return ui::is_open(&dlg().window); }
+
+void keep_visible_marks() {
+    if (visible_dialog_open()) store_marks();
+}
 
 bool visible_held_marks(bool put_back) {
     VisibleDialog& d = dlg();

@@ -38,6 +38,8 @@ void open_visible_elements(model::Model& m, Button* visible_button, void (*close
 // window) and each row's show mark as it stands ("X" shown, " " hidden; marks become
 // hidden flags only on "ESC").
 bool visible_dialog_open();
+// The marks as hidden flags, as "ESC" stores them, the dialog left open (the run ends).
+void keep_visible_marks();
 // Whether the open dialog's marks differ from the elements' hidden flags; with `put_back`
 // the marks show the flags again.
 bool visible_held_marks(bool put_back);

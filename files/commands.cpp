@@ -22,18 +22,16 @@
 
 namespace files {
 
-FileCommands state = {"noname", "noname", "", {}, 0, nullptr};
+FileCommands state = {"noname", "noname", "", {}, 0};
 
-void FileCommands::reset() { *this = FileCommands{"noname", "noname", "", {}, 0, nullptr}; }
+void FileCommands::reset() { *this = FileCommands{"noname", "noname", "", {}, 0}; }
 
 namespace {
 
 Hooks the_hooks;
 
-model::Model& the_model() {
-    assert(state.model && "file commands used before a model was given");
-    return *state.model;
-}
+// What the dialogs' and questions' answers act on.
+model::Model& the_model() { return screens::context().model; }
 
 int read_stream(model::Model& m, void* stream) {
     return model_file::read_model(static_cast<dosfs::File*>(stream), m);
@@ -45,8 +43,8 @@ void rebuild(int code) {
 }
 
 // The notes after a successful load.
-void load_notes() {
-    const bool conversion = the_model().conversion_mode != model::NoConversion;
+void load_notes(const model::Model& m) {
+    const bool conversion = m.conversion_mode != model::NoConversion;
     const bool scale = !model::is_default_scale();
     if (conversion && scale) {
         ui::notice_box_2("%s\n%s", 50, 62, messages::text(detail::MsgConversionNote),
@@ -70,7 +68,7 @@ void name_model(const char* name) {
 }
 
 // file: the DOS name with its extension. The model name becomes the dialog name on success.
-int load_file(const char* file) {
+int load_file(model::Model& m, const char* file) {
     const int code = screen_state::top();
     dosfs::File* f = dosfs::open(file, "r");
     if (!f) {
@@ -92,7 +90,7 @@ int load_file(const char* file) {
     }
     name_model(state.dialog_name);
     rebuild(code);
-    load_notes();
+    load_notes(m);
     return 0;
 }
 
@@ -152,24 +150,21 @@ std::string window_title(const char* model_name) {
 
 // --- commands --------------------------------------------------------------------------------
 
-void load_command(model::Model& m) {
+void load_command() {
     if (ui::is_open(load_dialog()) || ui::is_open(save_dialog())) return;
     if (!screens::top_allows(screens::AllowLoad)) return;
     // A question waiting for its answer would be stranded by the rebuild after the load.
     if (main_box_open()) return;
-    state.model = &m;
     editor::save_cursor();
     detail::open_load_dialog();
 }
 
-void save_command(model::Model& m) {
+void save_command() {
     if (ui::is_open(save_dialog()) || !screens::top_allows(screens::AllowSave)) return;
-    state.model = &m;
     detail::open_save_dialog();
 }
 
-void new_command(model::Model& m) {
-    state.model = &m;
+void new_command() {
     ui::show_box(NewState, ui::question_box,
                  messages::text(detail::MsgDiscard), 55, 32, new_confirmed);
 }
@@ -181,11 +176,10 @@ void chdir_command() { detail::open_chdir_dialog(); }
 // --- operations ------------------------------------------------------------------------------
 
 int load_model(model::Model& m, const char* name) {
-    state.model = &m;
     if (name != state.dialog_name) std::snprintf(state.dialog_name, NameSize, "%s", name);
     char file[NameSize + 4];
     std::snprintf(file, sizeof file, "%s.MOD", state.dialog_name);
-    return load_file(file);
+    return load_file(m, file);
 }
 
 bool save_model(model::Model& m, const char* name) {
@@ -207,9 +201,8 @@ bool can_save(const char* name) {
 // --- start-up --------------------------------------------------------------------------------
 
 void startup_load(model::Model& m, const char* model_name, const char* file_name) {
-    state.model = &m;
     std::snprintf(state.dialog_name, NameSize, "%s", model_name);
-    load_file(file_name);
+    load_file(m, file_name);
 }
 
 void startup_notes(const model::Model& m) {

@@ -41,7 +41,6 @@ struct FileCommands {
     char directory[DirectoryChars + 1];
     char listed[MaxListed][ListedNameSize];
     int listed_count;
-    model::Model* model;              // what the commands and their dialogs act on
     void reset();
 };
 extern FileCommands state;
@@ -60,15 +59,16 @@ std::string window_title(const char* model_name);
 void set_hooks(const Hooks& hooks);
 
 // --- commands (menu items, hot keys, the window's close button) --------------------------
-void load_command(model::Model& m);    // "Load", F5
-void save_command(model::Model& m);    // "Save", F6
-void new_command(model::Model& m);     // "New"
+// They and their dialogs act on the model of screens::context().
+void load_command();                   // "Load", F5
+void save_command();                   // "Save", F6
+void new_command();                    // "New"
 void delete_command();                 // "Delete"
 void chdir_command();                  // "Chdir"
-void quit_command(model::Model& m);    // "QUIT alt-X", Alt+X
+void quit_command();                   // "QUIT alt-X", Alt+X
 // The window's close button: the quit question, unless a box is already being answered or
 // no window is open yet.
-void close_button(model::Model& m);
+void close_button();
 
 // --- operations ---------------------------------------------------------------------------
 // "*.MOD" of the current directory (case-insensitive, regular files), each name up to its

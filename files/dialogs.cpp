@@ -8,6 +8,7 @@
 #include "input/keys.h"
 #include "platform/dosfs.h"
 #include "ui/box.h"
+#include "ui/screens.h"
 #include "ui/field.h"
 #include "ui/list.h"
 #include "ui/screen_state.h"
@@ -173,7 +174,12 @@ void save_pressed() {
     // it is complete, so a failure leaves the old file and the dialog as they were.
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.dialog_name);
-    if (!save_model(*state.model, name)) {
+    // " .MOD" would be a file the list never shows.
+    if (name[std::strspn(name, " ")] == '\0') {
+        show_box(messages::MsgGiveName, 30, 31, SaveErrorState);
+        return;
+    }
+    if (!save_model(screens::context().model, name)) {
         saving_unsuccessful();
         return;
     }

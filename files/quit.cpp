@@ -7,6 +7,7 @@
 #include "files/dialogs.h"
 #include "model/model.h"
 #include "ui/box.h"
+#include "ui/screens.h"
 #include "ui/screen_state.h"
 #include "ui/window_stack.h"
 
@@ -15,7 +16,7 @@ namespace {
 
 // Frees every element and closes the main window, which ends the event loop.
 void quit_now() {
-    model::clear_model(*state.model);
+    model::clear_model(screens::context().model);
     assert(detail::hooks().close_main_window && "quit used before the file commands were wired");
     if (detail::hooks().close_main_window) detail::hooks().close_main_window();
 }
@@ -23,7 +24,7 @@ void quit_now() {
 void save_and_quit() {
     char name[NameSize];
     std::snprintf(name, sizeof name, "%s", state.model_name);
-    if (!save_model(*state.model, name)) {
+    if (!save_model(screens::context().model, name)) {
         detail::saving_unsuccessful();   // the program stays
         return;
     }
@@ -31,7 +32,7 @@ void save_and_quit() {
 }
 
 void quit_confirmed() {
-    if (state.model->unchanged) {
+    if (screens::context().model.unchanged) {
         quit_now();
         return;
     }
@@ -42,19 +43,18 @@ void quit_confirmed() {
 
 }  // namespace
 
-void quit_command(model::Model& m) {
+void quit_command() {
     if (editor::editing()) return;
-    state.model = &m;
     ui::show_box(QuitState, ui::question_box,
                  messages::text(detail::MsgReallyQuit), 380, 40, quit_confirmed);
 }
 
-void close_button(model::Model& m) {
+void close_button() {
     // Before the main window opens (the title screen) there is nothing to ask over.
     if (ui::window_count() == 0) return;
     // Asking now would replace the question on screen and strand its ScreenState entry.
     if (ui::is_open(ui::main_box())) return;
-    quit_command(m);
+    quit_command();
 }
 
 }  // namespace files

@@ -77,8 +77,11 @@ void idle_work() {
     state.idle_due = -1;
     if (state.idle_hook) state.idle_hook();
     if (macro::playing() && display::key_waiting()) {
-        // Keys typed during playback are read and dropped; Esc stops it.
-        if (read_console_key() == KeyEsc) macro::stop_playback();
+        // Keys typed during playback are read and dropped; Esc stops it, Ctrl+C ends
+        // the run.
+        const KeyCode typed = read_console_key();
+        if (typed == KeyEsc) macro::stop_playback();
+        if (typed == KeyCtrlC) note_signal(SIGINT);
     }
     // The close button cannot wait for a long macro to end: it stops the playback, and
     // the request is then taken as usual (the quit question).
@@ -89,7 +92,11 @@ void idle_work() {
 
 KeyCode get_key() {
     if (take_signal()) return KeyCtrlC;
-    if (macro::playing()) return macro::next_played_code();
+    if (macro::playing()) {
+        const KeyCode played = macro::next_played_code();
+        // A signal during the key's pause: the key is not to run any more.
+        return take_signal() ? KeyCtrlC : played;
+    }
 
     display::present();
     KeyCode code = 0;
@@ -113,6 +120,9 @@ KeyCode get_key() {
         }
     }
     if (!code) code = read_console_key();
+    // Ctrl+C typed in the window ends the run as SIGINT does: the work is kept.
+    if (code == KeyCtrlC) note_signal(SIGINT);
+    if (take_signal()) return KeyCtrlC;
     if (macro::recording()) macro::record(code);
     return code;
 }

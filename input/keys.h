@@ -60,7 +60,8 @@ void idle_due_at(long ms);
 // one the request arrives as Ctrl+C (3), which ends the event loop.
 void set_quit_hook(void (*fn)());
 
-// SIGTERM and SIGHUP (a logout, a shutdown, a closed terminal) cannot wait for a question
+// SIGTERM, SIGHUP and SIGINT (a logout, a shutdown, a closed terminal, Ctrl+C in the
+// terminal; Ctrl+C typed in the window is taken as SIGINT) cannot wait for a question
 // to be answered. The signal handler only notes the signal; get_key takes it up where the
 // program waits for input (and a macro pause ends early): it calls the hook once, which
 // normally ends the program, and returns Ctrl+C from then on, which ends the run.

@@ -48,7 +48,8 @@ int rebuilding_code();
 // edited.
 void open_title_dialog();
 Window* title_dialog();
-// Its screen opens again after the model was rebuilt (undo).
+// Its screen row: it opens again after the model was rebuilt (undo), and a signal keeps
+// the title being typed.
 void register_title_screen();
 
 // Back to the state before start-up (no window built, hooks cleared). For tests.

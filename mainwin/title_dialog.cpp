@@ -54,10 +54,14 @@ void close_dialog() {
 }
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
-void ok_action() {
+void store_title() {
     model::Model& m = shown_model();
     if (std::strcmp(m.title, dialog().edit) != 0) m.unchanged = 0;
     model::set_title(m, dialog().edit);
+}
+
+void ok_action() {
+    store_title();
     close_dialog();
 }
 
@@ -80,8 +84,13 @@ void init_title_dialog() { dialog().reset(); }
 Window* title_dialog() { return &dialog().window; }
 
 void register_title_screen() {
-    screens::define(TitleDialogState, {.reopen = [](const screens::Context&) { open_title_dialog(); },
-                                        .held_edits = held_title});
+    // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
+    screens::define(TitleDialogState,
+                    {.reopen = [](const screens::Context&) { open_title_dialog(); },
+                     .held_edits = held_title,
+                     .keep = [](const screens::Context&) {
+                         if (ui::is_open(&dialog().window)) store_title();
+                     }});
 }
 
 void open_title_dialog() {

@@ -489,6 +489,11 @@ void mark_saved(Model& m) {
     history.saved = history.cursor;
 }
 
+bool differs_from_saved(const Model& m) {
+    if (!recording(m)) return false;
+    return history.cursor != history.saved || user_change(m);
+}
+
 int can_undo(const Model& m) { return recording(m) && (history.cursor > 0 || user_change(m)) ? 1 : 0; }
 
 int can_redo(const Model& m) {

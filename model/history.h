@@ -34,6 +34,9 @@ void forget_history(Model& m);
 // Save: the model as it stands is the one in the file; undoing or redoing back to this
 // point makes it unchanged again, leaving it marks it changed.
 void mark_saved(Model& m);
+// What a user did since the last save (or load) is still there: steps taken since it, or
+// changes of the step in progress. False for a model without a history.
+bool differs_from_saved(const Model& m);
 
 int can_undo(const Model& m);  // 1 or 0
 int can_redo(const Model& m);

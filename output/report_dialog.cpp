@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <ctime>
 
 #include "editor/descriptions.h"
@@ -36,17 +37,11 @@ struct ReportState {
     char name[NameChars + 1];
     bool tabs;
     bool append;
-    model::Model* model;
-    const char* model_name;
-    model::Cell cursor;
     Writer writer;
     void reset() {
         std::snprintf(name, sizeof name, "%s", DefaultName);
         tabs = false;
         append = false;
-        model = nullptr;
-        model_name = "";
-        cursor = {0, 0};
         writer = nullptr;
     }
     ReportState() { reset(); }
@@ -97,8 +92,7 @@ void write_now() {
         return;
     }
     std::string text;
-    if (state.writer && state.model)
-        state.writer({*state.model, state.cursor, state.model_name}, text, state.tabs);
+    if (state.writer) state.writer(screens::context(), text, state.tabs);
     if (!finish_output(f, preamble, text)) {
         show_box(MsgSavingFailed);
         return;
@@ -106,9 +100,36 @@ void write_now() {
     ui::redraw_all();
 }
 
-void write_pressed() {
+void write_confirmed() {
     state.append = false;
     write_now();
+}
+
+// A model or kd.cnf ("KADRO " and the two version characters, then the line end or
+// " config file"), not a report, whose preamble has two blanks and a date there.
+bool holds_kadro_file(const char* name) {
+    if (dosfs::is_device(name)) return false;
+    dosfs::File* f = dosfs::open(name, "rb");
+    if (!f) return false;
+    char head[24] = {};
+    const std::size_t n = dosfs::read(head, sizeof head - 1, f);
+    dosfs::close(f);
+    const std::string text(head, n);
+    if (text.size() < 9 || text.compare(0, 6, "KADRO ") != 0) return false;
+    const std::string rest = text.substr(8);
+    return rest[0] == '\r' || rest[0] == '\n' || rest.compare(0, 12, " config file") == 0;
+}
+
+// "Write" replaces the file; a model or the settings file there is not replaced unasked.
+void write_pressed() {
+    const std::size_t n = std::strlen(state.name);
+    if (n > 0 && state.name[n - 1] == ':') state.name[n - 1] = 0;
+    if (!holds_kadro_file(state.name)) {
+        write_confirmed();
+        return;
+    }
+    ui::show_box(screens::Box, ui::question_box, messages::text(messages::MsgReplaceKadroFile), 30,
+                 31, write_confirmed, state.name);
 }
 
 void add_pressed() {
@@ -200,7 +221,7 @@ bool finish_output(dosfs::File* f, bool preamble, const std::string& text) {
     return dosfs::close(f);
 }
 
-void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs) {
+void report_command(bool tabs) {
     ReportDialog& d = dialog();
     state.tabs = tabs;
     d.parts.title.text = messages::slot(tabs ? MsgTitleTabs : MsgTitle);
@@ -210,9 +231,6 @@ void report_command(model::Model& m, const char* model_name, model::Cell cursor,
         return;
     }
     state.append = false;
-    state.model = &m;
-    state.model_name = model_name;
-    state.cursor = cursor;
     state.writer = row.behaviour.report;
     ui::show(&d.window);
     screen_state::push(screens::ReportDialog);
@@ -223,7 +241,9 @@ void register_screens() {
                      screens::AnalysisMenu})
         screens::define(code, {.report = menu_report, .print_area = print::menu_area});
     screens::define(screens::Descriptions,
-                    {.reopen = editor::reopen_descriptions, .report = descriptions_report});
+                    {.reopen = editor::reopen_descriptions,
+                     .report = descriptions_report,
+                     .keep = [](const screens::Context&) { editor::keep_descriptions(); }});
 }
 
 const char* output_name() { return state.name; }

@@ -18,9 +18,9 @@ namespace report {
 
 // F10 (tabs false) and Alt+F10 (tabs true): open the dialog for the screen on top and push
 // its ScreenState code; "No text report available here" where that screen has no report;
-// nothing where the screen takes no report quietly. `model_name` is what the report prints
-// (the text is read when the report is written).
-void report_command(model::Model& m, const char* model_name, model::Cell cursor, bool tabs);
+// nothing where the screen takes no report quietly. The writer is given screens::context()
+// when the report is written: the model, the cursor and the name the report prints.
+void report_command(bool tabs);
 
 // The rows of the four menu screens (F10: the model report, F9: the hierarchy view) and
 // of the element descriptions window. Called once by the composition root.

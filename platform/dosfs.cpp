@@ -3,15 +3,20 @@
 #include "platform/dosfs.h"
 #include "platform/dosfs_internal.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
+#include <csignal>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <filesystem>
 #include <vector>
 
@@ -65,6 +70,28 @@ mode_t new_file_mode(const std::string& target) {
     return 0666 & ~mask;
 }
 
+// Every temporary of the program is named ".STEM.~kd<pid>." and a unique ending, so that
+// one left by a process that was killed can be told from anything else.
+constexpr const char* TemporaryMark = ".~kd";
+
+std::string temporary_prefix(const std::string& stem) {
+    return "." + stem + TemporaryMark + std::to_string(long(getpid())) + ".";
+}
+
+// The process a temporary's name says made it; 0 for a name of any other form.
+long temporary_owner(const char* name) {
+    if (name[0] != '.') return 0;
+    const char* mark = std::strstr(name + 1, TemporaryMark);
+    if (!mark || mark == name + 1) return 0;
+    const char* digits = mark + std::strlen(TemporaryMark);
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end == digits || *end != '.' || end[1] == '\0' || pid <= 0 || digits[0] == '0') return 0;
+    for (const char* p = end + 1; *p; ++p)
+        if (!std::isalnum(static_cast<unsigned char>(*p))) return 0;
+    return pid;
+}
+
 // A stream over the new file `fd`, which gets the mode bits `mode`; nullptr (fd closed)
 // when no stream can be made.
 File* open_new_fd(Kind kind, bool text, int fd, mode_t mode) {
@@ -80,7 +107,7 @@ File* open_new_fd(Kind kind, bool text, int fd, mode_t mode) {
 }
 
 File* open_temporary(Kind kind, bool text, const std::string& directory, const std::string& stem, mode_t mode) {
-    std::string pattern = join(directory, "." + stem + ".XXXXXX");
+    std::string pattern = join(directory, temporary_prefix(stem) + "XXXXXX");
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     int fd = mkstemp(buffer.data());
@@ -132,10 +159,10 @@ bool link_unnamed(int fd, const std::string& path) {
 // rename that replaces the target in one step; "" when that fails.
 std::string link_beside(int fd, const std::string& target) {
     static unsigned counter = 0;
-    std::string base = join(parent(target), "." + target.substr(target.find_last_of('/') + 1) + ".");
+    std::string base = join(parent(target), temporary_prefix(target.substr(target.find_last_of('/') + 1)));
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "%lx%x", long(getpid()), ++counter);
+        std::snprintf(suffix, sizeof suffix, "%x", ++counter);
         std::string name = base + suffix;
         if (link_unnamed(fd, name)) return name;
         if (errno != EEXIST) break;
@@ -226,6 +253,13 @@ namespace {
 
 File* open_writer(const std::string& host, bool text, bool append, bool exclusive) {
     std::string target;
+    struct stat entry;
+    if (exclusive && lstat(host.c_str(), &entry) == 0) {
+        // Any entry of that name, a link that may not be followed included, is taken:
+        // a new file goes under another name.
+        state.error = Error::Exists;
+        return nullptr;
+    }
     if (!write_target(host, target)) return nullptr;
     struct stat st;
     if (stat(target.c_str(), &st) == 0) {
@@ -425,5 +459,23 @@ void reset() {
     state.error = Error::None;
     start();
 }
+
+int remove_stale_temporaries() {
+    DIR* dir = opendir(".");
+    if (!dir) return 0;
+    int removed = 0;
+    while (const dirent* d = readdir(dir)) {
+        const long pid = temporary_owner(d->d_name);
+        if (pid == 0 || pid == long(getpid())) continue;
+        if (kill(pid_t(pid), 0) == 0 || errno != ESRCH) continue;  // its process lives
+        struct stat st;
+        if (lstat(d->d_name, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+        if (unlink(d->d_name) == 0) ++removed;
+    }
+    closedir(dir);
+    return removed;
+}
+
+bool is_temporary_name(const char* name) { return temporary_owner(name) != 0; }
 
 }  // namespace dosfs

@@ -97,6 +97,13 @@ bool can_write(const char* dos_name);  // a write to this name could be created 
 bool can_read(const char* dos_name);
 bool remove_file(const char* dos_name);
 
+// Temporaries (a file being written, before it replaces its target) are named
+// ".NAME.~kd<pid>.<unique>" beside the target. At start-up those in the current directory
+// whose process no longer exists are removed: regular files of ours only, nothing of any
+// other name. Returns how many went.
+int remove_stale_temporaries();
+bool is_temporary_name(const char* name);  // the form above
+
 // Case-insensitive wildcard search: "*" any run, "?" one character; "*.*" also matches
 // names without a dot. The pattern may start with a directory ("..\MODELS\*.MOD").
 // Only regular files whose names fit the DOS 8.3 form in code page 437 are found (others

@@ -238,6 +238,17 @@ int scan_float(const char* p, const char* end, float& value) {
     return static_cast<int>(q - p);
 }
 
+bool read_number_text(const char* text, float& value) {
+    std::string packed;
+    for (const char* p = text; *p; ++p)
+        if (*p != ' ') packed += *p;
+    const char* end = packed.data() + packed.size();
+    float v = 0;
+    if (packed.empty() || scan_float(packed.data(), end, v) != int(packed.size())) return false;
+    value = v;
+    return true;
+}
+
 long header_end(const char* data, std::size_t size) {
     Cursor c{data, data + size};
     if (!c.word("KADRO")) return -1;
@@ -274,14 +285,25 @@ bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_v
     if (c.integer(v)) {
         if (v >= 0 && v < PrinterTypeCount) cfg.printer_type = v;
         if (c.literal(',') && c.literal('\'')) {
-            c.skip_space();
+            // The writer's form, '%s': everything up to the last quote of the line, blanks
+            // included ("a b"). Without a closing quote, the text up to the next blank.
+            const char* line_end = c.p;
+            while (line_end < c.end && *line_end != '\n' && *line_end != '\r') ++line_end;
+            const char* close = line_end;
+            while (close > c.p && close[-1] != '\'') --close;
             char out[OutputSize];
             int n = 0;
-            while (n < OutputChars && !c.at_end() && !is_space(c.peek())) out[n++] = *c.p++;
-            if (n > 0) {
-                if (out[n - 1] == '\'') --n;
+            if (close > c.p) {
+                for (const char* q = c.p; q < close - 1 && n < OutputChars; ++q) out[n++] = *q;
                 out[n] = '\0';
                 std::memcpy(cfg.printer_output, out, n + 1);
+            } else {
+                c.skip_space();
+                while (n < OutputChars && !c.at_end() && !is_space(c.peek())) out[n++] = *c.p++;
+                if (n > 0) {
+                    out[n] = '\0';
+                    std::memcpy(cfg.printer_output, out, n + 1);
+                }
             }
         }
     }

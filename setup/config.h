@@ -77,6 +77,10 @@ std::string format_config(const Config& c, const float scale_value[ScaleCount]);
 // no leading blanks; the characters used, 0 when there is none. Values beyond the float
 // range are held at the largest float of that sign.
 int scan_float(const char* p, const char* end, float& value);
+// A typed number: blanks anywhere are dropped ("1 000" is 1000) and what is left must be
+// one decimal number as scan_float reads it, nothing before or after it. False for an
+// empty text, "12kg", "1-2", "0x10", "nan", "inf", "1,5"; `value` is then left alone.
+bool read_number_text(const char* text, float& value);
 // A decimal integer at p (sign and digits), no leading blanks; the characters used, 0 when
 // there is none. Saturates instead of overflowing.
 int scan_int(const char* p, const char* end, int& value);

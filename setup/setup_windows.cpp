@@ -175,6 +175,10 @@ struct TextsWindow {
     bool shortened[Codes];
     char shortened_text[Codes][ScaleChars + 1];
     float shortened_value[Codes];
+    // The scale and the current language's texts as the window opened: a difference at its
+    // close is unsaved work (the model file carries both).
+    float scale_before[Codes];
+    char texts_before[Codes][messages::ComparisonTextSize];
     Button original, default_scale, ninths_scale, balanced_scale;
     Widget* members[12];
     Window window;
@@ -245,7 +249,6 @@ struct SetupWindows {
     PrinterWindow printer;
     TextsWindow texts;
     ConversionWindow conversion;
-    model::Model* model = nullptr;   // given by open_settings
 
     void reset() {
         settings.reset();
@@ -253,7 +256,6 @@ struct SetupWindows {
         printer.reset();
         texts.reset();
         conversion.reset();
-        model = nullptr;
     }
 };
 
@@ -265,7 +267,7 @@ void open_window(Window* w, int code) {
 }
 
 void mark_stale() {
-    if (windows().model) model::mark_pairwise_stale(*windows().model);
+    model::mark_pairwise_stale(screens::context().model);
 }
 
 // --- commands ---------------------------------------------------------------------------------
@@ -321,32 +323,38 @@ void close_printer() {
     close_top();
 }
 
-void write_scale_texts() {
+void write_scale_text(int r) {
     TextsWindow& t = windows().texts;
-    for (int r = 0; r < Codes; ++r) {
-        // A value from kd.cnf or a model may need more than the cell holds: fewer digits
-        // then, never a cut text ("1.23457e+06" cut is 1.23457, which ESC would take over).
-        const double v = model::comparison_scale.scale_value[r];
-        t.scale_text[r][0] = '\0';
-        t.shortened[r] = false;
-        for (int digits = 6; digits >= 1; --digits) {
-            char text[32];
-            if (std::snprintf(text, sizeof text, "%.*g", digits, v) > ScaleChars) continue;
-            std::memcpy(t.scale_text[r], text, std::strlen(text) + 1);  // fits: checked above
-            if (digits < 6) {
-                t.shortened[r] = true;
-                std::memcpy(t.shortened_text[r], text, std::strlen(text) + 1);
-                t.shortened_value[r] = model::comparison_scale.scale_value[r];
-            }
-            break;
+    // A value from kd.cnf or a model may need more than the cell holds: fewer digits
+    // then, never a cut text ("1.23457e+06" cut is 1.23457, which ESC would take over).
+    const double v = model::comparison_scale.scale_value[r];
+    t.scale_text[r][0] = '\0';
+    t.shortened[r] = false;
+    for (int digits = 6; digits >= 1; --digits) {
+        char text[32];
+        if (std::snprintf(text, sizeof text, "%.*g", digits, v) > ScaleChars) continue;
+        std::memcpy(t.scale_text[r], text, std::strlen(text) + 1);  // fits: checked above
+        if (digits < 6) {
+            t.shortened[r] = true;
+            std::memcpy(t.shortened_text[r], text, std::strlen(text) + 1);
+            t.shortened_value[r] = model::comparison_scale.scale_value[r];
         }
+        break;
     }
+}
+
+void write_scale_texts() {
+    for (int r = 0; r < Codes; ++r) write_scale_text(r);
 }
 
 void open_texts() {
     TextsWindow& t = windows().texts;
     const int language = messages::current_language();
-    for (int r = 0; r < Codes; ++r) t.text_values[r] = messages::comparison_text(language, r);
+    for (int r = 0; r < Codes; ++r) {
+        t.text_values[r] = messages::comparison_text(language, r);
+        std::memcpy(t.texts_before[r], t.text_values[r], messages::ComparisonTextSize);
+        t.scale_before[r] = model::comparison_scale.scale_value[r];
+    }
     write_scale_texts();
     Grid& g = t.grid;
     ui::grid_define_column(&g, 0, ui::GridText, config::TextChars, t.text_values, nullptr);
@@ -369,43 +377,80 @@ void preset(int which) {
 }
 
 bool take_typed_scale(const float typed[Codes]);
-float text_value(const char* text);
+
+// The cells as numbers; a refused cell gives the value it had (and, with `restore`, shows
+// it again). Returns the first refused row, -1 when none.
+int typed_scale(float typed[Codes], bool restore) {
+    TextsWindow& t = windows().texts;
+    int refused = -1;
+    for (int r = 0; r < Codes; ++r) {
+        if (t.shortened[r] && std::strcmp(t.scale_text[r], t.shortened_text[r]) == 0) {
+            typed[r] = t.shortened_value[r];
+        } else if (!read_scale_text(t.scale_text[r], typed[r])) {
+            typed[r] = model::comparison_scale.scale_value[r];
+            if (refused < 0) refused = r;
+            if (restore) write_scale_text(r);
+        }
+    }
+    return refused;
+}
+
+// The typed scale in force; the model is changed when its scale or texts are.
+void take_scale(const float typed[Codes]) {
+    const TextsWindow& t = windows().texts;
+    if (take_typed_scale(typed)) mark_stale();
+    bool changed = std::memcmp(t.scale_before, model::comparison_scale.scale_value,
+                               sizeof t.scale_before) != 0;
+    for (int r = 0; r < Codes && !changed; ++r)
+        changed = t.text_values[r] && std::strcmp(t.texts_before[r], t.text_values[r]) != 0;
+    if (changed) screens::context().model.unchanged = 0;
+}
 
 void close_texts() {
-    close_top();
-    const TextsWindow& t = windows().texts;
     float typed[Codes];
-    for (int r = 0; r < Codes; ++r)
-        typed[r] = t.shortened[r] && std::strcmp(t.scale_text[r], t.shortened_text[r]) == 0
-                       ? t.shortened_value[r]
-                       : text_value(t.scale_text[r]);
-    if (take_typed_scale(typed)) mark_stale();
+    const int refused = typed_scale(typed, true);
+    if (refused >= 0) {
+        // Nothing is taken over: the window stays open with the old value in the cell.
+        ui::draw(&windows().texts.grid);
+        char code[12];
+        std::snprintf(code, sizeof code, "%d", Codes - refused);
+        ui::show_box(screens::Box, ui::message_box, messages::text(messages::MsgScaleNotNumber),
+                     SaveFailedX, SaveFailedY, code);
+        return;
+    }
+    close_top();
+    take_scale(typed);
 }
 
 void open_conversion() {
     ConversionWindow& c = windows().conversion;
-    model::Model* m = windows().model;
-    c.group.current = m ? m->conversion_mode : model::NoConversion;
+    c.group.current = screens::context().model.conversion_mode;
     open_window(&c.window, screens::ColourSetting);
 }
 
 // Only a real change of the mode is unsaved work.
-void close_conversion() {
+void take_conversion() {
     const int chosen = windows().conversion.group.current;
-    close_top();
-    model::Model* m = windows().model;
-    if (!m || chosen == m->conversion_mode) return;
-    model::set_conversion_mode(*m, chosen);
-    m->unchanged = 0;
+    model::Model& m = screens::context().model;
+    if (chosen == m.conversion_mode) return;
+    model::set_conversion_mode(m, chosen);
+    m.unchanged = 0;
 }
 
-// A number as the typed text starts with (blanks first skipped); 0 when it has none.
-float text_value(const char* text) {
-    const char* p = text;
-    while (*p == ' ') ++p;
-    float v = 0.0f;
-    if (config::scan_float(p, p + std::strlen(p), v) == 0) return 0.0f;
-    return v;
+void close_conversion() {
+    close_top();
+    take_conversion();
+}
+
+// The run ends: the open windows' choices and cells go in as their ESC would take them.
+void keep(const screens::Context&) {
+    SetupWindows& w = windows();
+    if (ui::is_open(&w.conversion.window)) take_conversion();
+    if (ui::is_open(&w.texts.window)) {
+        float typed[Codes];
+        typed_scale(typed, false);
+        take_scale(typed);
+    }
 }
 
 // The typed values over the scale; true when it changed. The order rule may change a
@@ -420,39 +465,46 @@ bool take_typed_scale(const float typed[Codes]) {
 
 }  // namespace
 
-void open_settings(model::Model& m) {
+bool read_scale_text(const char* text, float& value) {
+    float v;
+    if (!config::read_number_text(text, v) || v == 0.0f) return false;
+    value = v;
+    return true;
+}
+
+void open_settings() {
     if (!screens::top_allows(screens::AllowSetup)) return;
     SetupWindows& w = windows();
     if (ui::is_open(&w.settings.window)) return;
-    w.model = &m;
     open_window(&w.settings.window, screens::Settings);
 }
 
 // After an undo rebuilt the screen: the settings window, and the conversion modes over it
 // with the mode the model now has. (A load cannot come while they are open.)
-void reopen_settings(const screens::Context& c) {
-    SetupWindows& w = windows();
-    w.model = &c.model;
-    open_window(&w.settings.window, screens::Settings);
+void reopen_settings(const screens::Context&) {
+    open_window(&windows().settings.window, screens::Settings);
 }
 void reopen_conversion(const screens::Context&) { open_conversion(); }
 
 // A mode chosen is the model's only on ESC.
 bool held_conversion(bool put_back) {
     ConversionWindow& c = windows().conversion;
-    const model::Model* m = windows().model;
-    if (!ui::is_open(&c.window) || !m || c.group.current == m->conversion_mode) return false;
-    if (put_back) ui::select(&c.group, m->conversion_mode, MouseLeftDown);
+    if (!ui::is_open(&c.window)) return false;
+    const int mode = screens::context().model.conversion_mode;
+    if (c.group.current == mode) return false;
+    if (put_back) ui::select(&c.group, mode, MouseLeftDown);
     return true;
 }
 
 void register_screens() {
     // No report, the print reads the window: the rows' defaults. Defining them states that
-    // this module owns them.
-    for (int code : {screens::PrinterSetting, screens::ComparisonTexts})
-        screens::define(code, screens::Behaviour{});
+    // this module owns them. The windows holding edits keep them when the run ends.
+    screens::define(screens::PrinterSetting, screens::Behaviour{});
+    screens::define(screens::ComparisonTexts, {.keep = keep});
     screens::define(screens::Settings, {.reopen = reopen_settings});
-    screens::define(screens::ColourSetting, {.reopen = reopen_conversion, .held_edits = held_conversion});
+    // And the conversion modes.
+    screens::define(screens::ColourSetting,
+                    {.reopen = reopen_conversion, .held_edits = held_conversion, .keep = keep});
 }
 
 void install() {

@@ -10,8 +10,13 @@
 namespace setup {
 
 // "sEtup": opens SETTINGS where the screen on top allows it; elsewhere nothing happens.
-// The model is the one whose conversion mode and pairwise weights the windows change.
-void open_settings(model::Model& m);
+// The windows change the conversion mode and the pairwise weights of the context's model
+// (screens::context()).
+void open_settings();
+
+// A scale cell's text: false (the cell keeps its value) unless it is one number other
+// than 0, blanks dropped; the sign goes when the scale is put in order.
+bool read_scale_text(const char* text, float& value);
 
 // Defines the setup screens and follows scheme changes in the colour selector.
 void register_screens();

@@ -73,6 +73,7 @@ struct Table {
     Table() { reset(); }
 };
 Table table;
+ContextSource context_source = nullptr;
 
 constexpr Row NoRow = {-2, -1, 0, {}};
 
@@ -110,11 +111,28 @@ void define(int code, const Behaviour& behaviour) {
     defined = true;
 }
 
+void set_context_source(ContextSource source) { context_source = source; }
+
+Context context() {
+    assert(context_source && "the context asked for before the composition root gave it");
+    if (context_source) return context_source();
+    // A release build acts on an empty model rather than on nothing.
+    static model::Model none = [] {
+        model::Model fresh;
+        model::init_model(fresh);
+        return fresh;
+    }();
+    return Context{none, {0, 0}, ""};
+}
+
 int fallback_after_failed_load(int code) {
     const Row& r = row(code);
     return r.menu >= 0 ? r.menu : code;
 }
 
-void reset() { table.reset(); }
+void reset() {
+    table.reset();
+    context_source = nullptr;
+}
 
 }  // namespace screens

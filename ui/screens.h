@@ -80,6 +80,9 @@ struct Behaviour {
     // a choice): whether there are any; with `put_back`, they give way to what the model
     // has, drawn at once. Ctrl+Z takes such typing back before any step of the history.
     bool (*held_edits)(bool put_back) = nullptr;
+    // The run ends without asking (a signal): store what the open window holds, as
+    // closing it would, into the model without closing it, asking or drawing a box.
+    void (*keep)(const Context& c) = nullptr;
 };
 
 struct Row {
@@ -100,11 +103,19 @@ bool top_allows(Allow command);
 // has a row and that no other call defined it before (the second is ignored in release).
 void define(int code, const Behaviour& behaviour);
 
+// The context for code that is handed none: the actions of buttons, notify hooks and hot
+// keys of an open window read the model, the cursor and the model's name here instead of
+// keeping a pointer of their own. The composition root says where it comes from; asking
+// before it has asserts.
+using ContextSource = Context (*)();
+void set_context_source(ContextSource source);
+Context context();
+
 // The code a screen is rebuilt on after a failed load emptied the model: a screen that
 // would be reopened falls back to its menu, any other code stays.
 int fallback_after_failed_load(int code);
 
-// All rows back to their built-in data, no behaviour. For tests.
+// All rows back to their built-in data, no behaviour, no context source. For tests.
 void reset();
 
 }  // namespace screens

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "base/colours.h"
@@ -153,9 +154,7 @@ void paint_cell(const WeightBars* b, int i) {
     mouse::show();
 }
 
-void take_edit(WeightBars* b) {
-    b->values[b->current] = state.edit[0] ? float(std::strtod(state.edit, nullptr)) : 0.0f;
-}
+void take_edit(WeightBars* b) { b->values[b->current] = bars_edit_value(state.edit); }
 
 int handle_bars(WeightBars* b, int key) {
     const int n = bar_count(b);
@@ -231,21 +230,9 @@ int handle_numbers(WeightBars* b, int key) {
         paint_cell(b, b->current);
         return -1;
     }
-    const int length = int(std::strlen(state.edit));
-    if (key == KeyBackspace) {
-        if (length >= 1 && length <= 9) state.edit[length - 1] = 0;
+    if (bars_edit_key(state.edit, key, state.narrow) || key == KeyBackspace) {
         take_edit(b);
         paint_cell(b, b->current);
-    } else if ((key >= '0' && key <= '9') || key == '.') {
-        // A narrow cell shows "0.xyz" as ".xyz", so it has room for one more character.
-        const bool room = length < cell_chars() ||
-                          (state.narrow && length == 4 && std::strncmp(state.edit, "0.", 2) == 0);
-        if (room) {
-            state.edit[length] = char(key);
-            state.edit[length + 1] = 0;
-            take_edit(b);
-            paint_cell(b, b->current);
-        }
     }
     return -1;
 }
@@ -265,6 +252,32 @@ int link_total(const model::Element& e) {
 }
 
 }  // namespace
+
+bool bars_edit_key(char* edit, int key, bool narrow) {
+    const int length = int(strnlen(edit, BarsEditSize - 1));
+    edit[length] = 0;
+    if (key == KeyBackspace) {
+        if (length == 0) return false;
+        edit[length - 1] = 0;
+        return true;
+    }
+    if (!((key >= '0' && key <= '9') || key == '.')) return false;
+    // A second point would make a number that reads as its first part ("1.2.3" as 1.2).
+    if (key == '.' && std::strchr(edit, '.')) return false;
+    // A narrow cell shows "0.xyz" as ".xyz", so it has room for one more character.
+    const int chars = CellChars - (narrow ? 1 : 0);
+    const bool room = length < chars || (narrow && length == 4 && std::strncmp(edit, "0.", 2) == 0);
+    if (!room || length >= BarsEditSize - 1) return false;
+    edit[length] = char(key);
+    edit[length + 1] = 0;
+    return true;
+}
+
+float bars_edit_value(const char* edit) {
+    if (!edit[0]) return 0.0f;
+    const double v = std::strtod(edit, nullptr);
+    return std::isfinite(v) && v >= 0 ? float(v) : 0.0f;
+}
 
 WeightBars* bars_drawn_last() { return state.last; }
 const char* bars_edit_buffer() { return state.edit; }

@@ -44,6 +44,13 @@ void bars_store(model::Element* e, const WeightBars* bars, int weight_set);
 // The "G" button: flip the numeric mode of the bars drawn last, normalise and draw them.
 void bars_toggle_numeric();
 
+// The number being typed into a cell of the numeric mode: Backspace drops the last
+// character; a digit, or a point when there is none yet, is added while the cell has room
+// (5 characters, 4 in a narrow cell but for "0.xyz"). True when the buffer changed.
+bool bars_edit_key(char* edit, int key, bool narrow);
+// What the buffer reads as (0 when empty).
+float bars_edit_value(const char* edit);
+
 // Shared state of the kind, for callers and tests.
 WeightBars* bars_drawn_last();
 const char* bars_edit_buffer();

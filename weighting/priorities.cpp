@@ -164,10 +164,9 @@ void redraw() {
     if (is_open()) show_window();
 }
 
-void close() {
-    if (!is_open()) return;
+// What closing stores: the mode's own edits, then both editors' weights.
+static void store_edits() {
     Shared& s = frame().shared;
-    ui::caret(false);
     if (ModeOps& o = frame().ops[s.mode]; o.leave) o.leave(s);
     {
         // Stored as the step that changed them, if any: closing alone makes none.
@@ -176,6 +175,12 @@ void close() {
         s.model->unchanged = 0;
         ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
     }
+}
+
+void close() {
+    if (!is_open()) return;
+    ui::caret(false);
+    store_edits();
     frame().open = false;
     ui::close(&frame().window);
     screen_state::pop();
@@ -202,13 +207,19 @@ static void write_report(const screens::Context& c, std::string& out, bool tabs)
     report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
+static void keep(const screens::Context&) {
+    if (is_open()) store_edits();
+}
+
 // Bars and judgements are in the element at each key; only a Valuefn field holds typing.
 static bool held_edits(bool put_back) {
     return is_open() && shared().mode == ValuefnMode && valuefn_held_typing(put_back);
 }
 
 void register_screens() {
-    screens::define(screens::Priorities, {.reopen = reopen, .report = write_report, .held_edits = held_edits});
+    // The window stays under its boxes on the stack: its row keeps the window's edits.
+    screens::define(screens::Priorities,
+                    {.reopen = reopen, .report = write_report, .held_edits = held_edits, .keep = keep});
     // The boxes over the window have no report.
     screens::define(screens::AllComparisonsDone, {.reopen = reopen});
     screens::define(screens::ClearMatrixQuestion, {.reopen = reopen});

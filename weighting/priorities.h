@@ -61,6 +61,9 @@ void define_mode(int mode, const ModeOps& ops);
 // that mode's state.
 ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
+// A number typed into a Valuefn field: false when the text is not one number (the field
+// then keeps its value); held to -1e30 .. 1e30.
+bool read_field_number(const char* text, float& value);
 // The box layer's redraw of the value graph under the range warning. Called once by the
 // composition root.
 void install_valuefn();

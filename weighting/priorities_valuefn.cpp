@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "charts/value_graph.h"
 #include "input/keys.h"
@@ -12,6 +13,7 @@
 #include "model/history.h"
 #include "model/model.h"
 #include "output/report.h"
+#include "setup/config.h"
 #include "ui/box.h"
 #include "ui/caret.h"
 #include "ui/field.h"
@@ -35,7 +37,7 @@ enum FieldId : int { Quarter = 0, Half = 1, ThreeQuarters = 2, ValueMax = 3, Att
 constexpr int FieldChars = 10, UnitChars = 8;
 constexpr float NumberLimit = 1e30f;
 
-enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning };
+enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning, NotANumber };
 
 void shape_increasing();
 void shape_decreasing();
@@ -250,21 +252,6 @@ void redraw_curve() {
     charts::redraw_curve(&valuefn_mode().graph);
 }
 
-// Blanks removed, read as a decimal number; unreadable text reads as 0.
-float read_number(const char* text) {
-    char compact[FieldChars + 1];
-    int n = 0;
-    for (const char* p = text; *p && n < FieldChars; ++p)
-        if (*p != ' ') compact[n++] = *p;
-    compact[n] = '\0';
-    // Decimal only: strtod would also read hexadecimal, "inf" and "nan".
-    compact[std::strspn(compact, "0123456789+-.eE")] = '\0';
-    const double v = std::strtod(compact, nullptr);
-    if (std::isnan(v)) return 0.0f;
-    if (v > NumberLimit) return NumberLimit;
-    if (v < -NumberLimit) return -NumberLimit;
-    return float(v);
-}
 
 // --- range warnings ----------------------------------------------------------------------
 
@@ -322,12 +309,19 @@ Warning commit(int field) {
         copy_text(e.unit, sizeof e.unit, text);
         return NoWarning;
     }
-    const float x = read_number(text);
+    float x = 0;
+    const bool number = read_field_number(text, x);
     if (field <= ThreeQuarters) {
         if (field != Half && e.vf_points != model::ThreePoints) {
             set_text(field, "");
             draw_fields(field, field);
             return NoWarning;
+        }
+        if (!number) {
+            // Refused: the point stays, and the field shows it again.
+            write_point_fields();
+            draw_fields(Quarter, ThreeQuarters);
+            return NotANumber;
         }
         const int index = field == Quarter ? model::VfP1 : field == Half ? model::VfP2 : model::VfP3;
         p[index] = model::units_to_point(e, x);
@@ -339,6 +333,11 @@ Warning commit(int field) {
     }
     const int index = field == ValueMax ? model::VfHigh : field == AttributeMin ? model::VfMin
                                                                                  : model::VfMax;
+    if (!number) {
+        write_number(field, p[index]);
+        draw_fields(field, field);
+        return NotANumber;
+    }
     const bool accepted = x != p[index] && (field == ValueMax       ? x > p[model::VfLow]
                                             : field == AttributeMin ? x < p[model::VfMax]
                                                                     : x > p[model::VfMin]);
@@ -358,6 +357,18 @@ Warning commit(int field) {
 
 bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
 
+// What the refusal box calls a field: "Salary Min", "Value Max", "Salary 1/2".
+void show_refusal(int field) {
+    const int fixed[] = {FixedQuarter, FixedHalf, FixedThreeQuarters, FixedMax, FixedMin, FixedMax};
+    std::string name = field == ValueMax ? messages::text(MsgValue) : block()->name;
+    while (!name.empty() && name.back() == ' ') name.pop_back();
+    std::string label = messages::fixed_text(fixed[field]);
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    name += " " + label;
+    ui::show_box(screens::Box, ui::message_box, messages::text(messages::MsgMustBeNumber), 100,
+                 152, name.c_str());
+}
+
 void field_notify(Group* g, int id, int key) {
     ValuefnState& state = valuefn_mode();
     if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
@@ -371,7 +382,10 @@ void field_notify(Group* g, int id, int key) {
     state.typed = false;
     const Warning w = commit(id);
     if (w == NoWarning) return;
-    show_warning(w);
+    if (w == NotANumber)
+        show_refusal(id);
+    else
+        show_warning(w);
     // Leaving the field by Tab, an arrow or a click: the focus stays in it.
     if (key != KeyEnter) g->current = ui::SelectionVeto;
 }
@@ -578,6 +592,13 @@ void leave(Shared& s) {
 }
 
 }  // namespace
+
+bool read_field_number(const char* text, float& value) {
+    float v;
+    if (!config::read_number_text(text, v)) return false;
+    value = v > NumberLimit ? NumberLimit : v < -NumberLimit ? -NumberLimit : v;
+    return true;
+}
 
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     ValuefnState& state = valuefn_mode();

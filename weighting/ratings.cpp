@@ -12,6 +12,7 @@
 #include "editor/visible.h"
 #include "model/history.h"
 #include "output/report.h"
+#include "setup/config.h"
 #include "ui/box.h"
 #include "ui/grid.h"
 #include "ui/screen_state.h"
@@ -63,6 +64,9 @@ struct RatingsWindow {
     Window window;
 
     char name[MaxRows][model::NameSize];
+    // The names as the table was filled: a rating under any other name is not shown, and
+    // the check leaves it alone; a name that differs from it is typing not yet stored.
+    char filled_name[MaxRows][model::NameSize];
     char rating[MaxRows][TextSize];
     char minimum[MaxRows][TextSize];
     char maximum[MaxRows][TextSize];
@@ -73,7 +77,6 @@ struct RatingsWindow {
     // A rating as the table was filled with it: an untouched text gives the rating back
     // exactly, where reading "%g" would round it to six digits.
     char shown[MaxRows][TextSize];
-    char filled_name[MaxRows][model::NameSize];  // the names as filled, likewise
     float shown_value[MaxRows];
     const char* name_values[MaxRows];
     const char* rating_values[MaxRows];
@@ -87,12 +90,21 @@ struct RatingsWindow {
     model::Model* model;
     model::Element* element;
     // The check in progress: the next row, whether "Update" started it, and the limit a
-    // "yes" to the range question stores for the row asked about.
+    // "yes" to the range question stores for the row asked about. A quiet check asks
+    // nothing, shows nothing and leaves the window open. The first refused row is named
+    // once every other row is stored; the alternative's ratings as they were before the
+    // check give a refused row its old value back and keep those the table does not show.
     int next_row;
     bool updating;
+    bool checking;
+    bool quiet;
+    int refused_row;
     bool is_shown = false;  // open, or open when the screen was rebuilt
     int asked_row;
     float limit;
+    int old_count;
+    char old_name[model::MaxRatings][model::NameSize];
+    float old_value[model::MaxRatings];
     HeldRatings before;   // as they were when the window opened
 
     void reset() {
@@ -121,19 +133,23 @@ struct RatingsWindow {
                                      nullptr};
         for (int i = 0; i < 13; ++i) attribute_members[i] = attribute[i];
         window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
-        clear_rows();
+        make_rows();
         kind = NoWindow;
         model = nullptr;
         element = nullptr;
         next_row = 0;
         updating = false;
+        checking = false;
+        quiet = false;
+        refused_row = -1;
+        old_count = 0;
         asked_row = -1;
         limit = 0;
         before.count = 0;
     }
 
     // Every row empty, each column's texts in the row's own buffers.
-    void clear_rows() {
+    void make_rows() {
         for (int r = 0; r < MaxRows; ++r) {
             name_values[r] = name[r];
             rating_values[r] = rating[r];
@@ -141,6 +157,7 @@ struct RatingsWindow {
             max_values[r] = maximum[r];
             unit_values[r] = "";
             name[r][0] = rating[r][0] = minimum[r][0] = maximum[r][0] = 0;
+            filled_name[r][0] = 0;
             min_value[r] = max_value[r] = 0;
             shown[r][0] = 0;
             name_editable[r] = rating_editable[r] = 0;
@@ -155,25 +172,6 @@ void trim_right(char* text) {
 }
 
 void write_value(char* text, float v) { std::snprintf(text, TextSize, "%g", double(v)); }
-
-// Only digits, '.', 'e', 'E', '-', '+' and blanks; the blanks are dropped ("1 000" is
-// 1000). A text that still does not read as one number ("1-2", "-") is refused too,
-// instead of being stored as the part that happens to read.
-bool read_rating(const char* text, float& value) {
-    char packed[TextSize];
-    int n = 0;
-    for (const char* p = text; *p; ++p) {
-        if (*p == ' ') continue;
-        if (!std::strchr("0123456789.eE-+", *p)) return false;
-        if (n < TextSize - 1) packed[n++] = *p;
-    }
-    packed[n] = 0;
-    char* end = nullptr;
-    const double d = std::strtod(packed, &end);
-    if (n == 0 || end != packed + n) return false;
-    value = d > Largest ? Largest : d < -Largest ? -Largest : float(d);
-    return true;
-}
 
 // The range columns show an attribute's range when it is weighted by a value function or
 // its value-function block was set up.
@@ -203,6 +201,7 @@ void clear_rows() {
     RatingsWindow& w = win();
     for (int r = 0; r < MaxRows; ++r) {
         w.name[r][0] = w.rating[r][0] = w.minimum[r][0] = w.maximum[r][0] = 0;
+        w.filled_name[r][0] = 0;
         w.min_value[r] = w.max_value[r] = 0;
         w.shown[r][0] = 0;
         w.unit_values[r] = "";
@@ -370,8 +369,53 @@ void keep_upper_ratings() {
     }
 }
 
+bool old_rating(const char* name, float& value) {
+    const RatingsWindow& w = win();
+    for (int i = 0; i < w.old_count; ++i)
+        if (std::strcmp(w.old_name[i], name) == 0) {
+            value = w.old_value[i];
+            return true;
+        }
+    return false;
+}
+
+bool filled_in_table(const char* name) {
+    for (const char* n : win().filled_name)
+        if (n[0] && std::strcmp(n, name) == 0) return true;
+    return false;
+}
+
+// A refused row keeps the rating it had.
+void keep_old_rating(int r) {
+    RatingsWindow& w = win();
+    float v;
+    if (w.kind == AlternativeWindow && w.filled_name[r][0] && old_rating(w.filled_name[r], v))
+        model::set_rating(*w.element, w.filled_name[r], v);
+}
+
+// Ratings the table had no row for go back after the rows.
+void keep_unshown_ratings() {
+    RatingsWindow& w = win();
+    if (w.kind != AlternativeWindow) return;
+    for (int i = 0; i < w.old_count; ++i) {
+        float v;
+        if (filled_in_table(w.old_name[i]) || model::find_rating_named(*w.element, w.old_name[i], v))
+            continue;
+        model::set_rating(*w.element, w.old_name[i], w.old_value[i]);
+    }
+}
+
 void finish_check() {
     RatingsWindow& w = win();
+    w.checking = false;
+    keep_unshown_ratings();
+    if (w.quiet) return;
+    if (w.refused_row >= 0) {
+        note_changes();
+        ui::show_box(screens::Box, ui::message_box, messages::text(MsgNotNumber), BoxX, BoxY,
+                     w.name[w.refused_row]);
+        return;
+    }
     if (w.kind == AlternativeWindow && w.updating) {
         {
             model::UpdatesOnly storing;  // see note_changes
@@ -434,12 +478,12 @@ void check_rows() {
         }
         float v = w.shown_value[r];
         if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
-            note_changes();
-            ui::show_box(screens::Box, ui::message_box,
-                         messages::text(MsgNotNumber), BoxX, BoxY, row_name);
-            return;
+            if (w.refused_row < 0) w.refused_row = r;
+            keep_old_rating(r);
+            continue;
         }
         model::set_rating(*owner, name, v);
+        if (w.quiet) continue;
         if (alternative) {
             const float lo = w.min_value[r], hi = w.max_value[r];
             if (w.minimum[r][0] && w.maximum[r][0] && (v < lo || v > hi)) {
@@ -457,21 +501,50 @@ void check_rows() {
     finish_check();
 }
 
-void start_check(bool updating) {
+void start_check(bool updating, bool quiet) {
     RatingsWindow& w = win();
     if (!w.element) return;
     w.updating = updating;
+    w.quiet = quiet;
+    w.checking = true;
+    w.refused_row = -1;
     w.next_row = 0;
     if (w.kind == AlternativeWindow) {
+        model::Element& e = *w.element;
+        w.old_count = 0;
+        for (int i = 0; i < e.rating_count && i < model::MaxRatings; ++i, ++w.old_count) {
+            std::snprintf(w.old_name[i], model::NameSize, "%s", model::rating_name(e, i));
+            w.old_value[i] = model::rating_value(e, i);
+        }
         model::UpdatesOnly storing;  // see note_changes
-        model::will_change(*w.element);
-        w.element->rating_count = 0;
+        model::will_change(e);
+        e.rating_count = 0;
     }
     check_rows();
 }
 
-void esc_pressed() { start_check(false); }
-void update_pressed() { start_check(true); }
+void esc_pressed() { start_check(false, false); }
+void update_pressed() { start_check(true, false); }
+
+// The run ends: the rows go in as ESC would store them, with no question (a rating out of
+// range stays as typed) and the window left as it is. A check waiting for an answer goes
+// on from its next row.
+void keep_rows() {
+    RatingsWindow& w = win();
+    if (!w.element || !ui::is_open(&w.window)) return;
+    if (w.checking) {
+        w.quiet = true;
+        check_rows();
+    } else {
+        start_check(false, true);
+    }
+}
+
+void keep(const screens::Context&) {
+    // The visible-elements dialog shares the code.
+    if (editor::visible_dialog_open()) editor::keep_visible_marks();
+    keep_rows();
+}
 
 void clear_everything() {
     RatingsWindow& w = win();
@@ -521,6 +594,16 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
 }
 
 }  // namespace
+
+// Only a number, blanks dropped ("1 000" is 1000); a text that does not read as one
+// number as a whole ("12kg", "1-2", "-") is refused instead of stored as the part that
+// happens to read.
+bool read_rating(const char* text, float& value) {
+    float v;
+    if (!config::read_number_text(text, v)) return false;
+    value = v > Largest ? Largest : v < -Largest ? -Largest : v;
+    return true;
+}
 
 int window_kind(const model::Model& m, model::Cell cell) {
     const model::Element* e = model::element_at(m, cell.level, cell.position);
@@ -590,7 +673,8 @@ void register_screens() {
                                            return editor::visible_dialog_open()
                                                       ? editor::visible_held_marks(put_back)
                                                       : held_rows(put_back);
-                                       }});
+                                       },
+                                       .keep = keep});
 }
 
 void reset() { win().reset(); }

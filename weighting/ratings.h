@@ -27,6 +27,10 @@ int window_kind(const model::Model& m, model::Cell cell);
 void open(model::Model& m, model::Cell cell);
 Window* window();
 
+// A rating text as the check reads it: false when it is not one number; the value is
+// held to -1e30 .. 1e30.
+bool read_rating(const char* text, float& value);
+
 // The rows as the open window shows them, for the ratings report.
 struct RowTexts {
     const char* name;

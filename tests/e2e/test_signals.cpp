@@ -14,6 +14,8 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -55,7 +57,7 @@ struct Child {
             setenv("SDL_VIDEODRIVER", "dummy", 1);
             // The test runner may ignore some of these; a program started from a desktop
             // or a shell gets the defaults.
-            for (int s : {SIGTERM, SIGHUP, SIGXFSZ}) signal(s, SIG_DFL);
+            for (int s : {SIGTERM, SIGHUP, SIGINT, SIGXFSZ}) signal(s, SIG_DFL);
             for (int s : ignored) signal(s, SIG_IGN);  // as nohup starts a program
             if (file_limit != RLIM_INFINITY) {
                 rlimit limit{file_limit, file_limit};
@@ -135,7 +137,7 @@ void start_waiting_run(Child& child, const e2e::Sandbox& box, const std::string&
 }
 
 TEST(Signals, AChangedModelIsKeptInARecoveryFileOfItsOwn) {
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         e2e::Sandbox box;
         box.write("RECOV001.MOD", "an older recovery");
@@ -156,7 +158,7 @@ TEST(Signals, AChangedModelIsKeptInARecoveryFileOfItsOwn) {
 }
 
 TEST(Signals, AnUnchangedModelEndsAtOnceLeavingNothing) {
-    for (int signal : {SIGTERM, SIGHUP}) {
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
         SCOPED_TRACE(strsignal(signal));
         e2e::Sandbox box;
         Child child;
@@ -184,6 +186,75 @@ TEST(Signals, ASignalIgnoredAtStartStaysIgnored) {
         ASSERT_TRUE(child.wait(10000)) << "still waiting after the signal";
         EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
     }
+}
+
+std::string example(const char* name) {
+    std::ifstream in(std::string(KADRO_SOURCE_DIR) + "/examples/" + name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A signal while a window holds edits: the recovery file holds what closing the window
+// would have stored. The oracle is a second run that closes the window instead and saves.
+struct OpenWindow {
+    const char* what;
+    const char* edit;    // after the save, leaves the window open
+    const char* close;   // what closes it, storing the edit
+};
+class SignalInAWindow : public ::testing::TestWithParam<OpenWindow> {};
+
+TEST_P(SignalInAWindow, TheRecoveryHoldsWhatTheWindowShows) {
+    const OpenWindow& c = GetParam();
+    const std::string mark = "<0>x<aM><f6><bs*4>MARK<rt>";
+    e2e::Sandbox box;
+    box.write("JOB.MOD", example("JOB.MOD"));
+    box.write("go.kdm", mark + c.edit + "<300>x");
+    Child child;
+    ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "JOB"}));
+
+    e2e::Sandbox oracle;
+    oracle.write("JOB.MOD", example("JOB.MOD"));
+    oracle.write("go.kdm", mark + c.edit + c.close + "<f6><bs*8>OUT<rt>");
+    const e2e::Result closed = e2e::run_program(KADRO_BINARY, oracle, {"-RUNgo.kdm", "JOB"});
+    ASSERT_EQ(closed.exit_code, 0) << closed.err;
+    const std::string expected = oracle.read("OUT.MOD");
+    ASSERT_NE(expected, "");
+    ASSERT_NE(expected, oracle.read("MARK.MOD")) << "the edit changed nothing";
+
+    ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+    ASSERT_TRUE(child.wait(10000));
+    EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
+    EXPECT_EQ(box.read("RECOV001.MOD"), expected) << child.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, SignalInAWindow,
+    ::testing::Values(OpenWindow{"DirectBar", "<aP><ho><aP><up*30>", "<es>"},
+                      OpenWindow{"ValueFunctionField", "<aP><ho><ri><aP><bs*10>4800", "<es>"},
+                      OpenWindow{"AlternativeRatings", "<aP><ho><ri><ri><aR><bs*15>4300", "<es>"},
+                      OpenWindow{"AttributeRatings", "<aP><ho><ri><aR><dn><bs*15>3700", "<es>"},
+                      OpenWindow{"ScaleCell", "<aE><aT><ri><bs*8>5", "<es><es>"},
+                      OpenWindow{"TitleText", "<aO><bs*60>Another title", "<rt>"},
+                      OpenWindow{"VisibleMarks", "<aA><ho><aC><aS><dn><rt>", "<es>"},
+                      OpenWindow{"Descriptions", "<af2><ri><ri><ri><en>, kept  ", "<es>"}),
+    [](const ::testing::TestParamInfo<OpenWindow>& info) { return std::string(info.param.what); });
+
+// The key after a pause is cut short by the signal does not run: the goal is not deleted,
+// and the model, unchanged when the signal came, needs no recovery.
+TEST(Signals, NoKeyRunsAfterTheSignal) {
+    e2e::Sandbox box;
+    box.write("plan.MOD", Plan);
+    box.write("go.kdm", "<0>x<aM><f6><bs*4>MARK<rt><ho><600><f8>");
+    Child child;
+    ASSERT_TRUE(child.start(box, {"-RUNgo.kdm", "plan"}));
+    ASSERT_TRUE(wait_for_file(box, "MARK.MOD", 15000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(kill(child.pid, SIGTERM), 0);
+    ASSERT_TRUE(child.wait(10000));
+    EXPECT_TRUE(child.exited_with(0)) << child.status << child.err;
+    EXPECT_EQ(child.err, "");
+    EXPECT_EQ(files_in(box), (std::set<std::string>{"go.kdm", "plan.MOD", "MARK.MOD"}));
 }
 
 TEST(Signals, AFileSizeLimitFailsTheSaveAndTheProgramGoesOn) {

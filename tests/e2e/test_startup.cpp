@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <string>
+
 namespace {
 
 const char* const NoGraphics =
@@ -83,6 +87,22 @@ TEST(Startup, MacroKeyEndsTheTitleScreen) {
         EXPECT_FALSE(r.timed_out) << args.back();
         EXPECT_EQ(r.exit_code, 0) << args.back() << "\n" << r.out << r.err;
     }
+}
+
+// What a killed run was writing is swept away at the next start, and only that: the
+// temporary of a live process (the test itself) and other hidden files stay.
+TEST(Startup, TemporariesOfEndedRunsAreRemoved) {
+    e2e::Sandbox box;
+    box.write("go.kdm", "x");
+    const std::string live = ".plan.MOD.~kd" + std::to_string(getpid()) + ".1";
+    box.write(".plan.MOD.~kd999999999.a1B2c3", "half a model");   // beyond any process id
+    box.write(live, "being written");
+    box.write(".plan.MOD.a1B2c3", "someone else's");
+    const auto r = e2e::run(box, {"-RUNgo.kdm"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_FALSE(box.exists(".plan.MOD.~kd999999999.a1B2c3"));
+    EXPECT_TRUE(box.exists(live));
+    EXPECT_TRUE(box.exists(".plan.MOD.a1B2c3"));
 }
 
 TEST(Startup, RecordingOptionAndPlayback) {

@@ -10,6 +10,7 @@
 #include "base/messages.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/screen_state.h"
 #include "ui/screens.h"
@@ -34,6 +35,7 @@ protected:
         editor::reset_descriptions();
         title_dialog_opened = 0;
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         model::Element* goal = add(2, 0, "Goal");
         model::Element* p = add(3, 0, "P");
         model::Element* q = add(3, 1, "Q");
@@ -57,6 +59,7 @@ protected:
     void TearDown() override {
         editor::reset_descriptions();
         model::clear_model(m);
+        editor::attach_model(fixture_model());
         UiTest::TearDown();
     }
 

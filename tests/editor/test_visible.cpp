@@ -9,6 +9,7 @@
 
 #include "input/keys.h"
 #include "model/model.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -36,6 +37,7 @@ protected:
         editor::reset_visible_elements();
         closed_calls = 0;
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         add(0, 0, "Goal");
         const char* names[] = {"Alpha", "Beta", "Gamma"};
         for (int p = 0; p < 3; ++p) {
@@ -48,6 +50,7 @@ protected:
     void TearDown() override {
         editor::reset_visible_elements();
         model::clear_model(m);
+        editor::attach_model(fixture_model());
         UiTest::TearDown();
     }
 

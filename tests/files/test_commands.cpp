@@ -197,11 +197,11 @@ TEST_F(FileCommands, DialogsHaveTheirLayout) {
         int x, y, width, height;
         std::vector<std::string> members;
     } cases[] = {
-        {[] { files::load_command(shown_model()); }, files::load_dialog, 30, 30, 245, 136,
+        {[] { files::load_command(); }, files::load_dialog, 30, 30, 245, 136,
          {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 LOAD Model", "Label 115,48 Name:",
           "TextField 162,45 max 8", "ListBox 10,30 8 chars 9 rows",
           "PushButton 130,90 80x10 key 13 Load"}},
-        {[] { files::save_command(shown_model()); }, files::save_dialog, 30, 30, 190, 90,
+        {[] { files::save_command(); }, files::save_dialog, 30, 30, 190, 90,
          {"PushButton 10,5 40x10 key 27 ESC", "Label 60,7 SAVE Model", "Label 30,33 Name:",
           "TextField 80,33 max 8", "PushButton 65,60 60x10 key 13 Save"}},
         {files::delete_command, files::delete_dialog, 30, 30, 224, 120,
@@ -234,7 +234,7 @@ TEST_F(FileCommands, DialogsHaveTheirLayout) {
 TEST_F(FileCommands, LoadDialogLoadsTypedNameWhateverItsCase) {
     put_file("SMALL.MOD", SmallModel);
     put_file("other.MOD", OtherModel);
-    files::load_command(shown_model());
+    files::load_command();
     ASSERT_TRUE(ui::is_open(files::load_dialog()));
     EXPECT_EQ(screen_state::top(), files::LoadState);
     EXPECT_STREQ(files::state.dialog_name, "noname");
@@ -269,7 +269,7 @@ TEST_F(FileCommands, LoadDialogTakesTheListOnlyWhenChosenThere) {
     for (const auto& c : cases) {
         files::reset();
         files::set_hooks(in_place_hooks());
-        files::load_command(shown_model());
+        files::load_command();
         for (int k : c.keys) ui_harness::key(k);
         if (c.loaded) {
             EXPECT_FALSE(ui::is_open(files::load_dialog())) << c.what;
@@ -291,9 +291,9 @@ TEST_F(FileCommands, SaveOverTheLoadDialogLeavesItsNameAsTyped) {
         files::reset();
         files::set_hooks(in_place_hooks());
         std::snprintf(files::state.model_name, files::NameSize, "small");
-        files::load_command(shown_model());
+        files::load_command();
         type("zz");
-        files::save_command(shown_model());   // F6 is a hot key: SAVE opens over LOAD
+        files::save_command();   // F6 is a hot key: SAVE opens over LOAD
         ASSERT_TRUE(ui::is_open(files::save_dialog())) << what;
         EXPECT_STREQ(files::state.dialog_name, "small") << what;
         if (std::strcmp(what, "saved") == 0) {
@@ -317,14 +317,14 @@ TEST_F(FileCommands, LoadDialogMembersAnswerAtTheirPositions) {
     put_file("alpha.MOD", SmallModel);
     put_file("beta.MOD", OtherModel);
     put_file("gamma.MOD", OtherModel);
-    files::load_command(shown_model());
+    files::load_command();
     // Third row of the list (window (30, 30), list (10, 30), rows 10 high), then "Load".
     ui_harness::click(30 + 10 + 5, 30 + 30 + 2 * 10 + 5);
     ui_harness::click(30 + 130 + 40, 30 + 90 + 5);
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     EXPECT_STREQ(files::state.model_name, "gamma");
     // "ESC" at (10, 5) closes the dialog and pops its state.
-    files::load_command(shown_model());
+    files::load_command();
     ui_harness::click(30 + 10 + 20, 30 + 5 + 5);
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     EXPECT_EQ(screen_state::depth(), 1);
@@ -332,7 +332,7 @@ TEST_F(FileCommands, LoadDialogMembersAnswerAtTheirPositions) {
 
 TEST_F(FileCommands, LoadOfMissingNameKeepsDialogAndModel) {
     load_text("small.MOD", SmallModel);
-    files::load_command(shown_model());
+    files::load_command();
     erase(8);
     type("nosuch");
     ui_harness::key(KeyEnter);
@@ -382,7 +382,7 @@ TEST_F(FileCommands, LoadRestoresSavedCursorAndRebuildsTheStateItBeganIn) {
         editor::place_cursor(1, 1);
         seen.codes.clear();
         screen_state::replace_top(c.state);
-        files::load_command(shown_model());
+        files::load_command();
         erase(8);
         type("small");
         ui_harness::key(KeyEnter);
@@ -396,19 +396,19 @@ TEST_F(FileCommands, LoadRestoresSavedCursorAndRebuildsTheStateItBeganIn) {
 TEST_F(FileCommands, LoadIsRefusedWhileDialogsOrLaterWindowsAreOpen) {
     for (int code : {files::LoadState, files::SaveState, 330, 999, 1000}) {
         screen_state::push(code);
-        files::load_command(shown_model());
+        files::load_command();
         EXPECT_FALSE(ui::is_open(files::load_dialog())) << code;
         screen_state::pop();
     }
-    files::save_command(shown_model());   // the SAVE dialog, whatever the top says
+    files::save_command();   // the SAVE dialog, whatever the top says
     screen_state::replace_top(0);
-    files::load_command(shown_model());
+    files::load_command();
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
     ui_harness::key(KeyEsc);
     // A box waiting for its answer keeps F5 away too.
-    files::new_command(shown_model());
+    files::new_command();
     screen_state::replace_top(0);
-    files::load_command(shown_model());
+    files::load_command();
     EXPECT_FALSE(ui::is_open(files::load_dialog()));
 }
 
@@ -427,7 +427,7 @@ TEST_F(FileCommands, LoadOverUnsavedWorkAsksFirst) {
         load_text("work.MOD", SmallModel);
         m().unchanged = 0;
         put_file("work.MOD", "old");
-        files::load_command(shown_model());
+        files::load_command();
         erase(8);
         type("other");
         ui_harness::key(KeyEnter);
@@ -450,7 +450,7 @@ TEST_F(FileCommands, LoadAfterFailedSaveKeepsTheUnsavedModel) {
     m().unchanged = 0;
     fs::remove("work.MOD");
     fs::create_directory("work.MOD");   // cannot be replaced by a file
-    files::load_command(shown_model());
+    files::load_command();
     erase(8);
     type("other");
     ui_harness::key(KeyEnter);
@@ -467,11 +467,11 @@ TEST_F(FileCommands, LoadAfterFailedSaveKeepsTheUnsavedModel) {
 TEST_F(FileCommands, SaveWritesTheModelUnderTheDialogName) {
     load_text("small.MOD", SmallModel);
     m().unchanged = 0;
-    files::save_command(shown_model());
+    files::save_command();
     ASSERT_TRUE(ui::is_open(files::save_dialog()));
     EXPECT_EQ(screen_state::top(), files::SaveState);
     EXPECT_STREQ(files::state.dialog_name, "small");
-    files::save_command(shown_model());   // already open: nothing
+    files::save_command();   // already open: nothing
     EXPECT_EQ(screen_state::depth(), 2);
     erase(5);
     type("copy");
@@ -486,7 +486,7 @@ TEST_F(FileCommands, SaveWritesTheModelUnderTheDialogName) {
     EXPECT_STREQ(files::state.model_name, "copy");
     // Refused while the print dialog is up.
     screen_state::push(1000);
-    files::save_command(shown_model());
+    files::save_command();
     EXPECT_FALSE(ui::is_open(files::save_dialog()));
 }
 
@@ -501,14 +501,17 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
         const char* what;
         const char* name;
         bool limit;   // the disk fills up in the middle of the write
+        const char* message = "Saving unsuccessful";
     } cases[] = {
         {"write fails", "big", true},
         {"path through a file", "f\\x", false},
         {"read-only file, in another case", "LOCKED", false},
-        {"no name", "", false},
+        {"no name", "", false, " Give a name "},
+        {"a blank", " ", false, " Give a name "},
+        {"blanks", "   ", false, " Give a name "},
     };
     for (const auto& c : cases) {
-        files::save_command(shown_model());
+        files::save_command();
         erase(8);
         type(c.name);
         {
@@ -517,7 +520,7 @@ TEST_F(FileCommands, FailedSaveKeepsOldFileFlagNameAndDialog) {
             ui_harness::key(KeyEnter);
         }
         ASSERT_TRUE(box_open()) << c.what;
-        EXPECT_EQ(box_text(ui::main_box()), "Saving unsuccessful");
+        EXPECT_EQ(box_text(ui::main_box()), c.message);
         EXPECT_EQ(ui::main_box()->x, 30);
         EXPECT_EQ(ui::main_box()->y, 31);
         EXPECT_EQ(screen_state::top(), files::SaveErrorState);
@@ -540,7 +543,7 @@ TEST_F(FileCommands, NewAsksAlwaysAndStartsFromTheConfiguration) {
     ASSERT_FALSE(model::is_default_scale());
     ui_harness::key(KeyEnter);   // the note
     ASSERT_EQ(m().unchanged, 1);
-    files::new_command(shown_model());
+    files::new_command();
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), " Discard the current model and start a new one ?");
     EXPECT_EQ(ui::main_box()->x, 55);
@@ -549,7 +552,7 @@ TEST_F(FileCommands, NewAsksAlwaysAndStartsFromTheConfiguration) {
     ui_harness::key(KeyEsc);
     EXPECT_EQ(model::count_elements(m()), 1);
     messages::select_language(messages::Finnish);
-    files::new_command(shown_model());
+    files::new_command();
     ui_harness::key(KeyEnter);
     EXPECT_EQ(model::count_elements(m()), 0);
     EXPECT_STREQ(m().title, "");
@@ -702,7 +705,7 @@ TEST_F(FileCommands, QuitQuestions) {
         put_file("work.MOD", "old");
         m().unchanged = c.changed ? 0 : 1;
         seen.closes = 0;
-        files::quit_command(shown_model());
+        files::quit_command();
         ASSERT_TRUE(box_open());
         EXPECT_EQ(box_text(ui::main_box()), "Do you really want to quit ?");
         EXPECT_EQ(ui::main_box()->x, 380);
@@ -730,7 +733,7 @@ TEST_F(FileCommands, QuitStaysWhenTheSaveFails) {
     m().unchanged = 0;
     fs::remove("work.MOD");
     fs::create_directory("work.MOD");
-    files::quit_command(shown_model());
+    files::quit_command();
     ui_harness::key(KeyEnter);
     ui_harness::key(KeyEnter);
     ASSERT_TRUE(box_open());
@@ -743,23 +746,23 @@ TEST_F(FileCommands, QuitStaysWhenTheSaveFails) {
 }
 
 TEST_F(FileCommands, QuitIsIgnoredWhileEditingOrAnswering) {
-    files::close_button(shown_model());   // the title screen
+    files::close_button();   // the title screen
     EXPECT_FALSE(box_open());
     editor::set_mode(editor::Browse);
     editor::toggle_naming();
     ASSERT_TRUE(editor::editing());
-    files::quit_command(shown_model());
-    files::close_button(shown_model());
+    files::quit_command();
+    files::close_button();
     EXPECT_FALSE(box_open());
     editor::set_mode(editor::Idle);
     // The close button asks the same question once a window is open, but not over a box
     // being answered.
     Window main_window{{WidgetKind::Window, 1, 1, 639, 347}, nullptr};
     ui::show(&main_window);
-    files::close_button(shown_model());
+    files::close_button();
     ASSERT_TRUE(box_open());
     EXPECT_EQ(box_text(ui::main_box()), "Do you really want to quit ?");
-    files::close_button(shown_model());
+    files::close_button();
     EXPECT_EQ(screen_state::depth(), 2);
     ui_harness::key(KeyEnter);
     EXPECT_EQ(seen.closes, 1);
@@ -846,7 +849,7 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
     EXPECT_STREQ(files::state.model_name, "plan");
     EXPECT_EQ(model::count_elements(m()), 3);
     m().unchanged = 0;
-    files::save_command(shown_model());
+    files::save_command();
     ui_harness::key(KeyEnter);
     EXPECT_TRUE(fs::exists("plan.MOD"));   // into the current directory
     EXPECT_EQ(file("models/Plan.mod"), SmallModel);
@@ -856,8 +859,8 @@ TEST_F(FileCommands, StartupLoadKeepsOnlyTheLastComponentAsModelName) {
 // decide whether the screen allows them.
 TEST_F(FileCommands, HotKeysAndStatusButtons) {
     commands::Commands actions;
-    actions.load = [] { files::load_command(shown_model()); };
-    actions.save = [] { files::save_command(shown_model()); };
+    actions.load = [] { files::load_command(); };
+    actions.save = [] { files::save_command(); };
     registry::register_global_keys(actions);
     ui_harness::click(10 + 30, 338 + 4);   // "F5=Load"
     ASSERT_TRUE(ui::is_open(files::load_dialog()));
@@ -888,7 +891,7 @@ TEST_F(FileCommands, WindowTitleNamesTheModelAfterEveryLoadNewAndSave) {
     put_file("bad.MOD", "this is no model\n");
     files::load_model(shown_model(), "bad");
     ui_harness::key(KeyEnter);  // the error box
-    files::new_command(shown_model());
+    files::new_command();
     ui_harness::key(KeyEnter);
     ASSERT_TRUE(files::save_model(shown_model(), "Fresh"));
     EXPECT_EQ(titles, (std::vector<std::string>{"KADRO \u2013 small", "KADRO", "KADRO \u2013 noname",

@@ -2,6 +2,8 @@
 // what it holds, and the line that names it.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <set>
 #include <string>
@@ -54,6 +56,21 @@ TEST_F(Recovery, TakesTheNumberAfterTheHighestAndReplacesNothing) {
         expected.insert(c.written);
         EXPECT_EQ(names_in(dir), expected) << c.written;   // nothing else left behind
     }
+}
+
+// In a folder everyone may write to (sticky, as /tmp), a dangling RECOV001.MOD link of
+// another user may not be followed, and is not ours to replace: the next number is taken.
+TEST_F(Recovery, ALinkThatMayNotBeFollowedIsPassedOver) {
+    if (geteuid() != 0) GTEST_SKIP() << "a link of another user needs root to make";
+    std::filesystem::permissions(dir.path, std::filesystem::perms(01777));
+    const std::filesystem::path link = dir.path / "RECOV001.MOD";
+    std::filesystem::create_symlink(dir.path / "nowhere", link);
+    ASSERT_EQ(lchown(link.c_str(), 12345, 12345), 0);
+    std::string written;
+    ASSERT_TRUE(files::write_recovery(m, written));
+    EXPECT_EQ(written, (dir.path / "RECOV002.MOD").string());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_FALSE(std::filesystem::exists(dir.path / "nowhere"));
 }
 
 TEST_F(Recovery, TheFileLoadsBackAsTheModel) {

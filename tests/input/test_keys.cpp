@@ -234,11 +234,40 @@ TEST_F(KeyStream, ASignalCutsAMacroPauseShort) {
     keys::set_signal_hook([](int signal) { signals_taken.push_back(signal); });
     keys::set_idle_hook(signal_on_second_idle);
     EXPECT_EQ(keys::get_key(), NoKey);     // the delay entry
-    keys::get_key();                       // the x, given early or not at all
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);  // the x is never given
     EXPECT_FALSE(macro::playing());
     EXPECT_LT(display::now_ms(), 1000);
     EXPECT_EQ(keys::get_key(), KeyCtrlC);
     EXPECT_EQ(signals_taken, std::vector<int>{SIGTERM});
+    unlink(path);
+}
+
+// Ctrl+C typed in the window is an interrupt, as SIGINT from a terminal: the hook is
+// called, and the key goes nowhere. A Ctrl+C typed during playback ends the run too.
+TEST_F(KeyStream, CtrlCTypedIsTakenAsSIGINT) {
+    signals_taken.clear();
+    keys::set_signal_hook([](int signal) { signals_taken.push_back(signal); });
+    scripted::push_key('a');
+    scripted::push_key(KeyCtrlC);
+    EXPECT_EQ(keys::get_key(), 'a');
+    EXPECT_TRUE(signals_taken.empty());
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);
+    EXPECT_EQ(signals_taken, std::vector<int>{SIGINT});
+
+    keys::reset();
+    signals_taken.clear();
+    keys::set_signal_hook([](int signal) { signals_taken.push_back(signal); });
+    char path[] = "/tmp/kadro-keys-XXXXXX";
+    int fd = mkstemp(path);
+    ASSERT_GE(fd, 0);
+    const char script[] = "<10>xy";
+    ASSERT_EQ(write(fd, script, sizeof script - 1), ssize_t(sizeof script - 1));
+    ::close(fd);
+    ASSERT_TRUE(macro::start_playback(path));
+    scripted::push_key(KeyCtrlC);
+    EXPECT_EQ(keys::get_key(), KeyCtrlC);  // the delay entry sees the key; no x, no y
+    EXPECT_FALSE(macro::playing());
+    EXPECT_EQ(signals_taken, std::vector<int>{SIGINT});
     unlink(path);
 }
 

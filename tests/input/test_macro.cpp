@@ -288,10 +288,10 @@ TEST_F(MacroRun, RecordingWritesKeysAndNamedKeysLineByLine) {
     scripted::push_key(KeyAltF4);             // nor the recording switch
     scripted::push_key('@');
     scripted::push_key(1130);  // Alt+- has no name: the line still ends
-    scripted::push_key(KeyCtrlC);
+    scripted::push_key(1);     // Ctrl+A
     scripted::push_key(KeyEsc);
     for (int i = 0; i < 5; ++i) keys::get_key();
-    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<cc>\r\n<es>\r\n");
+    EXPECT_EQ(content(path), "Ab<rt>\r\n<f5>\r\n@\r\n<ca>\r\n<es>\r\n");
     EXPECT_TRUE(indicator_log.empty());  // recording leaves the indicator alone
 }
 
@@ -303,7 +303,7 @@ TEST_F(MacroRun, RecordedControlKeysPlayBack) {
     for (int code = 1; code <= 26; ++code)
         if (code != KeyCtrlC) codes.push_back(code);  // Ctrl+C would end the run here
     for (const macro::NamedKey& k : macro::NamedKeys)
-        if (k.code != KeyAltF4) codes.push_back(k.code);  // the recording switch itself
+        if (k.code != KeyAltF4 && k.code != KeyCtrlC) codes.push_back(k.code);  // the switch, the end
     for (KeyCode k : codes) scripted::push_key(k);
     for (std::size_t i = 0; i < codes.size(); ++i) keys::get_key();
     macro::toggle_recording();  // stops it

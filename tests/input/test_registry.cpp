@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include <string>
 #include <vector>
 
@@ -50,6 +52,7 @@ protected:
     }
     void TearDown() override {
         registry::clear();
+        keys::reset();
         display::close();
     }
     void point_at(int x, int y) {
@@ -257,13 +260,25 @@ TEST_F(RegistryTest, EventLoopRunsUntilCtrlC) {
     registry::push_barrier(&top);
     registry::register_key_range(1, 255, &a);
     consumers = {&a};  // even a consumed Ctrl+C ends the loop
+    registry::dispatch('q');
+    registry::dispatch(KeyCtrlC);   // as a macro plays it
+    EXPECT_EQ(registry::count(), 0);
+    ASSERT_EQ(offers.size(), 2u);
+    EXPECT_EQ(offers[1].key, KeyCtrlC);
+}
+
+// Ctrl+C typed is an interrupt: the loop ends on it and offers it to nobody, nor any key
+// after it.
+TEST_F(RegistryTest, EventLoopEndsOnATypedCtrlCWithoutDispatchingIt) {
+    registry::push_barrier(&top);
+    registry::register_key_range(1, 255, &a);
     scripted::push_key('q');
     scripted::push_key(KeyCtrlC);
     scripted::push_key('z');
     registry::event_loop();
-    EXPECT_EQ(registry::count(), 0);
-    ASSERT_EQ(offers.size(), 2u);
-    EXPECT_EQ(offers[1].key, KeyCtrlC);
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_EQ(offers[0].key, 'q');
+    EXPECT_EQ(keys::pending_signal(), SIGINT);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,6 +15,7 @@
 
 #include "base/colours.h"
 #include "base/messages.h"
+#include "editor/hierarchy_view.h"
 #include "files/commands.h"
 #include "files/temp_dir.h"
 #include "input/keys.h"
@@ -21,6 +23,7 @@
 #include "output/png_file.h"
 #include "output/report.h"
 #include "platform/gfx.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -55,6 +58,8 @@ protected:
         model::init_model(m);
         model::reset_state();
         files::reset();
+        std::snprintf(files::state.model_name, sizeof files::state.model_name, "JOB");
+        editor::attach_model(m);  // the model the report is given
         report::reset_report();
         model::Element* goal = add(0, 0, "Goal");
         add(1, 0, "A");
@@ -70,6 +75,7 @@ protected:
         ui::reset_window_stack();
         model::clear_model(m);
         screens::reset();
+        editor::attach_model(fixture_model());
         ui_harness::UiTest::TearDown();
     }
 
@@ -96,7 +102,7 @@ protected:
 };
 
 TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ASSERT_TRUE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::ReportDialog);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text), "TEXT Report");
@@ -114,16 +120,16 @@ TEST_F(ReportDialog, F10OnAMenuOpensTheDialogAndAddWritesThePreambleAndTheReport
 
 TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesTheFile) {
     const std::string report = model_report();
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);  // Add to a file that does not exist yet: with the preamble
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);  // Add to it: no second preamble
     std::string written = slurp(dir.path / "kd.out");
     std::smatch head;
     ASSERT_TRUE(std::regex_search(written, head, Preamble, std::regex_constants::match_continuous));
     EXPECT_EQ(written.substr(head.length()), report + report);
 
-    report::report_command(m, "JOB", {0, 0}, false);  // the append flag is cleared on opening
+    report::report_command(false);  // the append flag is cleared on opening
     press_write();
     EXPECT_FALSE(dialog_open());
     written = slurp(dir.path / "kd.out");
@@ -132,8 +138,54 @@ TEST_F(ReportDialog, AddAppendsDirectlyAfterThePreviousReportAndWriteReplacesThe
     EXPECT_EQ(dir.file_count(), 1);  // nothing left beside it
 }
 
+// "Write" over a model or kd.cnf asks first; "no" keeps the file and the dialog, "yes"
+// writes. Over a report, or any other file, it writes at once.
+TEST_F(ReportDialog, WriteAsksBeforeReplacingAModelOrTheSettingsFile) {
+    const struct {
+        const char* name;
+        const char* content;
+        bool asks;
+    } cases[] = {
+        {"BUYCAR.MOD", "KADRO 3+\r\nModel \"Car\"\r\n", true},
+        {"kd.cnf", "KADRO 3+ config file\r\n2,1\r\n", true},
+        {"old.out", "KADRO 3+  Sun Jan 03 09:00:00 2027\r\n\r\n\r\nMODEL REPORT", false},
+        {"notes.txt", "KADRO is a program", false},
+        {"KADRO", "KADRO ", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put_file(dir.path / c.name, c.content);
+        for (bool yes : {false, true}) {
+            report::report_command(false);
+            replace_name(c.name);
+            press_write();
+            if (!c.asks) {
+                EXPECT_FALSE(dialog_open());
+                EXPECT_NE(slurp(dir.path / c.name), c.content);
+                put_file(dir.path / c.name, c.content);
+                continue;
+            }
+            ASSERT_EQ(screen_state::top(), screens::Box);
+            EXPECT_EQ(ui_harness::main_box_text(), std::string(c.name) + " is a KADRO file, replace it ?");
+            EXPECT_EQ(slurp(dir.path / c.name), c.content);
+            if (!yes) {
+                ui_harness::key(KeyEsc);
+                EXPECT_TRUE(dialog_open());
+                EXPECT_EQ(slurp(dir.path / c.name), c.content);
+                ui_harness::key(KeyEsc);
+                continue;
+            }
+            ui_harness::key(KeyEnter);
+            EXPECT_FALSE(dialog_open());
+            EXPECT_EQ(screen_state::top(), screens::FileMenu);
+            EXPECT_NE(slurp(dir.path / c.name).find("MODEL REPORT"), std::string::npos);
+            put_file(dir.path / c.name, c.content);
+        }
+    }
+}
+
 TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
-    report::report_command(m, "JOB", {0, 0}, true);
+    report::report_command(true);
     EXPECT_STREQ(ui::slot_text(static_cast<Label*>(report::report_dialog()->members[3])->text),
                  "TEXT Report/tabs");
     replace_name("res.txt");
@@ -145,7 +197,7 @@ TEST_F(ReportDialog, TabsLayoutAndOutputNameAreKeptForTheNextReport) {
     EXPECT_EQ(written.substr(written.size() - crlf(tabs).size()), crlf(tabs));
     EXPECT_FALSE(fs::exists(dir.path / "kd.out"));
 
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     EXPECT_STREQ(report::output_name(), "res.txt");
 }
 
@@ -160,7 +212,7 @@ TEST_F(ReportDialog, PrinterDeviceNamedWithAColonGetsTheReportAndTheEntryLosesTh
     chmod(queue.c_str(), 0755);
     setenv("PATH", (dir.path / "bin").c_str(), 1);
 
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     replace_name("PRN:");
     press_write();
     setenv("PATH", old_path.c_str(), 1);
@@ -187,7 +239,7 @@ TEST_F(ReportDialog, OutputThatCannotBeOpenedSaysSavingUnsuccessfulAndWritesNoth
     reports_made = 0;
     for (const char* name : {"", "NODIR\\R.OUT"}) {
         SCOPED_TRACE(name);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         replace_name(name);
         ui_harness::key(KeyEnter);
         EXPECT_FALSE(dialog_open());
@@ -209,20 +261,20 @@ TEST_F(ReportDialog, AddThatCannotBeWrittenWholeLeavesNothingHalfWritten) {
     ASSERT_GT(model_report().size(), 200u);
     {
         FileSizeLimit limit(earlier.size() + 100);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         ui_harness::key(KeyEnter);  // "Add"
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier);
     ui_harness::key(KeyEnter);  // OK
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEnter);
     EXPECT_EQ(slurp(dir.path / "kd.out"), earlier + model_report());
 
     fs::remove(dir.path / "kd.out");
     {
         FileSizeLimit limit(100);
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         ui_harness::key(KeyEnter);
     }
     EXPECT_EQ(ui_harness::main_box_text(), "Saving unsuccessful");
@@ -248,7 +300,7 @@ TEST_F(ReportDialog, ScreensWithoutAReport) {
         screen_state::clear();
         if (c.code != screens::Empty) screen_state::push(c.code);
         const int depth = screen_state::depth();
-        report::report_command(m, "JOB", {0, 0}, false);
+        report::report_command(false);
         EXPECT_FALSE(dialog_open());
         EXPECT_EQ(ui::is_open(ui::main_box()), c.message);
         if (c.message) {
@@ -277,7 +329,7 @@ void shot(const char* name) {
 }
 
 TEST_F(ReportDialog, DialogLayout) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     shot("report_dialog");
     // Window at (30, 30) 280x70; title bar (3, 3) 272x15 in the title colour.
     const int bar = colours::role[7];
@@ -291,7 +343,7 @@ TEST_F(ReportDialog, DialogLayout) {
 }
 
 TEST_F(ReportDialog, EscClosesTheDialogWithoutWriting) {
-    report::report_command(m, "JOB", {0, 0}, false);
+    report::report_command(false);
     ui_harness::key(KeyEsc);
     EXPECT_FALSE(dialog_open());
     EXPECT_EQ(screen_state::top(), screens::FileMenu);

@@ -297,6 +297,54 @@ TEST_F(DosFs, AKilledSaveLeavesNothingBehind) {
     EXPECT_EQ(entries(dir), std::set<std::string>{"plan.mod"});
 }
 
+// A process that is gone, for the names of its temporaries.
+pid_t ended_process() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// Only regular files named as the program's temporaries, of a process that no longer
+// exists, go; a live process's, our own and everything else stay.
+TEST_F(DosFs, StaleTemporariesAreRemovedAndNothingElse) {
+    const std::string dead = std::to_string(ended_process());
+    pid_t alive = fork();
+    if (alive == 0) {
+        pause();
+        _exit(0);
+    }
+    const std::string live = std::to_string(alive), own = std::to_string(getpid());
+    const std::set<std::string> stale = {".plan.MOD.~kd" + dead + ".a1B2c3", ".kd.cnf.~kd" + dead + ".7"};
+    const std::set<std::string> kept = {
+        "plan.MOD", ".plan.MOD.~kd" + live + ".x1", ".plan.MOD.~kd" + own + ".x2",
+        ".plan.MOD.a1B2c3",                  // not of the program's form
+        ".~kd" + dead + ".x3",               // no name before the mark
+        ".plan.MOD.~kd" + dead + ".",        // no ending
+        ".plan.MOD.~kd" + dead + "x.y",      // not a number
+        ".plan.MOD.~kd0" + dead + ".y",
+        "plan.MOD.~kd" + dead + ".y",        // not hidden
+    };
+    for (const std::string& n : stale) spit(dir / n, "x");
+    for (const std::string& n : kept) spit(dir / n, "x");
+    fs::create_directory(dir / (".dir.~kd" + dead + ".d"));
+    fs::create_symlink(dir / "plan.MOD", dir / (".link.~kd" + dead + ".l"));
+    for (const std::string& n : stale) EXPECT_TRUE(dosfs::is_temporary_name(n.c_str())) << n;
+    for (const std::string& n : kept) {
+        if (n.find(live) == std::string::npos && n.find(own) == std::string::npos) {
+            EXPECT_FALSE(dosfs::is_temporary_name(n.c_str())) << n;
+        }
+    }
+
+    EXPECT_EQ(dosfs::remove_stale_temporaries(), int(stale.size()));
+    kill(alive, SIGKILL);
+    waitpid(alive, nullptr, 0);
+    std::set<std::string> expected = kept;
+    expected.insert(".dir.~kd" + dead + ".d");
+    expected.insert(".link.~kd" + dead + ".l");
+    EXPECT_EQ(entries(dir), expected);
+}
+
 TEST_F(DosFs, AReplacementKeepsPermissionsButNotSetIdBits) {
     struct Case {
         mode_t before, after;

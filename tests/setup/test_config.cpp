@@ -75,7 +75,10 @@ TEST_F(Config, LinesTwoAndThree) {
         {"language 3 is kept", "1,3\n2,'lpt2'\n", 1, 1, 2, "lpt2"},
         {"printer 11 is kept", "3,0\n11,'x'\n", 3, 0, 0, "x"},
         {"output cut to 12", "3,0\n10,'abcdefghijklmnop'\n", 3, 0, 10, "abcdefghijkl"},
-        {"output up to a blank", "3,0\n1,'my file'\n", 3, 0, 1, "my"},
+        {"a blank in the written form", "3,0\n1,'my file'\n", 3, 0, 1, "my file"},
+        {"a quote in the written form", "3,0\n1,'it's'\n", 3, 0, 1, "it's"},
+        {"no closing quote: up to a blank", "3,0\n1,'my file\n", 3, 0, 1, "my"},
+        {"no closing quote, CR LF", "3,0\r\n1,'prn\r\n", 3, 0, 1, "prn"},
         {"empty output", "3,0\n1,''\n", 3, 0, 1, ""},
         {"blanks before numbers", "  1, 2\n 1,'a'\n", 1, 2, 1, "a"},
         // A literal must follow at once; the failed line-2 read leaves line 3 unread.
@@ -90,6 +93,19 @@ TEST_F(Config, LinesTwoAndThree) {
         EXPECT_EQ(c.language, k.language);
         EXPECT_EQ(c.printer_type, k.printer);
         EXPECT_STREQ(c.printer_output, k.output);
+    }
+}
+
+// What "sAve setup" writes reads back as it was, blanks and quotes included.
+TEST_F(Config, ThePrinterOutputReadsBackAsWritten) {
+    for (const char* output : {"a b", " lead", "trail ", "x'y", "'", "", "lpt1", "123456789012"}) {
+        SCOPED_TRACE(output);
+        config::Config w = config::settings;
+        std::snprintf(w.printer_output, sizeof w.printer_output, "%s", output);
+        const std::string text = config::format_config(w, scale);
+        c = config::settings;
+        ASSERT_TRUE(parse(text));
+        EXPECT_STREQ(c.printer_output, output);
     }
 }
 

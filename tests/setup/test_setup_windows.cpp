@@ -19,6 +19,7 @@
 #include "model/model.h"
 #include "platform/gfx.h"
 #include "setup/config.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/grid.h"
@@ -40,6 +41,7 @@ protected:
         config::reset();
         setup::reset_setup_windows();
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         goal = add(0, 0, "Goal");
         add(1, 0, "A");
         add(1, 1, "B");
@@ -55,6 +57,7 @@ protected:
         setup::reset_setup_windows();
         model::clear_model(m);
         model::reset_state();
+        editor::attach_model(fixture_model());
         UiTest::TearDown();
     }
 
@@ -72,7 +75,7 @@ protected:
         type(text);
     }
     void open_settings() {
-        setup::open_settings(m);
+        setup::open_settings();
         ASSERT_TRUE(ui::is_open(setup::settings_window()));
     }
     bool stale() const { return goal->weighting == model::WeightPairwiseStale; }
@@ -100,7 +103,7 @@ TEST_F(SetupWindows, OpensOnlyOverTheMenusAndTheAnalysisWindows) {
     for (const Case& c : cases) {
         screen_state::reset();
         if (c.top != screens::Empty) screen_state::push(c.top);
-        setup::open_settings(m);
+        setup::open_settings();
         EXPECT_EQ(ui::is_open(setup::settings_window()), c.opens) << c.top;
         if (!c.opens) {
             EXPECT_EQ(screen_state::top(), c.top) << c.top;
@@ -180,7 +183,6 @@ TEST_F(SetupWindows, SelectMakesTheListEntryThePrinterType) {
 }
 
 TEST_F(SetupWindows, TypedScaleIsTakenOverOnEsc) {
-    const std::string d[9] = {"9", "8", "7", "6", "5", "4", "3", "2", "1"};
     struct Case {
         const char* what;
         std::vector<std::string> typed;   // codes 9, 8, ... as far as given
@@ -188,16 +190,16 @@ TEST_F(SetupWindows, TypedScaleIsTakenOverOnEsc) {
         bool changed;
     } cases[] = {
         {"lower code larger", {"9", "7", "8"}, {9, 7, 7, 6, 5, 4, 3, 2, 1}, true},
-        {"no number", {"9", "x"}, {9, 0, 0, 0, 0, 0, 0, 0, 0}, true},
         {"negative", {"9", "8", "-6.5"}, {9, 8, 6.5f, 6, 5, 4, 3, 2, 1}, true},
         {"negative, same size", {"-9"}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
-        {"blank before, junk after", {" 10", "8.5kg"}, {10, 8.5f, 7, 6, 5, 4, 3, 2, 1}, true},
+        {"blanks anywhere", {" 10", "8 .5"}, {10, 8.5f, 7, 6, 5, 4, 3, 2, 1}, true},
         {"nothing typed", {}, {9, 8, 7, 6, 5, 4, 3, 2, 1}, false},
     };
     open_settings();
     for (const Case& c : cases) {
         model::comparison_scale.reset();
         goal->weighting = model::WeightPairwise;
+        m.unchanged = 1;
         alt('T');
         ui_harness::key(KeyRight);   // the scale column
         for (const std::string& t : c.typed) {
@@ -213,8 +215,54 @@ TEST_F(SetupWindows, TypedScaleIsTakenOverOnEsc) {
             EXPECT_EQ(label_of(code), label) << c.what << ", code " << code;
         }
         EXPECT_EQ(stale(), c.changed) << c.what;
-        EXPECT_EQ(m.unchanged, 1) << c.what;   // the scale is no part of the model's changes
+        // The model file carries the scale: a changed one is unsaved work.
+        EXPECT_EQ(m.unchanged, c.changed ? 0 : 1) << c.what;
     }
+}
+
+// A cell that is no number other than 0 is refused: a box names the code, the window
+// stays open with the old value back in the cell and the scale as it was; the next ESC
+// takes the cells over.
+TEST_F(SetupWindows, ACellThatIsNoNumberIsRefusedAndKeepsItsValue) {
+    open_settings();
+    for (const char* bad : {"abc", "", ".", "nan", "inf", "e5", "0x10", "-0", "0", "1,5", "12kg"}) {
+        SCOPED_TRACE(bad);
+        model::comparison_scale.reset();
+        m.unchanged = 1;
+        alt('T');
+        ui_harness::key(KeyRight);
+        ui_harness::key(KeyDown);      // code 8
+        retype("7.5");
+        ui_harness::key(KeyDown);      // code 7
+        retype(bad);
+        ui_harness::key(KeyDown);
+        ui_harness::key(KeyEsc);
+        ASSERT_EQ(screen_state::top(), screens::Box);
+        EXPECT_EQ(box_text(), "Scale 7 - must be a number other than 0");
+        for (int code = 9; code >= 1; --code) EXPECT_EQ(value_of(code), float(code));
+        EXPECT_EQ(m.unchanged, 1);
+        ui_harness::key(KeyEnter);     // the box
+        ASSERT_EQ(screen_state::top(), screens::ComparisonTexts);
+        ui_harness::key(KeyEsc);
+        EXPECT_EQ(screen_state::top(), screens::Settings);
+        EXPECT_EQ(value_of(8), 7.5f);
+        EXPECT_EQ(value_of(7), 7.0f);
+        EXPECT_EQ(m.unchanged, 0);
+    }
+}
+
+// The run ends with the conversion window open: its choice goes into the model as ESC
+// would store it, and the window stays as it is.
+TEST_F(SetupWindows, TheConversionChoiceIsKeptWithoutClosing) {
+    open_settings();
+    alt('V');
+    ASSERT_TRUE(ui::is_open(setup::conversion_window()));
+    ui_harness::click(107 + 40, 62 + 75);   // "AHP->Value" (30,70)
+    EXPECT_EQ(m.conversion_mode, model::NoConversion) << "nothing stored before ESC";
+    screens::row(screens::ColourSetting).behaviour.keep(screens::Context{m, {0, 0}});
+    EXPECT_EQ(m.conversion_mode, 1);
+    EXPECT_EQ(m.unchanged, 0);
+    EXPECT_TRUE(ui::is_open(setup::conversion_window()));
 }
 
 TEST_F(SetupWindows, PresetsWriteTheGridWithG) {

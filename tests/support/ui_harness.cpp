@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "app/wiring.h"
+#include "editor/hierarchy_view.h"
+#include "files/commands.h"
+#include "support/fixture_model.h"
 #include "base/colours.h"
 #include "base/messages.h"
 #include "input/commands.h"
@@ -51,6 +54,10 @@ void install() {
     screens::reset();
     commands::reset();
     wiring::install();
+    // The windows' handlers act on the model the test's hierarchy view shows.
+    screens::set_context_source([] {
+        return screens::Context{shown_model(), editor::cursor(), files::state.model_name};
+    });
 }
 
 void stop() {

@@ -242,6 +242,8 @@ TEST_F(WeightBarsTest, TypingIntoTheEditBuffer) {
         {140, 0.25f, {'3', '1'}, "0.253", 0.253f},
         {140, 1.0f, {'.', '5', '7', '9'}, "1.57", 1.57f},
         {200, 0.5f, {'9', '9', '9'}, "0.599", 0.599f},
+        {200, 0.5f, {8, '.', '2'}, "0.2", 0.2f},   // one point only: not "0..2" read as 0
+        {200, 1.0f, {'.', '3', '.'}, "1.3", 1.3f},
     };
     for (const Case& c : cases) {
         open({c.value, 0.25f, 0.25f}, c.width);

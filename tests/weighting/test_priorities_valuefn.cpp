@@ -166,16 +166,13 @@ TEST_F(ValuefnTest, FieldCommitRules) {
         const char* shown;  // the field afterwards
         int param;          // vf_param index checked, -1 none
         float value;
+        const char* refusal = nullptr;   // the box that refuses the text
     };
     const Case cases[] = {
         {"minimum 5 above the maximum", AttributeMin, "5", "0", model::VfMin, 0},
         {"minimum equal to the maximum", AttributeMin, "1", "0", model::VfMin, 0},
         {"minimum below the maximum", AttributeMin, "-2.5", "-2.5", model::VfMin, -2.5f},
         {"maximum 0 on the minimum", AttributeMax, "0", "1", model::VfMax, 1},
-        {"unreadable maximum reads 0", AttributeMax, "abc", "1", model::VfMax, 1},
-        {"decimal only: a hexadecimal maximum reads 0", AttributeMax, "0x10", "1", model::VfMax, 1},
-        {"decimal only: inf reads 0", ValueMax, "inf", "1", model::VfHigh, 1},
-        {"decimal digits before a letter", AttributeMax, "3x", "3", model::VfMax, 3},
         {"blanks removed", AttributeMax, "1 0", "10", model::VfMax, 10},
         {"clamped to 1e30", AttributeMax, "9e99", "1e+30", model::VfMax, 1e30f},
         {"value maximum 0", ValueMax, "0", "1", model::VfHigh, 1},
@@ -185,12 +182,20 @@ TEST_F(ValuefnTest, FieldCommitRules) {
         {"point 1/2 below the range", Half, "-1", "1e-05", model::VfP2, 0.00001f},
         {"point 1/4 with one point", Quarter, "0.2", "", model::VfP1, 0},
         {"unit", Unit, "EUR", "EUR", -1, 0},
+        // Text that is no number keeps the value and says so.
+        {"letters", AttributeMin, "abc", "0", model::VfMin, 0, "C1 Min - must be a number"},
+        {"a unit after the number", AttributeMax, "12kg", "1", model::VfMax, 1, "C1 Max - must be a number"},
+        {"a range", AttributeMax, "1-2", "1", model::VfMax, 1, "C1 Max - must be a number"},
+        {"hexadecimal", AttributeMax, "0x10", "1", model::VfMax, 1, "C1 Max - must be a number"},
+        {"inf", ValueMax, "inf", "1", model::VfHigh, 1, "Value Max - must be a number"},
+        {"garbage point 1/2", Half, "zz", "0.5", model::VfP2, 0.5f, "C1 1/2 - must be a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TearDown();
         SetUp();
         open_valuefn();
+        const float before[] = {e->vf_param[model::VfP1], e->vf_param[model::VfP2], e->vf_param[model::VfP3]};
         type_into(c.field, c.typed);
         EXPECT_EQ(text(c.field), c.shown);
         if (c.param >= 0) {
@@ -199,7 +204,11 @@ TEST_F(ValuefnTest, FieldCommitRules) {
         if (c.field == Unit) {
             EXPECT_STREQ(e->unit, "EUR");
         }
-        EXPECT_FALSE(box_open());
+        EXPECT_EQ(box_open(), c.refusal != nullptr);
+        if (c.refusal) {
+            EXPECT_EQ(ui_harness::main_box_text(), c.refusal);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(e->vf_param[model::VfP1 + k], before[k]);
+        }
         EXPECT_EQ(focus(), c.field);
     }
 }

@@ -168,7 +168,7 @@ TEST_F(RatingsTest, TypedTextsAreCheckedWhenTheWindowIsLeft) {
             ui_harness::key(KeyEnter);   // OK
             EXPECT_TRUE(window_open());
             EXPECT_EQ(screen_state::top(), screens::Ratings);
-            EXPECT_EQ(rating_of(alpha, "Comfort"), "5");   // the row was not stored
+            EXPECT_EQ(rating_of(alpha, "Comfort"), "5");   // the row kept its rating
             retype("6");
             ui_harness::key(KeyEsc);
             EXPECT_EQ(rating_of(alpha, "Comfort"), "6");
@@ -179,6 +179,53 @@ TEST_F(RatingsTest, TypedTextsAreCheckedWhenTheWindowIsLeft) {
         EXPECT_FALSE(window_open());
         EXPECT_EQ(screen_state::top(), screens::PrioritiesMenu);
         EXPECT_EQ(rating_of(beta, "Comfort"), "none");   // its empty row removes the placeholder
+    }
+}
+
+// A refused row keeps the rating it had and every other row takes what was typed in it;
+// ratings the table has no row for are not touched.
+TEST_F(RatingsTest, ARefusedRowKeepsItsRatingAndTheOthersTheirOwn) {
+    model::set_rating(*alpha, "Price", 40);
+    model::set_rating(*alpha, "Comfort", 5);
+    model::set_rating(*alpha, "Other", 4);
+    ratings::open(m, {2, 0});       // rows Price, Comfort, Other
+    retype("12kg");
+    ui_harness::key(KeyDown);
+    retype("7");
+    ui_harness::key(KeyEsc);
+    ASSERT_TRUE(box_open());
+    EXPECT_EQ(ui_harness::main_box_text(), "Price - rating must be a number");
+    EXPECT_EQ(rating_of(alpha, "Price"), "40");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "7");
+    EXPECT_EQ(rating_of(alpha, "Other"), "4");
+    ui_harness::key(KeyEnter);
+    ASSERT_TRUE(window_open());
+    ui_harness::key(KeyUp);
+    retype("45");
+    ui_harness::key(KeyEsc);
+    EXPECT_FALSE(window_open());
+    EXPECT_EQ(rating_of(alpha, "Price"), "45");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "7");
+    EXPECT_EQ(rating_of(alpha, "Other"), "4");
+}
+
+TEST_F(RatingsTest, RatingsTheTableDoesNotShowSurviveIt) {
+    // A full list under other names: the two attributes get rows without a placeholder (no
+    // room), the further ratings fill the other 28 rows, and two have no row at all.
+    for (int i = 0; i < model::MaxRatings; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "X%02d", i);
+        model::set_rating(*alpha, name, float(i));
+    }
+    ASSERT_EQ(alpha->rating_count, model::MaxRatings);
+    ratings::open(m, {2, 0});
+    ui_harness::key(KeyEsc);
+    EXPECT_FALSE(window_open());
+    ASSERT_EQ(alpha->rating_count, model::MaxRatings);
+    for (int i = 0; i < model::MaxRatings; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "X%02d", i);
+        EXPECT_EQ(rating_of(alpha, name), std::to_string(i)) << name;
     }
 }
 
