@@ -55,24 +55,17 @@ void close_pressed();
 struct ReportDialog {
     ui::DialogParts parts;
     char* name_text = state.name;
-    Label output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
-    Field name_field = Field{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &name_text, NameChars};
+    Label output_label = ui::make_label(10, 32, MsgOutputTo);
+    Field name_field = ui::make_field(WidgetKind::TextField, 160, 30, &name_text, NameChars);
     Button write = ui::make_button(WidgetKind::PushButton, 63, 50, 64, MsgWrite, 0, write_pressed);
     Button add = ui::make_button(WidgetKind::PushButton, 137, 50, 64, MsgAdd, KeyEnter, add_pressed);
     Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title, &output_label,
                           &name_field,  &write,           &add,        nullptr};
     Window window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
+    void reset() { ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272); }
 };
 
-ReportDialog& dialog() {
-    static ReportDialog* built = nullptr;
-    if (!built) {
-        static ReportDialog d;
-        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272);
-        built = &d;
-    }
-    return *built;
-}
+ReportDialog& dialog() { return ui::built_once<ReportDialog>(); }
 
 void close_dialog() {
     ui::close(&dialog().window);
