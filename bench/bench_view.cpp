@@ -22,25 +22,35 @@ namespace {
 
 struct BusyView {
     model::Model m;
-    BusyView() {
+    densest::Links links = densest::Links::SomeDeeper;
+    explicit BusyView(densest::Links how) : links(how) {
         densest::start_screen();
         model::init_model(m);
         mainwin::init(m);
-        densest::build(m, densest::Links::SomeDeeper, "E%d.%d");
+        densest::build(m, links, "E%d.%d");
         mainwin::open_main_window();
         editor::set_mode(editor::Browse);
     }
 };
 
-BusyView& busy() {
-    static BusyView view;
-    return view;
+// One model on the screen at a time: asking for another one builds it afresh.
+BusyView& busy(densest::Links links = densest::Links::SomeDeeper) {
+    static BusyView* view = nullptr;
+    if (!view || view->links != links) {
+        if (view) {
+            model::clear_model(view->m);
+            delete view;
+        }
+        view = new BusyView(links);
+    }
+    return *view;
 }
 
 // An editing mode draws the whole view afresh at every redraw: connecting from the cursor
 // cell, with lines coming in from every side in the middle of the grid.
-void fresh_redraw_at(benchmark::State& state, int level, int position) {
-    busy();
+void fresh_redraw_at(benchmark::State& state, int level, int position,
+                     densest::Links links = densest::Links::SomeDeeper) {
+    busy(links);
     editor::set_mode(editor::Browse);
     editor::set_cursor(level, position);
     editor::set_mode(editor::Connecting);
@@ -75,5 +85,13 @@ void BM_HierarchyViewKeptPictureCopy(benchmark::State& state) {
     for (auto _ : state) editor::redraw_view();
 }
 BENCHMARK(BM_HierarchyViewKeptPictureCopy)->Unit(benchmark::kMicrosecond);
+
+// Every element linked to 30 elements two levels down: each line crosses a column, and the
+// view is at its busiest (searched over every scroll position) in the lower middle. Last,
+// since it replaces the model of the others.
+void BM_HierarchyViewRedrawTwoDown(benchmark::State& state) {
+    fresh_redraw_at(state, 16, 35, densest::Links::TwoDown);
+}
+BENCHMARK(BM_HierarchyViewRedrawTwoDown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,6 +3,7 @@
 // to each benchmark, which knows what its measurement needs.
 #pragma once
 
+#include <algorithm>
 #include <cstdio>
 
 #include "app/wiring.h"
@@ -23,6 +24,8 @@ namespace densest {
 enum class Links {
     NextLevel,   // element p of a level to p .. p+29 of the next
     SomeDeeper,  // 25 to the next level and 5 to the one after it, spread by 7
+    TwoDown,     // p to p .. p+29 two levels down (the last but one level: the next), the
+                 // longest lines the view still draws whole from both ends
 };
 
 // Fills an empty model. name_format takes the level and the position; null names every
@@ -39,6 +42,9 @@ inline void build(model::Model& m, Links links, const char* name_format = nullpt
             for (int k = 0; k < model::MaxLinks; ++k) {
                 if (links == Links::NextLevel) {
                     model::connect_elements(m, l, p, l + 1, (p + k) % model::MaxPositions);
+                } else if (links == Links::TwoDown) {
+                    const int tl = std::min(l + 2, model::MaxLevels - 1);
+                    model::connect_elements(m, l, p, tl, (p + k) % model::MaxPositions);
                 } else {
                     const int tl = (k < 25 || l + 2 >= model::MaxLevels) ? l + 1 : l + 2;
                     model::connect_elements(m, l, p, tl, (p + 7 * k) % model::MaxPositions);

@@ -25,6 +25,7 @@
 #include "platform/display_backend.h"
 #include "platform/display_keymap.h"
 #include "platform/gfx.h"
+#include "platform/x11_present.h"
 
 // packaging/kadro.png, built in (cmake/embed.cmake).
 extern const unsigned char window_icon_png[];
@@ -250,6 +251,7 @@ bool sdl_open(int width, int height) {
     // a renderer instead, headless runs need none.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     sdl.direct.usable = SDL_GetWindowSurface(sdl.window) != nullptr;
+    if (sdl.direct.usable) x11_present::open(sdl.window);
     if (!sdl.direct.usable && !sdl.headless) {
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
         sdl.renderer = SDL_CreateRenderer(sdl.window, -1, 0);
@@ -268,6 +270,7 @@ bool sdl_open(int width, int height) {
 
 void sdl_close() {
     waker.stop();
+    x11_present::close();
     if (sdl.texture) SDL_DestroyTexture(sdl.texture);
     if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
     if (sdl.window) SDL_DestroyWindow(sdl.window);
@@ -387,9 +390,12 @@ void present_surface(bool force, const std::uint8_t* px, int fw, int fh,
         area = SDL_Rect{0, 0, fw, fh};
     }
     SDL_Rect shown = draw_into_surface(s, px, fw, fh, rgb, area);
+    // A small change (the caret, a typed character) goes without a wait for the window
+    // system where it can; a larger one is cheaper through SDL's shared memory.
+    constexpr long SmallArea = 1 << 16;
     if (force || d.whole)
         SDL_UpdateWindowSurface(sdl.window);
-    else if (shown.w > 0)
+    else if (shown.w > 0 && !(long(shown.w) * shown.h <= SmallArea && x11_present::put(s, shown)))
         SDL_UpdateWindowSurfaceRects(sdl.window, &shown, 1);
     d.whole = false;
 }

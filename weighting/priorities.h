@@ -59,7 +59,7 @@ struct ModeOps {
 void define_mode(int mode, const ModeOps& ops);
 // The rows of the Direct and Valuefn modes, from their modules; each call also resets
 // that mode's state.
-ModeOps direct_mode_ops();
+ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
 // A number typed into a Valuefn field: false when the text is not one number (the field
 // then keeps its value); held to -1e30 .. 1e30.

@@ -18,26 +18,26 @@ constexpr int AltG = 1034;
 
 void norm_action();
 void import_action();
-void g_action() { ui::bars_toggle_numeric(); }
+void numbers_action() { ui::bars_toggle_numeric(); }
 
 struct DirectState {
     Label element_label;
     Label name_label;
     messages::Slot name_text;
-    Button norm, import, g;
+    Button norm, import, numbers;
     Widget* members[7];
 
-    void reset() {
-        element_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgElement)};
+    void reset(Shared& shared) {
+        element_label = ui::make_label(80, 50, MsgElement);
         name_text = nullptr;
-        name_label = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
-        norm = Button{{{WidgetKind::PushButton, 405, 165, 84, 10}, 0, nullptr},
-                      messages::fixed_slot(FixedNorm), 0, norm_action, 0};
-        import = ui::make_button(WidgetKind::PushButton, 405, 145, 84, MsgImport, 0, import_action);
-        g = Button{{{WidgetKind::PushButton, 380, 187, 14, 10}, 0, nullptr},
-                   messages::fixed_slot(FixedG), -AltG, g_action, 0};
-        Widget* const list[] = {&element_label, &name_label, &shared().direct_editor,
-                                &norm, &import, &g, nullptr};
+        name_label = ui::make_label(186, 50, &name_text);
+        const WidgetKind Push = WidgetKind::PushButton;
+        norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
+        import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
+        numbers = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG,
+                                  numbers_action);
+        Widget* const list[] = {&element_label, &name_label, &shared.direct_editor,
+                                &norm, &import, &numbers, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];
     }
 };
@@ -122,8 +122,8 @@ bool direct_typing_continues(int key) {
     return goes_on;
 }
 
-ModeOps direct_mode_ops() {
-    direct.reset();
+ModeOps direct_mode_ops(Shared& shared) {
+    direct.reset(shared);
     ModeOps ops;
     ops.members = direct.members;
     ops.enter = enter;

@@ -113,17 +113,12 @@ struct RatingsWindow {
         parts.frame.height = 238;
         element_name = "";
         name_label = make_label(292, 7, &element_name);
-        first_label = make_label(30, 35, messages::slot(MsgAttribute));
-        rating_label = make_label(126, 35, messages::slot(MsgRating));
+        first_label = make_label(30, 35, MsgAttribute);
+        rating_label = make_label(126, 35, MsgRating);
         min_label = make_label(216, 35, messages::fixed_slot(FixedMin));
         max_label = make_label(304, 35, messages::fixed_slot(FixedMax));
-        unit_label = make_label(382, 35, messages::slot(MsgUnit));
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 30;
-        grid.y = 50;
-        grid.columns = 5;
-        grid.visible_rows = 15;
+        unit_label = make_label(382, 35, MsgUnit);
+        grid = ui::make_grid(30, 50, 5, 15);
         update = ui::make_button(WidgetKind::PushButton, 326, 220, 64, MsgUpdate, 0, update_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 400, 220, 78, MsgClearAll, 0,
                                     clear_all_pressed);
@@ -138,18 +133,7 @@ struct RatingsWindow {
                                      nullptr};
         for (int i = 0; i < 13; ++i) attribute_members[i] = attribute[i];
         window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
-        for (int r = 0; r < MaxRows; ++r) {
-            name_values[r] = name[r];
-            rating_values[r] = rating[r];
-            min_values[r] = minimum[r];
-            max_values[r] = maximum[r];
-            unit_values[r] = "";
-            name[r][0] = rating[r][0] = minimum[r][0] = maximum[r][0] = 0;
-            filled_name[r][0] = 0;
-            min_value[r] = max_value[r] = 0;
-            shown[r][0] = 0;
-            name_editable[r] = rating_editable[r] = 0;
-        }
+        make_rows();
         kind = NoWindow;
         model = nullptr;
         element = nullptr;
@@ -163,16 +147,25 @@ struct RatingsWindow {
         limit = 0;
         before.count = 0;
     }
+
+    // Every row empty, each column's texts in the row's own buffers.
+    void make_rows() {
+        for (int r = 0; r < MaxRows; ++r) {
+            name_values[r] = name[r];
+            rating_values[r] = rating[r];
+            min_values[r] = minimum[r];
+            max_values[r] = maximum[r];
+            unit_values[r] = "";
+            name[r][0] = rating[r][0] = minimum[r][0] = maximum[r][0] = 0;
+            filled_name[r][0] = 0;
+            min_value[r] = max_value[r] = 0;
+            shown[r][0] = 0;
+            name_editable[r] = rating_editable[r] = 0;
+        }
+    }
 };
 
-RatingsWindow& win() {
-    static RatingsWindow* built = [] {
-        static RatingsWindow w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+RatingsWindow& win() { return ui::built_once<RatingsWindow>(); }
 
 void trim_right(char* text) {
     for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;

@@ -239,4 +239,37 @@ TEST(RealWindow, TitleFollowsTheModelTheIconIsTheProgramsAndTheWheelScrolls) {
     EXPECT_NE(saved.find("[ \"Goal\" @0,0"), std::string::npos) << saved;
 }
 
+// A small change (the cursor moving) reaches the window by a path of its own; what the
+// window then shows must be what a whole repaint of it shows.
+TEST(RealWindow, ASmallChangeShowsWhatAWholeRepaintShows) {
+    for (const char* p : {"Xvfb", "xdotool", "import"})
+        if (!xwindow::have(p)) GTEST_SKIP() << "needs " << p;
+    e2e::Sandbox box;
+    box.write("PLAN.MOD", Plan);
+    xwindow::XRun run;
+    ASSERT_TRUE(run.start_server()) << "Xvfb did not start";
+    ASSERT_TRUE(run.start_program({KADRO_BINARY, "PLAN"}, box.dir)) << "no window appeared";
+    e2e::Sandbox tools;
+    const auto shot = [&] {
+        return e2e::run_program("/usr/bin/import", tools,
+                                {"-display", run.display, "-window", run.window, "-depth", "8", "rgb:-"})
+            .out;
+    };
+    run.keys("Escape alt+m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string before = shot();
+    run.keys("Down");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const std::string moved = shot();
+    ASSERT_FALSE(moved.empty());
+    EXPECT_NE(moved, before) << "the cursor did not move in the window";
+    // Mapped again, the window is exposed and drawn whole.
+    run.x("windowunmap --sync " + run.window);
+    run.x("windowmap --sync " + run.window);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(shot(), moved) << "the small change shows otherwise than a whole repaint";
+    run.keys("alt+x Return");
+    EXPECT_EQ(run.wait_exit(), 0);
+}
+
 }  // namespace

@@ -139,6 +139,72 @@ TEST_F(Gfx, ClippingViewportKeepsEveryPrimitiveInside) {
     }
 }
 
+// Clipping only takes pixels away: a figure drawn in a clipping viewport is, pixel for
+// pixel, the same figure drawn without clipping and cut to the viewport afterwards. Lines
+// of every slope and pattern, from a fixed pseudo-random walk, cross each edge.
+TEST_F(Gfx, ClippedFigureIsTheUnclippedOneCutToTheViewport) {
+    std::uint32_t seed = 12345;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    const int l = 200, t = 100, r = 299, b = 179;  // the viewport, absolute
+    auto draw_both = [&](const std::function<void()>& draw) {
+        clear_device();
+        set_write_mode(CopyPut);
+        set_fill_style(XHatchFill, 6);  // a background for exclusive-or to act on
+        bar(0, 0, 639, 349);
+        set_viewport(l, t, r, b, false);
+        draw();
+        const Picture unclipped = snapshot();
+        set_viewport(0, 0, 639, 349, true);
+        set_write_mode(CopyPut);
+        set_fill_style(XHatchFill, 6);
+        bar(0, 0, 639, 349);
+        const Picture ground = snapshot();
+        set_viewport(l, t, r, b, true);
+        draw();
+        const Picture clipped = snapshot();
+        set_viewport(0, 0, 639, 349, true);
+        int wrong = 0;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const bool inside = x >= l && x <= r && y >= t && y <= b;
+                const int want = inside ? unclipped[y * 640 + x] : ground[y * 640 + x];
+                wrong += clipped[y * 640 + x] != want;
+            }
+        return wrong;
+    };
+    const std::uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF8F8, 0x8001};
+    for (int i = 0; i < 400; ++i) {
+        // End points near the viewport, some inside, some far out; every slope.
+        int x1 = next(-60, 160), x2 = next(-60, 160);
+        const int y1 = next(-50, 130), y2 = next(-50, 130);
+        if (i % 3 == 1) {  // steep lines, written as columns of runs, across a side edge
+            x1 = (i % 2 ? 0 : 99) + next(-3, 3);
+            x2 = x1 + next(-4, 4);
+        }
+        const std::uint16_t pattern = patterns[i % 4];
+        const int thickness = i % 5 == 4 ? ThickWidth : NormWidth;
+        const int mode = i % 7 == 6 ? XorPut : CopyPut;
+        SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) +
+                     "," + std::to_string(y2) + " pattern " + std::to_string(pattern) +
+                     " thickness " + std::to_string(thickness) + " mode " + std::to_string(mode));
+        EXPECT_EQ(draw_both([&] {
+                      set_colour(11);
+                      set_line_style(UserBitLn, pattern, thickness);
+                      set_write_mode(mode);
+                      line(x1, y1, x2, y2);
+                      rectangle(x1, y1, x2, y2);
+                      set_fill_style(i % 3 ? SolidFill : SlashFill, 12);
+                      bar(x2, y2, x2 + i % 9, y2 + i % 4);
+                      put_pixel(x1, y2, 13);
+                      out_text_xy(x2, y1, "Ag");
+                  }),
+                  0);
+    }
+}
+
 TEST_F(Gfx, ViewportWithoutClippingDrawsOutsideButStaysOnScreen) {
     set_viewport(100, 50, 199, 149, false);
     set_fill_style(SolidFill, 3);
