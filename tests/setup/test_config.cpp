@@ -75,6 +75,8 @@ TEST_F(Config, LinesTwoAndThree) {
         {"language 3 is kept", "1,3\n2,'lpt2'\n", 1, 1, 2, "lpt2"},
         {"printer 11 is kept", "3,0\n11,'x'\n", 3, 0, 0, "x"},
         {"output cut to 12", "3,0\n10,'abcdefghijklmnop'\n", 3, 0, 10, "abcdefghijkl"},
+        // Cut at a blank: the blanks the cut leaves at the end go too, so it reads back.
+        {"cut to 12 inside blanks", "3,0\n1,'lpt1'rred   'lpt1'\n", 3, 0, 1, "lpt1'rred"},
         {"a blank in the written form", "3,0\n1,'my file'\n", 3, 0, 1, "my file"},
         {"a quote in the written form", "3,0\n1,'it's'\n", 3, 0, 1, "it's"},
         {"no closing quote: up to a blank", "3,0\n1,'my file\n", 3, 0, 1, "my"},
