@@ -443,11 +443,50 @@ void take_limit() {
     check_rows();
 }
 
+int rows_to_check() {
+    const model::Element& e = *win().element;
+    if (win().kind == AlternativeWindow) return MaxRows;
+    return e.link_count < MaxRows ? e.link_count : MaxRows;
+}
+
+enum RowResult { RowSkipped, RowRefused, RowStored };
+
+// Row r into the model as the check reads it; `v` is the rating stored.
+RowResult store_row(int r, float& v) {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    const bool alternative = w.kind == AlternativeWindow;
+    model::Element* owner = alternative ? &e : lower_element(r);
+    if (!owner) return RowSkipped;
+    const char* name = alternative ? w.name[r] : e.name;
+    if (alternative) {
+        trim_right(w.name[r]);
+        if (!w.name[r][0]) return RowSkipped;
+    }
+    trim_right(w.rating[r]);
+    if (!w.rating[r][0]) {
+        if (!alternative) model::remove_rating(*owner, name);
+        return RowSkipped;
+    }
+    v = w.shown_value[r];
+    if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
+        keep_old_rating(r);
+        return RowRefused;
+    }
+    model::set_rating(*owner, name, v);
+    return RowStored;
+}
+
 void ask_about_range(int r, const char* name, float v, float lo, float hi) {
     RatingsWindow& w = win();
     const int message = v < lo ? MsgBelowMinimum : MsgAboveMaximum;
     w.asked_row = r;
     w.limit = v < lo ? lo : hi;
+    // A save while the question waits must find the rows after it in the model as well;
+    // the check stores them again, in their turn, after the answer.
+    float later;
+    for (int row = r + 1; row < rows_to_check(); ++row) store_row(row, later);
+    keep_unshown_ratings();
     note_changes();
     ui::show_box(screens::Box, ui::question_box_2,
                  messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
@@ -459,41 +498,23 @@ void check_rows() {
     model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
-    const bool alternative = w.kind == AlternativeWindow;
-    const int rows = alternative ? MaxRows : (e.link_count < MaxRows ? e.link_count : MaxRows);
+    const int rows = rows_to_check();
     while (w.next_row < rows) {
         const int r = w.next_row++;
-        model::Element* owner = alternative ? &e : lower_element(r);
-        if (!owner) continue;
-        const char* name = alternative ? w.name[r] : e.name;
-        const char* row_name = w.name[r];
-        if (alternative) {
-            trim_right(w.name[r]);
-            if (!w.name[r][0]) continue;
-        }
-        trim_right(w.rating[r]);
-        if (!w.rating[r][0]) {
-            if (!alternative) model::remove_rating(*owner, name);
-            continue;
-        }
-        float v = w.shown_value[r];
-        if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
-            if (w.refused_row < 0) w.refused_row = r;
-            keep_old_rating(r);
-            continue;
-        }
-        model::set_rating(*owner, name, v);
-        if (w.quiet) continue;
-        if (alternative) {
+        float v = 0;
+        const RowResult stored = store_row(r, v);
+        if (stored == RowRefused && w.refused_row < 0) w.refused_row = r;
+        if (stored != RowStored || w.quiet) continue;
+        if (w.kind == AlternativeWindow) {
             const float lo = w.min_value[r], hi = w.max_value[r];
             if (w.minimum[r][0] && w.maximum[r][0] && (v < lo || v > hi)) {
-                ask_about_range(r, row_name, v, lo, hi);
+                ask_about_range(r, w.name[r], v, lo, hi);
                 return;
             }
         } else if (e.weighting == model::WeightValueFunction) {
             const float lo = e.vf_param[model::VfMin], hi = e.vf_param[model::VfMax];
             if (v < lo || v > hi) {
-                ask_about_range(r, row_name, v, lo, hi);
+                ask_about_range(r, w.name[r], v, lo, hi);
                 return;
             }
         }

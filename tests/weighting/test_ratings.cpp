@@ -315,6 +315,33 @@ TEST_F(RatingsTest, AlternativeWindowAsksWhereTheRangeIsShown) {
     EXPECT_EQ(rating_of(alpha, "Comfort"), "10");
 }
 
+// While a range question waits, every row is in the model as the window shows it (a save
+// then loses none); the questions still come one row after another, and each answer acts
+// on its own row only.
+TEST_F(RatingsTest, EveryRowIsStoredWhileARangeQuestionWaits) {
+    comfort->vf_param[model::VfMax] = 10;
+    ratings::open(m, {2, 0});
+    retype("150");
+    ui_harness::key(KeyDown);
+    retype("12");
+    ui_harness::key(KeyEsc);
+    ASSERT_TRUE(box_open());
+    EXPECT_NE(ui_harness::main_box_text().find("Price is higher"), std::string::npos);
+    EXPECT_EQ(rating_of(alpha, "Price"), "150");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ui_harness::key(KeyEnter);   // yes: the maximum
+    ASSERT_TRUE(box_open());
+    EXPECT_NE(ui_harness::main_box_text().find("Comfort is higher"), std::string::npos);
+    EXPECT_EQ(rating_of(alpha, "Price"), "100");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ui_harness::key(KeyEsc);     // no: as typed
+    EXPECT_FALSE(window_open());
+    EXPECT_EQ(rating_of(alpha, "Price"), "100");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ASSERT_EQ(alpha->rating_count, 2);
+    EXPECT_STREQ(model::rating_name(*alpha, 0), "Price");
+}
+
 // The range columns show six digits; the question compares with the limits themselves, and
 // "yes" stores the limit itself, not its shown text.
 TEST_F(RatingsTest, AlternativeWindowAsksAboutTheLimitsNotTheirShownText) {
