@@ -94,8 +94,8 @@ bool direct_beyond_scale(const model::Element& e) {
 }
 
 // Enter `mode`; false when it refused. A mode nobody defined shows the frame alone.
-bool enter(int mode) {
-    if (ModeOps& o = frame().ops[mode]; o.enter && !o.enter(frame().shared)) return false;
+bool enter(model::Model& m, int mode) {
+    if (ModeOps& o = frame().ops[mode]; o.enter && !o.enter(frame().shared, m)) return false;
     frame().shared.mode = mode;
     frame().mode_group.current = mode;
     return true;
@@ -125,7 +125,6 @@ void open(model::Model& m, model::Cell cell) {
     model::Element* e = model::element_at(m, cell.level, cell.position);
     if (!e || e->link_count < 2) return;
     Shared& s = frame().shared;
-    s.model = &m;
     s.cell = cell;
     s.element = e;
     frame().title_text = m.title;
@@ -144,9 +143,9 @@ void open(model::Model& m, model::Cell cell) {
     frame().mode_button[ValuefnMode].id = s.valuefn_enabled ? int(ValuefnMode) : -1;
     frame().open = true;
     for (ModeOps& o : frame().ops)
-        if (o.opened) o.opened(s);
+        if (o.opened) o.opened(s, m);
     const int mode = opening_mode(*e);
-    if (!enter(mode)) {
+    if (!enter(m, mode)) {
         frame().shared.mode = mode;
         frame().mode_group.current = mode;
     }
@@ -155,8 +154,9 @@ void open(model::Model& m, model::Cell cell) {
 
 void switch_mode(int mode) {
     if (!is_open() || mode < 0 || mode >= ModeCount) return;
-    if (ModeOps& o = frame().ops[frame().shared.mode]; o.leave) o.leave(frame().shared);
-    if (!enter(mode)) return;
+    model::Model& m = screens::context().model;
+    if (ModeOps& o = frame().ops[frame().shared.mode]; o.leave) o.leave(frame().shared, m);
+    if (!enter(m, mode)) return;
     show_window();
 }
 
@@ -165,14 +165,14 @@ void redraw() {
 }
 
 // What closing stores: the mode's own edits, then both editors' weights.
-static void store_edits() {
+static void store_edits(model::Model& m) {
     Shared& s = frame().shared;
-    if (ModeOps& o = frame().ops[s.mode]; o.leave) o.leave(s);
+    if (ModeOps& o = frame().ops[s.mode]; o.leave) o.leave(s, m);
     {
         // Stored as the step that changed them, if any: closing alone makes none.
         model::UpdatesOnly closing;
         ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-        s.model->unchanged = 0;
+        m.unchanged = 0;
         ui::bars_store(s.element, &s.weights_chart, ui::PairwiseSet);
     }
 }
@@ -180,7 +180,7 @@ static void store_edits() {
 void close() {
     if (!is_open()) return;
     ui::caret(false);
-    store_edits();
+    store_edits(screens::context().model);
     frame().open = false;
     ui::close(&frame().window);
     screen_state::pop();
@@ -199,16 +199,16 @@ static void write_report(const screens::Context& c, std::string& out, bool tabs)
     if (!is_open() || !s.element) return;
     if (s.mode == DirectMode) {
         ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-        ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
+        ui::bars_load(c.model, s.element, &s.direct_editor, ui::DirectSet);
     }
     // The value function as its fields show it, typed text included.
     report::ValueFunctionTexts texts;
     const bool fields = s.mode == ValuefnMode && valuefn_field_texts(texts);
-    report::weights_report(*s.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
+    report::weights_report(c.model, c.model_name, s.cell, s.mode, tabs, out, fields ? &texts : nullptr);
 }
 
-static void keep(const screens::Context&) {
-    if (is_open()) store_edits();
+static void keep(const screens::Context& c) {
+    if (is_open()) store_edits(c.model);
 }
 
 // Bars and judgements are in the element at each key; only a Valuefn field holds typing.

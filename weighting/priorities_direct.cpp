@@ -7,6 +7,7 @@
 #include "weighting/priorities.h"
 #include "model/history.h"
 #include "ui/caret.h"
+#include "ui/screens.h"
 #include "ui/weight_bars.h"
 
 namespace priorities {
@@ -50,9 +51,9 @@ bool all_zero(const WeightBars& b) {
 }
 
 // Through E and back: the bars then show the normalised weights (1/n each for all 0).
-void store_and_load(Shared& s) {
+void store_and_load(Shared& s, const model::Model& m) {
     ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
+    ui::bars_load(m, s.element, &s.direct_editor, ui::DirectSet);
 }
 
 void redraw_editor() {
@@ -63,7 +64,7 @@ void redraw_editor() {
 void norm_action() {
     Shared& s = shared();
     if (!s.element) return;
-    store_and_load(s);
+    store_and_load(s, screens::context().model);
     redraw_editor();
 }
 
@@ -73,17 +74,18 @@ void import_action() {
     // A matrix read from a file may be complete while its weights were never computed;
     // this computes them (a stale pairwise code turns current, any other code stays).
     model::compute_pairwise(*s.element);
-    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::PairwiseSet);
+    const model::Model& m = screens::context().model;
+    ui::bars_load(m, s.element, &s.direct_editor, ui::PairwiseSet);
     s.direct_editor.weight_set = ui::DirectSet;
-    store_and_load(s);
+    store_and_load(s, m);
     redraw_editor();
 }
 
-bool enter(Shared& s) {
+bool enter(Shared& s, model::Model& m) {
     if (!s.element) return false;
     direct.name_text = s.element->name;
-    store_and_load(s);
-    if (all_zero(s.direct_editor)) store_and_load(s);
+    store_and_load(s, m);
+    if (all_zero(s.direct_editor)) store_and_load(s, m);
     model::will_change(*s.element);
     s.element->weighting = model::WeightDirectStale;
     return true;
@@ -97,15 +99,16 @@ void flush_direct_edits() {
     if (s.mode != DirectMode || !s.element) return;
     // Bars that show the element as it is (just opened, normalised, reported) store
     // nothing: storing them again would normalise them a second time.
+    model::Model& m = screens::context().model;
     WeightBars shown = s.direct_editor;
-    ui::bars_load(*s.model, s.element, &shown, ui::DirectSet);
+    ui::bars_load(m, s.element, &shown, ui::DirectSet);
     if (std::memcmp(shown.values, s.direct_editor.values, sizeof shown.values) == 0) return;
     model::Element stored = *s.element;
     ui::bars_store(&stored, &s.direct_editor, ui::DirectSet);
     if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
     model::will_change(*s.element);
     std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
-    s.model->unchanged = 0;  // in the model now: a load or quit asks before losing it
+    m.unchanged = 0;  // in the model now: a load or quit asks before losing it
 }
 
 bool direct_typing_continues(int key) {

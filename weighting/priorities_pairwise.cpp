@@ -103,11 +103,10 @@ model::Element* element() {
     return pairwise_mode().shared ? pairwise_mode().shared->element : nullptr;
 }
 
-const char* lower_name(int k) {
+const char* lower_name(const model::Model& m, int k) {
     const model::Element* e = element();
     if (!e || k < 0 || k >= e->link_count) return "";
-    const model::Element* lower =
-        model::element_at(*pairwise_mode().shared->model, e->link_level[k], e->link_position[k]);
+    const model::Element* lower = model::element_at(m, e->link_level[k], e->link_position[k]);
     return lower ? lower->name : "";
 }
 
@@ -266,10 +265,10 @@ void set_current(Group* g, int id, bool draw) {
 }
 
 // The X and Y options name the pair, the scale and the side show its judgement.
-void show_pair(bool draw) {
+void show_pair(const model::Model& m, bool draw) {
     PairwiseState& state = pairwise_mode();
-    std::snprintf(state.names[0], model::NameSize, "%s", lower_name(state.i));
-    std::snprintf(state.names[1], model::NameSize, "%s", lower_name(state.j));
+    std::snprintf(state.names[0], model::NameSize, "%s", lower_name(m, state.i));
+    std::snprintf(state.names[1], model::NameSize, "%s", lower_name(m, state.j));
     const int c = element() ? model::get_comparison(*element(), state.i + 1, state.j + 1) : 0;
     set_current(&state.scale_group, std::abs(c), draw);
     set_current(&state.side_group, c < 0 ? 1 : 0, draw);
@@ -323,21 +322,21 @@ void place_lines(int n) {
     state.verdict_label.y = r + 10;
 }
 
-void load_chart() {
+void load_chart(const model::Model& m) {
     Shared& s = *pairwise_mode().shared;
-    ui::bars_load(*s.model, element(), &s.weights_chart, ui::PairwiseSet);
+    ui::bars_load(m, element(), &s.weights_chart, ui::PairwiseSet);
 }
 
 // After the pair changed elsewhere: the options, the scale and the other widget follow.
-void follow_pair(bool matrix, bool diagram) {
+void follow_pair(const model::Model& m, bool matrix, bool diagram) {
     PairwiseState& state = pairwise_mode();
     const int old_i = state.shown_i, old_j = state.shown_j;
-    show_pair(true);
+    show_pair(m, true);
     if (matrix) mainwin::matrix_draw_change(&state.matrix, old_i, old_j);
     if (diagram) ui::diagram_draw_change(&state.diagram, old_i, old_j);
 }
 
-void store_judgement() {
+void store_judgement(model::Model& m) {
     PairwiseState& state = pairwise_mode();
     model::Element& e = *element();
     const int v = state.scale_group.current, side = state.side_group.current;
@@ -345,24 +344,25 @@ void store_judgement() {
     mainwin::matrix_draw_pair(&state.matrix, state.i, state.j);
     if (model::compute_pairwise(e)) {
         show_consistency();
-        load_chart();
+        load_chart(m);
         ui::draw(&state.shared->weights_chart);
         draw_consistency();
     }
-    state.shared->model->unchanged = 0;
+    m.unchanged = 0;
 }
 
 void pair_hook(Group*, int id, int key) {
     PairwiseState& state = pairwise_mode();
     if (!element()) return;
+    model::Model& m = screens::context().model;
     if (id == ScaleId || id == SideId) {
         if (key >= 256 && key <= 998) return;
-        store_judgement();
+        store_judgement(m);
     } else if (id == DiagramId || id == MatrixId) {
         // Arrow keys move the pair in the matrix too; whatever moved it, the options must
         // name the pair a digit is stored for.
         if (state.i == state.shown_i && state.j == state.shown_j) return;
-        follow_pair(id == DiagramId, id == MatrixId);
+        follow_pair(m, id == DiagramId, id == MatrixId);
     }
 }
 
@@ -372,20 +372,20 @@ void side_install(Group*) {
     registry::register_key('y', &pairwise_mode().side_item[1]);
 }
 
-void opened(Shared& s) {
+void opened(Shared& s, model::Model& m) {
     PairwiseState& state = pairwise_mode();
     state.shared = &s;
     state.i = 0;
     state.j = 1;
-    state.diagram.model = s.model;
+    state.diagram.model = &m;
     state.diagram.cell = s.cell;
     state.diagram.selection = ui::DiagramReplaceI;
-    state.matrix.model = s.model;
+    state.matrix.model = &m;
     state.matrix.cell = s.cell;
     place_lines(s.element->link_count);
 }
 
-bool enter(Shared& s) {
+bool enter(Shared& s, model::Model& m) {
     PairwiseState& state = pairwise_mode();
     state.shared = &s;
     model::Element& e = *s.element;
@@ -396,7 +396,7 @@ bool enter(Shared& s) {
     ui::caret(false);
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
     ui::diagram_repair(&state.diagram);
-    show_pair(false);
+    show_pair(m, false);
     model::will_change(e);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
@@ -408,7 +408,7 @@ bool enter(Shared& s) {
     for (int k = 0; k < Steps; ++k)
         state.scale_value_text[k] = model::comparison_scale.scale_label[k];
     compose();
-    load_chart();
+    load_chart(m);
     return true;
 }
 
@@ -416,17 +416,18 @@ void clear_yes() {
     PairwiseState& state = pairwise_mode();
     model::Element* e = element();
     if (!e || !state.shared) return;
+    model::Model& m = screens::context().model;
     for (int b = 2; b <= e->link_count; ++b)
         for (int a = 1; a < b; ++a) model::set_comparison(*e, a, b, 0);
-    load_chart();
-    show_pair(true);
+    load_chart(m);
+    show_pair(m, true);
     ui::draw(&state.shared->weights_chart);
     ui::draw(&state.matrix);
     model::will_change(*e);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();
-    state.shared->model->unchanged = 0;
+    m.unchanged = 0;
 }
 
 }  // namespace
@@ -490,7 +491,7 @@ void next() {
             if (model::get_comparison(*e, a, b) != 0) continue;
             pairwise_mode().i = a - 1;
             pairwise_mode().j = b - 1;
-            follow_pair(true, true);
+            follow_pair(screens::context().model, true, true);
             return;
         }
 }
@@ -509,7 +510,8 @@ void hint() {
     if (!r.found) return;
     state.i = r.a - 1;
     state.j = r.b - 1;
-    follow_pair(true, true);
+    const model::Model& m = screens::context().model;
+    follow_pair(m, true, true);
     // The options read as the suggestion, its side the preferred element's, so that its
     // digit (or that side's letter) stores exactly the suggested code; nothing is stored
     // until then, and the matrix still shows the present judgement.
@@ -521,8 +523,8 @@ void hint() {
     convert(texts[2], second, HintTextSize);
     convert(texts[3], then, HintTextSize);
     char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
-    std::snprintf(line1, sizeof line1, first, lower_name(state.i), lower_name(state.j));
-    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? state.i : state.j),
+    std::snprintf(line1, sizeof line1, first, lower_name(m, state.i), lower_name(m, state.j));
+    std::snprintf(line2, sizeof line2, second, lower_name(m, r.code > 0 ? state.i : state.j),
                   std::abs(r.code));
     std::snprintf(reach, sizeof reach, then, *state.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);

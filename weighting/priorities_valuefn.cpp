@@ -277,20 +277,20 @@ void rating_range(const model::Model& m, const model::Element& e, float& lo, flo
     }
 }
 
-Warning range_warning(int field) {
+Warning range_warning(const model::Model& m, int field) {
     const Shared& s = shared();
     float lo, hi;
-    rating_range(*s.model, *s.element, lo, hi);
+    rating_range(m, *s.element, lo, hi);
     if (lo == 0.0f && hi == 0.0f) return NoWarning;
     if (field == AttributeMin && s.element->vf_param[model::VfMin] > lo) return MinimumWarning;
     if (field == AttributeMax && s.element->vf_param[model::VfMax] < hi) return MaximumWarning;
     return NoWarning;
 }
 
-void show_warning(Warning w) {
+void show_warning(const model::Model& m, Warning w) {
     const Shared& s = shared();
     float lo, hi;
-    rating_range(*s.model, *s.element, lo, hi);
+    rating_range(m, *s.element, lo, hi);
     ui::show_box(screens::RangeWarning, ui::message_box,
                  messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning), 100,
                  152, double(lo), double(hi));
@@ -300,7 +300,7 @@ void show_warning(Warning w) {
 
 // Takes over the text of `field`; redraws what changed. Returns the warning the change
 // calls for.
-Warning commit(int field) {
+Warning commit(const model::Model& m, int field) {
     model::Element& e = *block();
     model::will_change(e);
     float* p = e.vf_param;
@@ -352,7 +352,7 @@ Warning commit(int field) {
     write_point_fields();
     draw_fields(Quarter, AttributeMax);
     draw_graph();
-    return field == ValueMax ? NoWarning : range_warning(field);
+    return field == ValueMax ? NoWarning : range_warning(m, field);
 }
 
 bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
@@ -380,12 +380,13 @@ void field_notify(Group* g, int id, int key) {
     // round the points to the four digits shown.
     if (!state.typed) return;
     state.typed = false;
-    const Warning w = commit(id);
+    const model::Model& m = screens::context().model;
+    const Warning w = commit(m, id);
     if (w == NoWarning) return;
     if (w == NotANumber)
         show_refusal(id);
     else
-        show_warning(w);
+        show_warning(m, w);
     // Leaving the field by Tab, an arrow or a click: the focus stays in it.
     if (key != KeyEnter) g->current = ui::SelectionVeto;
 }
@@ -562,7 +563,7 @@ void write_fields(const model::Element& e) {
     valuefn_mode().typed = false;
 }
 
-bool enter(Shared& s) {
+bool enter(Shared& s, model::Model&) {
     ValuefnState& state = valuefn_mode();
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
@@ -580,13 +581,13 @@ bool enter(Shared& s) {
 
 // Leaving for another mode, or closing: the field being typed is taken over as a click
 // would take it. A warning is not shown then, since the window it belongs to goes away.
-void leave(Shared& s) {
+void leave(Shared& s, model::Model& m) {
     ValuefnState& state = valuefn_mode();
     if (!s.element || state.graph.function != s.element) return;
     const int id = state.field_group.current;
     if (state.typed && id >= 0 && id < FieldCount) {
         state.typed = false;
-        commit(id);
+        commit(m, id);
     }
     model::vf_sanitise(*s.element);
 }

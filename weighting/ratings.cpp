@@ -87,7 +87,6 @@ struct RatingsWindow {
     unsigned char rating_editable[MaxRows];
 
     int kind;
-    model::Model* model;
     model::Element* element;
     // The check in progress: the next row, whether "Update" started it, and the limit a
     // "yes" to the range question stores for the row asked about. A quiet check asks
@@ -135,7 +134,6 @@ struct RatingsWindow {
         window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
         make_rows();
         kind = NoWindow;
-        model = nullptr;
         element = nullptr;
         next_row = 0;
         updating = false;
@@ -216,14 +214,14 @@ bool in_table(const char* name, int rows) {
     return false;
 }
 
-void fill_alternative() {
+void fill_alternative(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     clear_rows();
-    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    const model::CellList uppers = model::parents_of(m, e.level, e.position);
     int r = 0;
     for (int i = 0; i < uppers.count && r < MaxRows; ++i, ++r) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         std::snprintf(w.name[r], model::NameSize, "%s", u.name);
         trim_right(w.name[r]);
         float v;
@@ -242,7 +240,7 @@ void fill_alternative() {
     }
 }
 
-void fill_attribute() {
+void fill_attribute(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     clear_rows();
@@ -250,7 +248,7 @@ void fill_attribute() {
     if (e.weighting == model::WeightValueFunction || !model::vf_is_default(e))
         for (int r = 0; r < n; ++r) fill_range(r, e);
     for (int r = 0; r < n; ++r) {
-        model::Element* a = w.model->grid[e.link_level[r]][e.link_position[r]];
+        model::Element* a = m.grid[e.link_level[r]][e.link_position[r]];
         if (!a) continue;
         float v;
         if (!model::find_rating(*a, e, v)) model::set_rating(*a, e.name, model::NoRating);
@@ -261,22 +259,22 @@ void fill_attribute() {
     }
 }
 
-void fill() {
+void fill(const model::Model& m) {
     RatingsWindow& w = win();
     if (w.kind == AlternativeWindow)
-        fill_alternative();
+        fill_alternative(m);
     else
-        fill_attribute();
+        fill_attribute(m);
     std::memcpy(w.filled_name, w.name, sizeof w.name);
 }
 
 
-model::Element* lower_element(int r) {
+model::Element* lower_element(const model::Model& m, int r) {
     const model::Element& e = *win().element;
-    return win().model->grid[e.link_level[r]][e.link_position[r]];
+    return m.grid[e.link_level[r]][e.link_position[r]];
 }
 
-HeldRatings held_now() {
+HeldRatings held_now(const model::Model& m) {
     RatingsWindow& w = win();
     HeldRatings h;
     auto add = [&h](const model::Element& owner, const char* name, float v) {
@@ -291,7 +289,7 @@ HeldRatings held_now() {
         for (int i = 0; i < e.rating_count; ++i) add(e, model::rating_name(e, i), model::rating_value(e, i));
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r) {
-            const model::Element* a = lower_element(r);
+            const model::Element* a = lower_element(m, r);
             float v;
             if (a && model::find_rating(*a, e, v)) add(*a, e.name, v);
         }
@@ -315,10 +313,10 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 // Placeholders the window stores or drops by itself are no change.
 // The rows are stored as updates, placeholders and all; only a real change makes them a step
 // of the undo history.
-void note_changes() {
+void note_changes(model::Model& m) {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) {
-        w.model->unchanged = 0;
+    if (w.element && !same_held(held_now(m), w.before)) {
+        m.unchanged = 0;
         model::count_updates_as_change();
     }
 }
@@ -337,7 +335,7 @@ bool held_rows(bool put_back) {
     if (typed && put_back) {
         {
             model::UpdatesOnly placeholders;
-            fill();
+            fill(screens::context().model);
         }
         redraw_table();
     }
@@ -351,20 +349,20 @@ void close_window() {
 }
 
 // One entry per upper element, in their order; ratings under other names go.
-void keep_upper_ratings() {
+void keep_upper_ratings(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
-    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    const model::CellList uppers = model::parents_of(m, e.level, e.position);
     float values[model::MaxRatings];
     int n = 0;
     for (int i = 0; i < uppers.count && n < model::MaxRatings; ++i, ++n) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
     model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         model::set_rating(e, u.name, values[i]);
     }
 }
@@ -405,13 +403,13 @@ void keep_unshown_ratings() {
     }
 }
 
-void finish_check() {
+void finish_check(model::Model& m) {
     RatingsWindow& w = win();
     w.checking = false;
     keep_unshown_ratings();
     if (w.quiet) return;
     if (w.refused_row >= 0) {
-        note_changes();
+        note_changes(m);
         ui::show_box(screens::Box, ui::message_box, messages::text(MsgNotNumber), BoxX, BoxY,
                      w.name[w.refused_row]);
         return;
@@ -419,29 +417,33 @@ void finish_check() {
     if (w.kind == AlternativeWindow && w.updating) {
         {
             model::UpdatesOnly storing;  // see note_changes
-            keep_upper_ratings();
+            keep_upper_ratings(m);
         }
-        note_changes();
-        fill();
+        note_changes(m);
+        fill(m);
         redraw_table();
         return;
     }
-    note_changes();
+    note_changes(m);
     close_window();
 }
 
-void check_rows();
+void check_rows(model::Model& m);
 
+// The answers to the range question; either goes on with the next row.
 void take_limit() {
     RatingsWindow& w = win();
-    model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
+    model::Model& m = screens::context().model;
+    model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(m, w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
     if (owner) {
         model::UpdatesOnly storing;  // see note_changes
         model::set_rating(*owner, name, w.limit);
     }
-    check_rows();
+    check_rows(m);
 }
+
+void resume_check() { check_rows(screens::context().model); }
 
 int rows_to_check() {
     const model::Element& e = *win().element;
@@ -452,11 +454,11 @@ int rows_to_check() {
 enum RowResult { RowSkipped, RowRefused, RowStored };
 
 // Row r into the model as the check reads it; `v` is the rating stored.
-RowResult store_row(int r, float& v) {
+RowResult store_row(const model::Model& m, int r, float& v) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     const bool alternative = w.kind == AlternativeWindow;
-    model::Element* owner = alternative ? &e : lower_element(r);
+    model::Element* owner = alternative ? &e : lower_element(m, r);
     if (!owner) return RowSkipped;
     const char* name = alternative ? w.name[r] : e.name;
     if (alternative) {
@@ -477,7 +479,7 @@ RowResult store_row(int r, float& v) {
     return RowStored;
 }
 
-void ask_about_range(int r, const char* name, float v, float lo, float hi) {
+void ask_about_range(model::Model& m, int r, const char* name, float v, float lo, float hi) {
     RatingsWindow& w = win();
     const int message = v < lo ? MsgBelowMinimum : MsgAboveMaximum;
     w.asked_row = r;
@@ -485,16 +487,16 @@ void ask_about_range(int r, const char* name, float v, float lo, float hi) {
     // A save while the question waits must find the rows after it in the model as well;
     // the check stores them again, in their turn, after the answer.
     float later;
-    for (int row = r + 1; row < rows_to_check(); ++row) store_row(row, later);
+    for (int row = r + 1; row < rows_to_check(); ++row) store_row(m, row, later);
     keep_unshown_ratings();
-    note_changes();
+    note_changes(m);
     ui::show_box(screens::Box, ui::question_box_2,
-                 messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
+                 messages::text(message), BoxX, BoxY, take_limit, resume_check, name);
 }
 
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
-void check_rows() {
+void check_rows(model::Model& m) {
     model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
@@ -502,27 +504,27 @@ void check_rows() {
     while (w.next_row < rows) {
         const int r = w.next_row++;
         float v = 0;
-        const RowResult stored = store_row(r, v);
+        const RowResult stored = store_row(m, r, v);
         if (stored == RowRefused && w.refused_row < 0) w.refused_row = r;
         if (stored != RowStored || w.quiet) continue;
         if (w.kind == AlternativeWindow) {
             const float lo = w.min_value[r], hi = w.max_value[r];
             if (w.minimum[r][0] && w.maximum[r][0] && (v < lo || v > hi)) {
-                ask_about_range(r, w.name[r], v, lo, hi);
+                ask_about_range(m, r, w.name[r], v, lo, hi);
                 return;
             }
         } else if (e.weighting == model::WeightValueFunction) {
             const float lo = e.vf_param[model::VfMin], hi = e.vf_param[model::VfMax];
             if (v < lo || v > hi) {
-                ask_about_range(r, w.name[r], v, lo, hi);
+                ask_about_range(m, r, w.name[r], v, lo, hi);
                 return;
             }
         }
     }
-    finish_check();
+    finish_check(m);
 }
 
-void start_check(bool updating, bool quiet) {
+void start_check(model::Model& m, bool updating, bool quiet) {
     RatingsWindow& w = win();
     if (!w.element) return;
     w.updating = updating;
@@ -541,44 +543,45 @@ void start_check(bool updating, bool quiet) {
         model::will_change(e);
         e.rating_count = 0;
     }
-    check_rows();
+    check_rows(m);
 }
 
-void esc_pressed() { start_check(false, false); }
-void update_pressed() { start_check(true, false); }
+void esc_pressed() { start_check(screens::context().model, false, false); }
+void update_pressed() { start_check(screens::context().model, true, false); }
 
 // The run ends: the rows go in as ESC would store them, with no question (a rating out of
 // range stays as typed) and the window left as it is. A check waiting for an answer goes
 // on from its next row.
-void keep_rows() {
+void keep_rows(model::Model& m) {
     RatingsWindow& w = win();
     if (!w.element || !ui::is_open(&w.window)) return;
     if (w.checking) {
         w.quiet = true;
-        check_rows();
+        check_rows(m);
     } else {
-        start_check(false, true);
+        start_check(m, false, true);
     }
 }
 
-void keep(const screens::Context&) {
+void keep(const screens::Context& c) {
     // The visible-elements dialog shares the code.
     if (editor::visible_dialog_open()) editor::keep_visible_marks();
-    keep_rows();
+    keep_rows(c.model);
 }
 
 void clear_everything() {
     RatingsWindow& w = win();
+    model::Model& m = screens::context().model;
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
         model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
-            if (model::Element* a = lower_element(r)) model::set_rating(*a, e.name, model::NoRating);
+            if (model::Element* a = lower_element(m, r)) model::set_rating(*a, e.name, model::NoRating);
     }
-    note_changes();
-    fill();
+    note_changes(m);
+    fill(m);
     ui::grid_setup(&w.grid, MaxRows, nullptr, nullptr);
     w.grid.current_column = RatingColumn;
     redraw_table();
@@ -639,7 +642,6 @@ void open(model::Model& m, model::Cell cell) {
     RatingsWindow& w = win();
     if (ui::is_open(&w.window)) return;
     w.kind = kind;
-    w.model = &m;
     w.element = m.grid[cell.level][cell.position];
     w.element_name = w.element->name;
     const bool alternative = kind == AlternativeWindow;
@@ -650,10 +652,10 @@ void open(model::Model& m, model::Cell cell) {
 
     editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
-    w.before = held_now();
+    w.before = held_now(m);
     {
         model::UpdatesOnly placeholders;  // opening alone is no step of the history
-        fill();
+        fill(m);
     }
     w.is_shown = true;
     Grid& g = w.grid;

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -30,6 +32,7 @@ protected:
         UiTest::SetUp();
         ratings::reset();
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         goal = add(0, 0, "Goal");
         price = add(1, 0, "Price");
         comfort = add(1, 1, "Comfort");
@@ -46,6 +49,7 @@ protected:
     }
     void TearDown() override {
         ratings::reset();
+        editor::attach_model(fixture_model());
         model::clear_model(m);
         UiTest::TearDown();
     }
