@@ -13,9 +13,16 @@ namespace {
 
 model::Model m;
 
+// As a save writes it: the text stream writes each line end as CR LF, and the reader takes
+// CR LF as one line end, so a CR that a name holds before its line end stays the name's.
 int read(const std::string& text) {
+    std::string file;
+    for (char ch : text) {
+        if (ch == '\n') file += '\r';
+        file += ch;
+    }
     model::clear_model(m);
-    return model_file::read_model_text(text.data(), text.size(), m);
+    return model_file::read_model_text(file.data(), file.size(), m);
 }
 
 }  // namespace

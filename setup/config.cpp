@@ -299,8 +299,9 @@ bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_v
                 const char* to = close - 1;
                 while (from < to && (*from == ' ' || *from == '\t')) ++from;
                 while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
-                for (const char* q = from; q < to && n < OutputChars; ++q) out[n++] = *q;
-                // The cut may end inside blanks; those are no part of the name either.
+                for (const char* q = from; q < to && n < OutputChars && *q != '\0'; ++q) out[n++] = *q;
+                // The cut (at 12 characters or at a NUL byte) may end inside blanks; those
+                // are no part of the name either.
                 while (n > 0 && (out[n - 1] == ' ' || out[n - 1] == '\t')) --n;
                 out[n] = '\0';
                 std::memcpy(cfg.printer_output, out, n + 1);

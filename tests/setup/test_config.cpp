@@ -101,6 +101,15 @@ TEST_F(Config, LinesTwoAndThree) {
     }
 }
 
+// A NUL byte in the quoted output ends the name there, blanks before it dropped, so the
+// writer's form of it reads back the same.
+TEST_F(Config, APrinterOutputEndsAtANulByte) {
+    using namespace std::string_literals;
+    c = config::settings;
+    ASSERT_TRUE(parse(std::string(Header) + "3,0\n1,'re  \0\0 x'\n"s));
+    EXPECT_STREQ(c.printer_output, "re");
+}
+
 // What "sAve setup" writes reads back as it was, blanks and quotes included.
 TEST_F(Config, ThePrinterOutputReadsBackAsWritten) {
     for (const char* output : {"a b", "x'y", "'", "", "lpt1", "123456789012"}) {
