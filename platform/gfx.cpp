@@ -187,6 +187,34 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
             rem += (q + longer) * two_dmin - two_dmaj;
         }
     }
+    if (solid) {
+        // Four pixels a turn: the loop's own count and test are a good part of a pixel's cost.
+        // The remainder is kept less 2 dmaj, so that its sign is the test.
+        const std::uint8_t ink = pen.ink;
+        long long r = rem - two_dmaj;
+        const auto step = [&]() __attribute__((always_inline)) {
+            *at = ink;
+            at += major_step;
+            r += two_dmin;
+            if (r >= 0) {
+                r -= two_dmaj;
+                at += minor_step;
+            }
+        };
+        long long n = k1 - k0 + 1;
+        for (; n >= 8; n -= 8) {
+            step();
+            step();
+            step();
+            step();
+            step();
+            step();
+            step();
+            step();
+        }
+        for (; n > 0; --n) step();
+        return;
+    }
     // A solid pen made here is known solid in the loop.
     if (solid)
         walk(solid_pen(pen.ink));
