@@ -181,44 +181,33 @@ int run_opened(int argc, char** argv, const Hooks& hooks, Options options) {
 
 }  // namespace
 
-int run(int argc, char** argv, const Hooks& hooks, Options options) {
-    for (int i = 1; i < argc; ++i)
-        if (classify(argv[i]) == ArgKind::Open) return run_opened(argc, argv, hooks, options);
+namespace {
 
-    // The first of --help and --version answers, wherever it stands; nothing else runs.
+// The first of --help and --version answers, wherever it stands; nothing else runs.
+bool answered_help_or_version(int argc, char** argv, int& exit_code) {
     for (int i = 1; i < argc; ++i) {
         const ArgKind kind = classify(argv[i]);
         if (kind != ArgKind::Help && kind != ArgKind::Version) continue;
         std::fputs(kind == ArgKind::Help ? UsageText : "kadro 3.14\n", stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        exit_code = std::fflush(stdout) == 0 ? 0 : 1;
+        return true;
     }
+    return false;
+}
 
-    if (!read_adapter(argc, argv, options.adapter)) return 1;
-
-    install_signal_handlers();
-    // What a killed run was writing here when it ended is of no use to anyone.
-    dosfs::remove_stale_temporaries();
-
-    // 1. Graphics screen.
-    if (!graphics::start(options.adapter, options.backend)) return 1;
-
-    // 2. Configuration: scheme, language, printer, comparison texts and scale.
+// Without a configuration hook the present language and scheme still take effect.
+void read_configuration(const Hooks& hooks) {
     if (hooks.read_configuration) {
         hooks.read_configuration();
     } else {
         messages::select_language(messages::current_language());
         colours::apply_scheme(colours::current_scheme());
     }
+}
 
-    // 3. Mouse driver.
-    mouse::reset();
-
-    // 4. Hierarchy view.
-    if (hooks.init_hierarchy_view) hooks.init_hierarchy_view();
-
-    // 5. Command line: macro options in order, the first plain argument is the model.
-    const char* model = nullptr;
-    std::string model_name;  // the model argument in the code page, as the load dialog names it
+// Macro options take effect in the order they stand, those before a refused model too.
+// `model` is left pointing into `model_name`; false when the run must end.
+bool read_command_line(int argc, char** argv, std::string& model_name, const char*& model) {
     for (int i = 1; i < argc; ++i) {
         const char* arg = argv[i];
         switch (classify(arg)) {
@@ -235,7 +224,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
             if (!tested_name(arg, tried, sizeof tried)) {
                 end_run(false);
                 std::printf("model file name too long: %s\n", arg);
-                return 1;
+                return false;
             }
             model_name = dosfs::name_from_host(arg);
             char in_code_page[ModelNameSize];
@@ -244,13 +233,59 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
                 end_run(false);
                 std::printf("model file %s not found", tried);
                 std::fflush(stdout);
-                return 1;
+                return false;
             }
             model = model_name.c_str();
             break;
         }
         }
     }
+    return true;
+}
+
+// The named model is loaded as the load dialog would; without one the user hears about
+// settings that differ from the usual ones instead.
+void load_model_or_notes(const char* model, const Hooks& hooks) {
+    if (model) {
+        char model_name[ModelNameSize], file_name[ModelNameSize];
+        cut_model_name(model, model_name, file_name);
+        if (hooks.load_model) hooks.load_model(model_name, file_name);
+    } else if (hooks.startup_notes) {
+        hooks.startup_notes();
+    }
+}
+
+}  // namespace
+
+int run(int argc, char** argv, const Hooks& hooks, Options options) {
+    for (int i = 1; i < argc; ++i)
+        if (classify(argv[i]) == ArgKind::Open) return run_opened(argc, argv, hooks, options);
+
+    int exit_code = 0;
+    if (answered_help_or_version(argc, argv, exit_code)) return exit_code;
+
+    if (!read_adapter(argc, argv, options.adapter)) return 1;
+
+    install_signal_handlers();
+    // What a killed run was writing here when it ended is of no use to anyone.
+    dosfs::remove_stale_temporaries();
+
+    // 1. Graphics screen.
+    if (!graphics::start(options.adapter, options.backend)) return 1;
+
+    // 2. Configuration: scheme, language, printer, comparison texts and scale.
+    read_configuration(hooks);
+
+    // 3. Mouse driver.
+    mouse::reset();
+
+    // 4. Hierarchy view.
+    if (hooks.init_hierarchy_view) hooks.init_hierarchy_view();
+
+    // 5. Command line: macro options in order, the first plain argument is the model.
+    const char* model = nullptr;
+    std::string model_name;  // the model argument in the code page, as the load dialog names it
+    if (!read_command_line(argc, argv, model_name, model)) return 1;
 
     // 6. Title screen; from here on the registry holds only its base row.
     KeyCode first = title::show();
@@ -270,13 +305,7 @@ int run(int argc, char** argv, const Hooks& hooks, Options options) {
     if (hooks.open_main_window) hooks.open_main_window();
 
     // 10. / 11. The named model, or the notes about non-standard settings.
-    if (model) {
-        char model_name[ModelNameSize], file_name[ModelNameSize];
-        cut_model_name(model, model_name, file_name);
-        if (hooks.load_model) hooks.load_model(model_name, file_name);
-    } else if (hooks.startup_notes) {
-        hooks.startup_notes();
-    }
+    load_model_or_notes(model, hooks);
 
     // 12. The title screen and the main window have covered the macro indicator.
     if (macro::playing() && hooks.show_macro_indicator) hooks.show_macro_indicator();

@@ -36,6 +36,7 @@ struct Scene {
         densest::install();
         priorities::reset();
         model::init_model(m);
+        editor::attach_model(m);  // the model the window's keys act on
         goal = model::create_element(0, 0, "Goal");
         m.grid[0][0] = goal;
         for (int k = 0; k < n; ++k) {

@@ -1,6 +1,7 @@
 // The COMPOSITE PRIORITIES window and its chart.
 #include "charts/composite_chart.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -51,25 +52,27 @@ const char* const BarKeys = "1234567890*#%&/=<>!?";
 const char* const SegmentKeys = "ABCDEFGHIJKLMNOPQRST";
 
 void esc_pressed();
-void s_pressed();
-void g_pressed();
-void f_pressed();
+void visible_pressed();
+void numbers_pressed();
+void freeze_pressed();
 void level_chosen(Group* group, int id, int key);
 
 // Module state of the chart: the buttons it places and registers, the scroll bar of the
 // numbers mode and the scale memory.
 struct ChartState {
-    Button g, f;
+    Button numbers, freeze;
     ScrollBar bar;
     bool fixed;
     float frozen_top;
     float last_top;
 
     void reset() {
-        g = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG, g_pressed);
-        g.label = messages::fixed_slot(FixedG);
-        f = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF, f_pressed);
-        f.label = messages::fixed_slot(FixedF);
+        numbers = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltG,
+                                  numbers_pressed);
+        numbers.label = messages::fixed_slot(FixedG);
+        freeze = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, 0, -KeyAltF,
+                                 freeze_pressed);
+        freeze.label = messages::fixed_slot(FixedF);
         bar = ScrollBar{};
         fixed = false;
         frozen_top = 1.0f;
@@ -85,12 +88,7 @@ struct LevelSelector {
     Widget* members[model::MaxLevels + 1];
 
     void reset(int y, const char* keys) {
-        group = Group{};
-        group.kind = WidgetKind::Group;
-        group.x = SelectorX;
-        group.y = y;
-        group.members = members;
-        group.notify_hook = level_chosen;
+        group = ui::make_group(SelectorX, y, members, level_chosen);
         for (int i = 0; i < model::MaxLevels; ++i) {
             texts[i][0] = keys[i];
             texts[i][1] = '\0';
@@ -119,7 +117,7 @@ struct CompositeWindow {
     OverviewMap map;
     LevelSelector bar_selector, segment_selector;
     CompositeChart chart;
-    Button s;
+    Button visible;
     Widget* members[19];
     Window window;
 
@@ -138,30 +136,26 @@ struct CompositeWindow {
         title_text = name_text = "";
         dash = make_label(260, 7, messages::fixed_slot(FixedDash));
         title = make_label(268, 7, &title_text);
-        model_label = make_label(10, 38, messages::slot(MsgModel));
-        map = OverviewMap{};
-        map.kind = WidgetKind::OverviewMap;
-        element_label = make_label(0, 38, messages::slot(MsgElement));
+        model_label = make_label(10, 38, MsgModel);
+        map = ui::make_record<OverviewMap>(WidgetKind::OverviewMap, 0, 0, 0, 0);
+        element_label = make_label(0, 38, MsgElement);
         name_label = make_label(0, 38, &name_text);
         conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
-        bars_label = make_label(10, 70, messages::slot(MsgBars));
-        segments_label = make_label(10, 80, messages::slot(MsgSegments));
+        bars_label = make_label(10, 70, MsgBars);
+        segments_label = make_label(10, 80, MsgSegments);
         bar_selector.reset(BarSelectorY, BarKeys);
         segment_selector.reset(SegmentSelectorY, SegmentKeys);
-        chart = CompositeChart{};
-        chart.kind = WidgetKind::CompositeChart;
-        chart.x = ChartX;
-        chart.y = ChartY;
-        chart.width = ChartWidth;
-        chart.height = ChartHeight;
+        chart = ui::make_record<CompositeChart>(WidgetKind::CompositeChart, ChartX, ChartY,
+                                                ChartWidth, ChartHeight);
         chart.scale_top = 1.0f;
         chart.show_all = 1;
         chart.table = &results;
-        s = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS, s_pressed);
+        visible = ui::make_button(WidgetKind::PushButton, 0, 0, SmallButton, MsgS, -KeyAltS,
+                                  visible_pressed);
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &model_label, &map, &element_label, &name_label,
                                 &conversion, &bars_label, &bar_selector.group, &segments_label,
-                                &segment_selector.group, &chart, &s, nullptr};
+                                &segment_selector.group, &chart, &visible, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
@@ -173,16 +167,8 @@ struct CompositeWindow {
     }
 };
 
-ChartState cs;
-CompositeWindow cw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    cs.reset();
-    cw.reset();
-    built = true;
-}
+ChartState& chart_controls() { return ui::built_once<ChartState>(); }
+CompositeWindow& composite_window() { return ui::built_once<CompositeWindow>(); }
 
 // Chart geometry -------------------------------------------------------------------------
 
@@ -200,32 +186,34 @@ bool drawn(const CompositeChart* c, const model::Element* e) {
 
 // Places the G and F buttons and the scroll bar (every draw: they follow the chart).
 void place_controls(CompositeChart* c) {
+    ChartState& controls = chart_controls();
     const int pwc = plot_width(c);
     const int ph = c->height - 2 * Margin - 10 * CharWidth - LineHeight;
     c->plot_height = ph;
     c->axis_x = c->x + 6 * CharWidth;
     c->axis_bottom = c->y + ph;
-    cs.g.x = cs.f.x = c->axis_x + pwc - 20;
-    cs.g.y = c->axis_bottom + 2;
-    cs.f.y = c->axis_bottom + 14;
-    cs.bar.kind = WidgetKind::VScrollBar;
-    cs.bar.x = c->axis_x + pwc + 10 * CharWidth;
-    cs.bar.y = c->y;
-    cs.bar.width = ui::ScrollBarWidth;
-    cs.bar.height = ph - 1;
-    cs.bar.owner = c;
-    cs.bar.keys = 1;
+    controls.numbers.x = controls.freeze.x = c->axis_x + pwc - 20;
+    controls.numbers.y = c->axis_bottom + 2;
+    controls.freeze.y = c->axis_bottom + 14;
+    controls.bar.kind = WidgetKind::VScrollBar;
+    controls.bar.x = c->axis_x + pwc + 10 * CharWidth;
+    controls.bar.y = c->y;
+    controls.bar.width = ui::ScrollBarWidth;
+    controls.bar.height = ph - 1;
+    controls.bar.owner = c;
+    controls.bar.keys = 1;
 }
 
 // Scale top: the next of 0.1, 0.25, 0.5, 1.0 above the largest bar, or the largest bar
 // itself; a frozen scale never shrinks below the top it was frozen at.
 float scale_top_for(float largest) {
+    ChartState& controls = chart_controls();
     float t = largest < 0.1f    ? 0.1f
               : largest < 0.25f ? 0.25f
               : largest < 0.5f  ? 0.5f
               : largest <= 1.0f ? 1.0f
                                 : largest;
-    if (cs.fixed && t < cs.frozen_top) t = cs.frozen_top;
+    if (controls.fixed && t < controls.frozen_top) t = controls.frozen_top;
     return t;
 }
 
@@ -318,13 +306,15 @@ void draw_bars_and_legend(const CompositeChart* c) {
 
 // Offset of the first row, from the scroll position (0 shows the first rows).
 int row_offset(int rows, int fit) {
-    if (cs.bar.position > rows - fit) cs.bar.position = rows - fit;
-    if (cs.bar.position < 0) cs.bar.position = 0;
-    const int offset = rows - fit - cs.bar.position;
+    ChartState& controls = chart_controls();
+    if (controls.bar.position > rows - fit) controls.bar.position = rows - fit;
+    if (controls.bar.position < 0) controls.bar.position = 0;
+    const int offset = rows - fit - controls.bar.position;
     return offset > 0 ? offset : 0;
 }
 
 void draw_numbers(CompositeChart* c, int r) {
+    ChartState& controls = chart_controls();
     const model::CompositeResults& t = *c->table;
     clear_plot(c);
     const bool narrow = 4 * c->unit < 6 * CharWidth;
@@ -359,10 +349,10 @@ void draw_numbers(CompositeChart* c, int r) {
         gfx::out_text_xy(x + CharWidth, y, t.y_elements[s]->name);
     }
     gfx::set_line_style(gfx::SolidLn, 0xFFFF, gfx::NormWidth);
-    cs.bar.no_thumb = 0;
-    cs.bar.page = fit;
-    cs.bar.total = n;
-    ui::draw(&cs.bar);
+    controls.bar.no_thumb = 0;
+    controls.bar.page = fit;
+    controls.bar.total = n;
+    ui::draw(&controls.bar);
 }
 
 // Window --------------------------------------------------------------------------------
@@ -376,7 +366,7 @@ int show_error(int code, const model::CompositeResults& r) {
 }
 
 void close_window() {
-    ui::close(&cw.window);
+    ui::close(&composite_window().window);
     screen_state::pop();
 }
 
@@ -384,7 +374,8 @@ void esc_pressed() { close_window(); }
 
 // The chart area cleared, then the chart with its buttons and the "S" button.
 void redraw_chart_area() {
-    ui::select_window(&cw.window);
+    CompositeWindow& win = composite_window();
+    ui::select_window(&win.window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -392,133 +383,139 @@ void redraw_chart_area() {
         gfx::bar(AreaX, AreaY, AreaX + AreaWidth, AreaY + AreaHeight);
         mouse::show();
     }
-    ui::draw(&cw.chart);
-    ui::draw(&cw.s);
+    ui::draw(&win.chart);
+    ui::draw(&win.visible);
 }
 
-void s_pressed() {
-    editor::open_visible_elements(screens::context().model, &cw.s, redraw_chart_area);
+void visible_pressed() {
+    editor::open_visible_elements(screens::context().model, &composite_window().visible,
+                                  redraw_chart_area);
 }
 
-void g_pressed() {
-    cw.chart.numbers = !cw.chart.numbers;
-    cs.bar.position = ScrollToEnd;
-    if (!cw.chart.numbers) cs.bar.no_thumb = 1;  // hidden: ignores clicks
+void numbers_pressed() {
+    CompositeWindow& win = composite_window();
+    win.chart.numbers = !win.chart.numbers;
+    chart_controls().bar.position = ScrollToEnd;
+    if (!win.chart.numbers) chart_controls().bar.no_thumb = 1;  // hidden: ignores clicks
     redraw_chart_area();
 }
 
-void f_pressed() {
-    cs.fixed = !cs.fixed;
-    cs.f.id = cs.fixed ? 1 : 0;
-    if (cs.fixed) {
-        cs.frozen_top = cs.last_top;
-        ui::draw(&cs.f);
+void freeze_pressed() {
+    ChartState& controls = chart_controls();
+    controls.fixed = !controls.fixed;
+    controls.freeze.id = controls.fixed ? 1 : 0;
+    if (controls.fixed) {
+        controls.frozen_top = controls.last_top;
+        ui::draw(&controls.freeze);
     } else {
         redraw_chart_area();
     }
 }
 
 void select_levels() {
-    cw.bar_selector.group.current = cw.bar_level - cw.first_level;
-    cw.segment_selector.group.current = cw.segment_level - cw.first_level;
+    CompositeWindow& win = composite_window();
+    win.bar_selector.group.current = win.bar_level - win.first_level;
+    win.segment_selector.group.current = win.segment_level - win.first_level;
 }
 
 // Both selectors: a level above the top element or below the model's deepest level is
 // refused by putting the old one back; a level pair whose table fails keeps the old pair.
 void level_chosen(Group* group, int id, int key) {
+    CompositeWindow& win = composite_window();
     const int before = group->current;
     ui::select(group, id, key);
     if (group->current == before) return;
     model::Model& m = screens::context().model;
-    const int bar = cw.bar_selector.group.current + cw.first_level;
-    const int segment = cw.segment_selector.group.current + cw.first_level;
+    const int bar = win.bar_selector.group.current + win.first_level;
+    const int segment = win.segment_selector.group.current + win.first_level;
     const int lowest = model::deepest_level(m);
-    const auto refused = [&](int level) { return level < cw.top.level || level > lowest; };
+    const auto refused = [&](int level) { return level < win.top.level || level > lowest; };
     if (refused(bar) || refused(segment)) {
-        Group& g = refused(bar) ? cw.bar_selector.group : cw.segment_selector.group;
+        Group& g = refused(bar) ? win.bar_selector.group : win.segment_selector.group;
         select_levels();
         ui::draw(&g);
         return;
     }
     model::CompositeResults trial;
-    const int code = compute_table(m, cw.top, bar, segment, trial);
+    const int code = compute_table(m, win.top, bar, segment, trial);
     if (code != model::CompositeOk) {
         select_levels();
-        ui::draw(&cw.bar_selector.group);
-        ui::draw(&cw.segment_selector.group);
+        ui::draw(&win.bar_selector.group);
+        ui::draw(&win.segment_selector.group);
         show_error(code, trial);
         return;
     }
-    cw.results = trial;
-    cw.bar_level = bar;
-    cw.segment_level = segment;
-    cs.bar.position = ScrollToEnd;
+    win.results = trial;
+    win.bar_level = bar;
+    win.segment_level = segment;
+    chart_controls().bar.position = ScrollToEnd;
     redraw_chart_area();
 }
 
+// The overview map of `levels` levels from `first` around the element's row, and the
+// element's name right of it.
+void place_map(int first, int levels, int position) {
+    CompositeWindow& win = composite_window();
+    win.map.x = MapX;
+    win.map.y = MapY;
+    win.map.width = MapLevelWidth * levels;
+    win.map.height = MapHeight;
+    win.map.view = &editor::view();
+    win.map.visible_levels = levels;
+    win.map.visible_positions = MapPositions;
+    win.map.first_level = first;
+    win.map.first_position = position - MapRowsAbove;
+    const int right = win.map.x + win.map.width;
+    win.element_label.x = right + 20;
+    win.name_label.x = right + 118;
+}
+
 void open_window(model::Model& m, model::Cell cell, bool keep_levels) {
-    build();
-    place_controls(&cw.chart);
-    cw.s.x = ChartX + ChartWidth - 13 * CharWidth - 20;
-    cw.s.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
+    CompositeWindow& win = composite_window();
+    place_controls(&win.chart);
+    win.visible.x = ChartX + ChartWidth - 13 * CharWidth - 20;
+    win.visible.y = ChartY + ChartHeight - 2 * Margin - 10 * CharWidth + 17;
 
     model::Element* top = model::element_at(m, cell.level, cell.position);
     if (!top) return;
     const int deepest = model::descend_first_children(m, cell).level;
     const int first = model::climb_first_parents(m, cell).level;
-    int bar = deepest, segment = cell.level;
-    if (keep_levels && cw.levels_known) {
-        bar = cw.bar_level;
-        segment = cw.segment_level;
-    }
-    const auto clamp = [&](int level) {
-        if (level > deepest) level = deepest;
-        if (level < cell.level) level = cell.level;
-        return level;
-    };
-    bar = clamp(bar);
-    segment = clamp(segment);
+    // The deepest level in bars of the element's own, or the last ones, within its levels.
+    const bool kept = keep_levels && win.levels_known;
+    const auto clamp = [&](int level) { return std::max(std::min(level, deepest), cell.level); };
+    const int bar = clamp(kept ? win.bar_level : deepest);
+    const int segment = clamp(kept ? win.segment_level : cell.level);
 
-    model::CompositeResults& r = cw.results;
+    model::CompositeResults& r = win.results;
     if (show_error(compute_table(m, cell, bar, segment, r), r) != model::CompositeOk) return;
 
-    cw.top = cell;
-    cw.first_level = first;
-    cw.bar_level = bar;
-    cw.segment_level = segment;
-    cw.levels_known = true;
+    win.top = cell;
+    win.first_level = first;
+    win.bar_level = bar;
+    win.segment_level = segment;
+    win.levels_known = true;
 
-    cw.conversion.text = charts::conversion_text(m.conversion_mode);
-    cw.title_text = m.title;
-    cw.name_text = top->name;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.title_text = m.title;
+    win.name_text = top->name;
     const int levels = deepest - first + 1;
-    cw.bar_selector.set_count(levels);
-    cw.segment_selector.set_count(levels);
+    win.bar_selector.set_count(levels);
+    win.segment_selector.set_count(levels);
     select_levels();
-    cw.map.x = MapX;
-    cw.map.y = MapY;
-    cw.map.width = MapLevelWidth * levels;
-    cw.map.height = MapHeight;
-    cw.map.view = &editor::view();
-    cw.map.visible_levels = levels;
-    cw.map.visible_positions = MapPositions;
-    cw.map.first_level = first;
-    cw.map.first_position = cell.position - MapRowsAbove;
-    const int right = cw.map.x + cw.map.width;
-    cw.element_label.x = right + 20;
-    cw.name_label.x = right + 118;
-    cs.bar.position = ScrollToEnd;
-    cs.bar.no_thumb = cw.chart.numbers ? 0 : 1;
-    cw.chart.scale_top = 1.0f;
-    cw.s.id = editor::s_button_state();
-    ui::show(&cw.window);
+    place_map(first, levels, cell.position);
+    chart_controls().bar.position = ScrollToEnd;
+    chart_controls().bar.no_thumb = win.chart.numbers ? 0 : 1;
+    win.chart.scale_top = 1.0f;
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Composite);
 }
 
 void write_report(const screens::Context& c, std::string& out, bool tabs) {
-    if (!built || !ui::is_open(&cw.window)) return;
-    report::composite_report(c.model, c.model_name, cw.top, cw.bar_level, cw.segment_level, cw.results,
-                             !editor::show_all(), tabs, out);
+    CompositeWindow& win = composite_window();
+    if (!ui::is_open(&win.window)) return;
+    report::composite_report(c.model, c.model_name, win.top, win.bar_level, win.segment_level,
+                             win.results, !editor::show_all(), tabs, out);
 }
 
 }  // namespace
@@ -540,6 +537,7 @@ void number_text(float value, bool narrow, char out[6]) {
 }
 
 void draw_chart(Widget* w) {
+    ChartState& controls = chart_controls();
     CompositeChart* c = static_cast<CompositeChart*>(w);
     if (!c->table) return;
     const model::CompositeResults& t = *c->table;
@@ -551,7 +549,8 @@ void draw_chart(Widget* w) {
     // A repair draws the chart at a position relative to the piece it restores; the
     // buttons and the scroll bar are placed for the draw and put back afterwards, so that
     // their hit tests keep using the window's coordinates.
-    const int home[6] = {cs.g.x, cs.g.y, cs.f.x, cs.f.y, cs.bar.x, cs.bar.y};
+    const int home[6] = {controls.numbers.x, controls.numbers.y, controls.freeze.x,
+                         controls.freeze.y, controls.bar.x, controls.bar.y};
     place_controls(c);
 
     c->show_all = editor::show_all() ? 1 : 0;
@@ -567,7 +566,7 @@ void draw_chart(Widget* w) {
         if (sum > largest) largest = sum;
     }
     const float top = scale_top_for(largest);
-    cs.last_top = top;
+    controls.last_top = top;
     const model::NiceScale scale = model::nice_scale(0.0f, top);
     c->scale_top = scale.end;
 
@@ -578,32 +577,34 @@ void draw_chart(Widget* w) {
     mouse::hide();
     draw_axes(c, scale);
     const int r = rows_per_name(c);
-    if (!c->numbers) cs.bar.no_thumb = 1;
+    if (!c->numbers) controls.bar.no_thumb = 1;
     draw_bar_names(c);
     if (c->numbers)
         draw_numbers(c, r);
     else
         draw_bars_and_legend(c);
     mouse::show();
-    ui::draw(&cs.g);
-    ui::draw(&cs.f);
-    cs.g.x = home[0], cs.g.y = home[1], cs.f.x = home[2], cs.f.y = home[3];
-    cs.bar.x = home[4], cs.bar.y = home[5];
+    ui::draw(&controls.numbers);
+    ui::draw(&controls.freeze);
+    controls.numbers.x = home[0], controls.numbers.y = home[1];
+    controls.freeze.x = home[2], controls.freeze.y = home[3];
+    controls.bar.x = home[4], controls.bar.y = home[5];
 }
 
 // Over the chart the wheel scrolls the table of numbers, as its bar does; everything
 // else goes on to the widgets below.
 int handle_chart(Widget*, int key) {
     if (!ui::is_wheel_code(key)) return 0;
-    return ui::handle_scroll_bar(&cs.bar, key);
+    return ui::handle_scroll_bar(&chart_controls().bar, key);
 }
 
 void install_chart(Widget* w) {
+    ChartState& controls = chart_controls();
     registry::register_mouse_region(w->x, w->y, w->width, w->height, w);
     place_controls(static_cast<CompositeChart*>(w));
-    ui::install(&cs.g);
-    ui::install(&cs.f);
-    ui::install(&cs.bar);
+    ui::install(&controls.numbers);
+    ui::install(&controls.freeze);
+    ui::install(&controls.bar);
 }
 
 void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
@@ -611,30 +612,29 @@ void open(model::Model& m, model::Cell cell) { open_window(m, cell, false); }
 void reopen(const screens::Context& c) { open_window(c.model, c.cursor, true); }
 
 void register_classes() {
-    build();
-    ui::set_widget_class(WidgetKind::CompositeChart, {draw_chart, install_chart, handle_chart, false});
+    ui::set_widget_class(WidgetKind::CompositeChart,
+                         {draw_chart, install_chart, handle_chart, false});
 }
 
 void register_screens() {
     screens::define(screens::Composite, {.reopen = reopen, .report = write_report});
 }
 
-Window* window() { build(); return &cw.window; }
-CompositeChart* chart() { build(); return &cw.chart; }
-Button* s_button() { build(); return &cw.s; }
-Button* g_button() { build(); return &cs.g; }
-Button* f_button() { build(); return &cs.f; }
-ScrollBar* scroll_bar() { build(); return &cs.bar; }
-Group* bar_selector() { build(); return &cw.bar_selector.group; }
-Group* segment_selector() { build(); return &cw.segment_selector.group; }
-int bar_level() { return cw.bar_level; }
-int segment_level() { return cw.segment_level; }
-bool frozen() { return cs.fixed; }
+Window* window() { return &composite_window().window; }
+CompositeChart* chart() { return &composite_window().chart; }
+Button* visible_button() { return &composite_window().visible; }
+Button* numbers_button() { return &chart_controls().numbers; }
+Button* freeze_button() { return &chart_controls().freeze; }
+ScrollBar* scroll_bar() { return &chart_controls().bar; }
+Group* bar_selector() { return &composite_window().bar_selector.group; }
+Group* segment_selector() { return &composite_window().segment_selector.group; }
+int bar_level() { return composite_window().bar_level; }
+int segment_level() { return composite_window().segment_level; }
+bool frozen() { return chart_controls().fixed; }
 
 void reset() {
-    cs.reset();
-    cw.reset();
-    built = true;
+    chart_controls().reset();
+    composite_window().reset();
 }
 
 }  // namespace composite_chart

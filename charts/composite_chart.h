@@ -52,9 +52,9 @@ void register_screens();
 // For tests and the other views: the window, its chart and its buttons.
 Window* window();
 CompositeChart* chart();
-Button* s_button();
-Button* g_button();
-Button* f_button();
+Button* visible_button();
+Button* numbers_button();
+Button* freeze_button();
 ScrollBar* scroll_bar();
 Group* bar_selector();
 Group* segment_selector();

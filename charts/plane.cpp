@@ -45,7 +45,7 @@ constexpr int CaptionAreaLeft = 10, CaptionAreaRight = 478;
 constexpr int Entries = model::MaxRatings + 1;
 
 void esc_pressed();
-void s_pressed();
+void visible_pressed();
 void invert_x_pressed();
 void invert_y_pressed();
 void lists_notified(Group* group, int id, int key);
@@ -54,23 +54,11 @@ int lists_key(Group* group, int key);
 
 using ui::make_label;
 
-ListBox make_list(int x, int y, int id, Group* parent) {
-    ListBox l{};
-    l.kind = WidgetKind::ListBox;
-    l.x = x;
-    l.y = y;
-    l.id = id;
-    l.parent = parent;
-    l.columns = ListColumns;
-    l.rows = ListRows;
-    return l;
-}
-
 struct PlaneWindow {
     ui::DialogParts parts;
     Label dash, title, x_label, y_label, x_entry_label, y_entry_label, caption, conversion;
     PriorityPlane plot;
-    Button s, invert_x, invert_y;
+    Button visible, invert_x, invert_y;
     ListBox x_list, y_list;
     Widget* list_members[3];
     Group lists;
@@ -94,44 +82,18 @@ struct PlaneWindow {
     void reset() {
         window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
         ui::init_dialog(parts, WindowWidth, WindowHeight, messages::slot(MsgTitle), esc_pressed, 622);
-        title_text = "";
-        x_entry_text = y_entry_text = "";
-        caption_buffer[0] = '\0';
-        caption_text = caption_buffer;
-        dash = make_label(212, 7, messages::fixed_slot(FixedDash));
-        title = make_label(230, 7, &title_text);
-        x_label = make_label(510, XListY, messages::slot(MsgX));
-        y_label = make_label(510, YListY, messages::slot(MsgY));
-        x_entry_label = make_label(XEntryX, XEntryY, &x_entry_text);
-        y_entry_label = make_label(YEntryX, YEntryY, &y_entry_text);
-        caption = make_label(CaptionX, CaptionY, &caption_text);
-        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
-        plot = PriorityPlane{};
-        plot.kind = WidgetKind::PriorityPlane;
-        plot.x = PlotX;
-        plot.y = PlotY;
-        plot.width = PlotWidth;
-        plot.height = PlotHeight;
+        make_labels();
+        plot = ui::make_record<PriorityPlane>(WidgetKind::PriorityPlane, PlotX, PlotY,
+                                              PlotWidth, PlotHeight);
         plot.values = &values;
         const WidgetKind Push = WidgetKind::PushButton;
-        s = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, s_pressed);
+        visible = ui::make_button(Push, 410, 290, 14, MsgS, -KeyAltS, visible_pressed);
         invert_x = ui::make_button(Push, 530, 250, 78, MsgInvertX, 0, invert_x_pressed);
         invert_y = ui::make_button(Push, 530, 140, 78, MsgInvertY, 0, invert_y_pressed);
-        lists = Group{};
-        lists.kind = WidgetKind::Group;
-        lists.current = XListId;
-        lists.members = list_members;
-        lists.notify_hook = lists_notified;
-        lists.install_hook = lists_installed;
-        lists.key_hook = lists_key;
-        x_list = make_list(XListX, XListY, XListId, &lists);
-        y_list = make_list(YListX, YListY, YListId, &lists);
-        list_members[0] = &x_list;
-        list_members[1] = &y_list;
-        list_members[2] = nullptr;
+        make_lists();
         // The plot first: its draw refreshes the texts the labels and lists show.
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
-                                &dash, &title, &plot, &s, &lists, &x_label, &y_label,
+                                &dash, &title, &plot, &visible, &lists, &x_label, &y_label,
                                 &x_entry_label, &y_entry_label, &caption, &conversion,
                                 &invert_x, &invert_y, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
@@ -145,38 +107,63 @@ struct PlaneWindow {
         values.reset();
         trial.reset();
     }
+
+    void make_labels() {
+        title_text = "";
+        x_entry_text = y_entry_text = "";
+        caption_buffer[0] = '\0';
+        caption_text = caption_buffer;
+        dash = make_label(212, 7, messages::fixed_slot(FixedDash));
+        title = make_label(230, 7, &title_text);
+        x_label = make_label(510, XListY, MsgX);
+        y_label = make_label(510, YListY, MsgY);
+        x_entry_label = make_label(XEntryX, XEntryY, &x_entry_text);
+        y_entry_label = make_label(YEntryX, YEntryY, &y_entry_text);
+        caption = make_label(CaptionX, CaptionY, &caption_text);
+        conversion = make_label(480, 30, charts::conversion_text(model::NoConversion));
+    }
+
+    // The X and Y lists of attributes, in a group that moves between them.
+    void make_lists() {
+        lists = ui::make_group(0, 0, list_members, lists_notified, XListId);
+        lists.install_hook = lists_installed;
+        lists.key_hook = lists_key;
+        x_list = ui::make_list(XListX, XListY, ListColumns, ListRows, XListId, &lists);
+        y_list = ui::make_list(YListX, YListY, ListColumns, ListRows, YListId, &lists);
+        list_members[0] = &x_list;
+        list_members[1] = &y_list;
+        list_members[2] = nullptr;
+    }
 };
 
-PlaneWindow pw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    pw.reset();
-    built = true;
-}
+PlaneWindow& plane_window() { return ui::built_once<PlaneWindow>(); }
 
 using charts::to_pixels;
 
-const char* attribute_of(int entry) { return entry > 0 && entry < pw.entry_count ? pw.entries[entry] : nullptr; }
+const char* attribute_of(int entry) {
+    return entry > 0 && entry < plane_window().entry_count ? plane_window().entries[entry]
+                                                           : nullptr;
+}
 
 // The texts that follow the language: entry 0, the entry labels and the caption.
 void refresh_texts(const model::Model& m) {
-    pw.entries[0] = messages::text(MsgCompositeEntry);
-    pw.x_entry_text = pw.entries[pw.x_entry];
-    pw.y_entry_text = pw.entries[pw.y_entry];
-    const model::Element* e = model::element_at(m, pw.cell.level, pw.cell.position);
+    PlaneWindow& win = plane_window();
+    win.entries[0] = messages::text(MsgCompositeEntry);
+    win.x_entry_text = win.entries[win.x_entry];
+    win.y_entry_text = win.entries[win.y_entry];
+    const model::Element* e = model::element_at(m, win.cell.level, win.cell.position);
     const char* name = e ? e->name : "";
     char part[2][80];
-    const int chosen[2] = {pw.y_entry, pw.x_entry};
+    const int chosen[2] = {win.y_entry, win.x_entry};
     for (int i = 0; i < 2; ++i) {
         if (chosen[i] == 0)
             std::snprintf(part[i], sizeof part[i], messages::text(MsgCompositeUnder), name);
         else
-            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives), pw.entries[chosen[i]]);
+            std::snprintf(part[i], sizeof part[i], messages::text(MsgOfAlternatives),
+                          win.entries[chosen[i]]);
     }
-    std::snprintf(pw.caption_buffer, sizeof pw.caption_buffer, "%s/%s", part[0], part[1]);
-    pw.caption.x = caption_x(int(std::strlen(pw.caption_buffer)));
+    std::snprintf(win.caption_buffer, sizeof win.caption_buffer, "%s/%s", part[0], part[1]);
+    win.caption.x = caption_x(int(std::strlen(win.caption_buffer)));
 }
 
 void clear(int x1, int y1, int x2, int y2) {
@@ -188,63 +175,66 @@ void clear(int x1, int y1, int x2, int y2) {
 }
 
 void redraw_plot() {
-    if (!ui::is_open(&pw.window)) return;
-    ui::select_window(&pw.window);
+    PlaneWindow& win = plane_window();
+    if (!ui::is_open(&win.window)) return;
+    ui::select_window(&win.window);
     clear(PlotAreaLeft, PlotAreaTop, PlotAreaRight, PlotAreaBottom);
-    ui::draw(&pw.plot);
+    ui::draw(&win.plot);
 }
 
 void redraw_after_choice() {
+    PlaneWindow& win = plane_window();
     redraw_plot();
     clear(XEntryX, XEntryY, XEntryX + EntryWidth - 1, XEntryY + LineHeight - 1);
     clear(YEntryX, YEntryY, YEntryX + EntryWidth - 1, YEntryY + LineHeight - 1);
     clear(CaptionAreaLeft, CaptionY, CaptionAreaRight, CaptionY + LineHeight - 1);
-    ui::draw(&pw.x_entry_label);
-    ui::draw(&pw.y_entry_label);
-    ui::draw(&pw.caption);
+    ui::draw(&win.x_entry_label);
+    ui::draw(&win.y_entry_label);
+    ui::draw(&win.caption);
 }
 
 void close_window() {
-    ui::close(&pw.window);
+    ui::close(&plane_window().window);
     screen_state::pop();
 }
 
 void esc_pressed() { close_window(); }
 
-void s_pressed() {
-    editor::open_visible_elements(screens::context().model, &pw.s, redraw_plot);
+void visible_pressed() {
+    editor::open_visible_elements(screens::context().model, &plane_window().visible, redraw_plot);
 }
 
 void invert_x_pressed() {
-    pw.plot.invert_x = pw.plot.invert_x != 1 ? 1 : 0;
+    plane_window().plot.invert_x = plane_window().plot.invert_x != 1 ? 1 : 0;
     redraw_plot();
 }
 
 void invert_y_pressed() {
-    pw.plot.invert_y = pw.plot.invert_y != 1 ? 1 : 0;
+    plane_window().plot.invert_y = plane_window().plot.invert_y != 1 ? 1 : 0;
     redraw_plot();
 }
 
 // A list's entry changed: new coordinates, each axis in the direction of its entry.
 void entries_chosen() {
-    const int x = pw.x_list.current, y = pw.y_list.current;
-    if (x == pw.x_entry && y == pw.y_entry) return;
+    PlaneWindow& win = plane_window();
+    const int x = win.x_list.current, y = win.y_list.current;
+    if (x == win.x_entry && y == win.y_entry) return;
     model::Model& m = screens::context().model;
-    const int code = model::plane_values(m, pw.cell.level, pw.cell.position, attribute_of(x),
-                                         attribute_of(y), pw.trial);
+    const int code = model::plane_values(m, win.cell.level, win.cell.position, attribute_of(x),
+                                         attribute_of(y), win.trial);
     if (code != model::CompositeOk) {
         // Not shown here; the lists go back to the entries the plot shows.
-        pw.x_list.current = pw.x_entry;
-        pw.y_list.current = pw.y_entry;
-        ui::list_draw_rows(&pw.x_list);
-        ui::list_draw_rows(&pw.y_list);
+        win.x_list.current = win.x_entry;
+        win.y_list.current = win.y_entry;
+        ui::list_draw_rows(&win.x_list);
+        ui::list_draw_rows(&win.y_list);
         return;
     }
-    pw.values = pw.trial;
-    pw.x_entry = x;
-    pw.y_entry = y;
-    pw.plot.invert_x = model::attribute_direction(pw.attributes, attribute_of(x));
-    pw.plot.invert_y = model::attribute_direction(pw.attributes, attribute_of(y));
+    win.values = win.trial;
+    win.x_entry = x;
+    win.y_entry = y;
+    win.plot.invert_x = model::attribute_direction(win.attributes, attribute_of(x));
+    win.plot.invert_y = model::attribute_direction(win.attributes, attribute_of(y));
     refresh_texts(m);
     redraw_after_choice();
 }
@@ -301,7 +291,7 @@ int caption_x(int length) {
 
 void draw_plot(Widget* w) {
     PriorityPlane* p = static_cast<PriorityPlane*>(w);
-    if (p == &pw.plot) refresh_texts(screens::context().model);
+    if (p == &plane_window().plot) refresh_texts(screens::context().model);
     if (!p->values) return;
     const model::PlaneResults& v = *p->values;
     const int n = v.alternative_count < model::MaxPositions ? v.alternative_count : model::MaxPositions;
@@ -362,61 +352,59 @@ void draw_plot(Widget* w) {
 }
 
 void open(model::Model& m, model::Cell cell) {
-    build();
-    if (ui::is_open(&pw.window)) return;
+    PlaneWindow& win = plane_window();
+    if (ui::is_open(&win.window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, pw.trial);
+    const int code = model::plane_values(m, cell.level, cell.position, nullptr, nullptr, win.trial);
     if (code != model::CompositeOk) {
-        const char* element = pw.trial.failed_element ? pw.trial.failed_element->name : "";
-        const char* attribute =
-            pw.trial.failed_attribute ? pw.trial.failed_attribute->name : pw.trial.failed_attribute_name;
+        const char* element = win.trial.failed_element ? win.trial.failed_element->name : "";
+        const char* attribute = win.trial.failed_attribute ? win.trial.failed_attribute->name
+                                                           : win.trial.failed_attribute_name;
         ui::analysis_error(code, element, attribute);
         return;
     }
-    pw.values = pw.trial;
-    pw.cell = cell;
-    model::common_attributes(m, cell.level, cell.position, pw.attributes);
-    pw.entry_count = 1;
-    for (int i = 0; i < pw.attributes.count && pw.entry_count < Entries; ++i)
-        pw.entries[pw.entry_count++] = pw.attributes.name[i];
-    pw.x_entry = pw.y_entry = 0;
+    win.values = win.trial;
+    win.cell = cell;
+    model::common_attributes(m, cell.level, cell.position, win.attributes);
+    win.entry_count = 1;
+    for (int i = 0; i < win.attributes.count && win.entry_count < Entries; ++i)
+        win.entries[win.entry_count++] = win.attributes.name[i];
+    win.x_entry = win.y_entry = 0;
     refresh_texts(m);
-    ui::list_set_items(&pw.x_list, pw.entries, pw.entry_count);
-    ui::list_set_items(&pw.y_list, pw.entries, pw.entry_count);
-    pw.lists.current = XListId;
-    pw.title_text = m.title;
-    pw.conversion.text = charts::conversion_text(m.conversion_mode);
-    pw.plot.invert_x = pw.plot.invert_y = 0;
-    pw.s.id = editor::s_button_state();
-    ui::show(&pw.window);
+    ui::list_set_items(&win.x_list, win.entries, win.entry_count);
+    ui::list_set_items(&win.y_list, win.entries, win.entry_count);
+    win.lists.current = XListId;
+    win.title_text = m.title;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.plot.invert_x = win.plot.invert_y = 0;
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Plane);
 }
 
 void register_classes() {
-    build();
     ui::set_widget_class(WidgetKind::PriorityPlane, {draw_plot, nullptr, nullptr, false});
 }
 
 void register_screens() { screens::define(screens::Plane, {.reopen = reopen_screen}); }
 
-Window* window() { build(); return &pw.window; }
-PriorityPlane* plot() { build(); return &pw.plot; }
-Group* lists() { build(); return &pw.lists; }
-ListBox* x_list() { build(); return &pw.x_list; }
-ListBox* y_list() { build(); return &pw.y_list; }
-Button* invert_x_button() { build(); return &pw.invert_x; }
-Button* invert_y_button() { build(); return &pw.invert_y; }
-Button* s_button() { build(); return &pw.s; }
-int x_entry() { return pw.x_entry; }
-int y_entry() { return pw.y_entry; }
-int entry_count() { return pw.entry_count; }
-const char* entry(int i) { return i >= 0 && i < pw.entry_count ? pw.entries[i] : ""; }
-const char* caption() { return pw.caption_buffer; }
-const Label* caption_label() { build(); return &pw.caption; }
-
-void reset() {
-    pw.reset();
-    built = true;
+Window* window() { return &plane_window().window; }
+PriorityPlane* plot() { return &plane_window().plot; }
+Group* lists() { return &plane_window().lists; }
+ListBox* x_list() { return &plane_window().x_list; }
+ListBox* y_list() { return &plane_window().y_list; }
+Button* invert_x_button() { return &plane_window().invert_x; }
+Button* invert_y_button() { return &plane_window().invert_y; }
+Button* visible_button() { return &plane_window().visible; }
+int x_entry() { return plane_window().x_entry; }
+int y_entry() { return plane_window().y_entry; }
+int entry_count() { return plane_window().entry_count; }
+const char* entry(int i) {
+    return i >= 0 && i < plane_window().entry_count ? plane_window().entries[i] : "";
 }
+const char* caption() { return plane_window().caption_buffer; }
+const Label* caption_label() { return &plane_window().caption; }
+
+void reset() { plane_window().reset(); }
 
 }  // namespace plane

@@ -47,7 +47,7 @@ ListBox* x_list();
 ListBox* y_list();
 Button* invert_x_button();
 Button* invert_y_button();
-Button* s_button();
+Button* visible_button();
 int x_entry();            // 0 the composite priority, else attribute entry
 int y_entry();
 int entry_count();

@@ -46,7 +46,7 @@ constexpr std::uint16_t CurvePatterns[8] = {0xAAF0, 0xAAAA, 0x0F0F, 0xCCCC, 0x00
 constexpr int RatingSteps = 20;  // a rating curve has 21 points
 
 void esc_pressed();
-void s_pressed();
+void visible_pressed();
 void chooser_notified(Group* group, int id, int key);
 
 struct SensitivityWindow {
@@ -56,7 +56,7 @@ struct SensitivityWindow {
     Widget* chooser_members[2];
     Group chooser_group;
     SensitivityGraph graph;
-    Button s;
+    Button visible;
     Widget* members[14];
     Window window;
 
@@ -76,11 +76,11 @@ struct SensitivityWindow {
         title_text = "";
         caption_buffer[0] = '\0';
         caption_text = caption_buffer;
-        dash = Label{{WidgetKind::Label, 236, 7, 0, 0}, messages::fixed_slot(FixedDash)};
-        title = Label{{WidgetKind::Label, 244, 7, 0, 0}, &title_text};
-        caption = Label{{WidgetKind::Label, CaptionX, CaptionY, 0, 0}, &caption_text};
-        conversion = Label{{WidgetKind::Label, ConversionX, ConversionY, 0, 0},
-                           charts::conversion_text(model::NoConversion)};
+        dash = ui::make_label(236, 7, messages::fixed_slot(FixedDash));
+        title = ui::make_label(244, 7, &title_text);
+        caption = ui::make_label(CaptionX, CaptionY, &caption_text);
+        conversion = ui::make_label(ConversionX, ConversionY,
+                                    charts::conversion_text(model::NoConversion));
         cell = {0, 0};
         index = shown_index = 0;
         chooser = ui::make_element_diagram(ChooserX, ChooserY, WindowHeight, nullptr, {0, 0},
@@ -89,25 +89,18 @@ struct SensitivityWindow {
         chooser.parent = &chooser_group;
         chooser_members[0] = &chooser;
         chooser_members[1] = nullptr;
-        chooser_group = Group{};
-        chooser_group.kind = WidgetKind::Group;
-        chooser_group.members = chooser_members;
-        chooser_group.notify_hook = chooser_notified;
-        graph = SensitivityGraph{};
-        graph.kind = WidgetKind::SensitivityGraph;
-        graph.x = GraphX;
-        graph.y = GraphY;
-        graph.width = GraphWidth;
-        graph.height = GraphHeight;
+        chooser_group = ui::make_group(0, 0, chooser_members, chooser_notified);
+        graph = ui::make_record<SensitivityGraph>(WidgetKind::SensitivityGraph, GraphX, GraphY,
+                                                  GraphWidth, GraphHeight);
         graph.chooser = &chooser;
         graph.results = &results;
         graph.bottom = WindowHeight;
-        s = ui::make_button(WidgetKind::PushButton, SButtonX, SButtonY, SmallButton, MsgS,
-                            -KeyAltS, s_pressed);
+        visible = ui::make_button(WidgetKind::PushButton, SButtonX, SButtonY, SmallButton, MsgS,
+                            -KeyAltS, visible_pressed);
         // The caption after the graph: the graph's draw writes the caption's text.
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &dash, &title, &chooser_group, &graph, &caption,
-                                &conversion, &s, nullptr};
+                                &conversion, &visible, nullptr};
         static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
         int i = 0;
         for (Widget* w : list) members[i++] = w;
@@ -116,14 +109,7 @@ struct SensitivityWindow {
     }
 };
 
-SensitivityWindow sw;
-bool built = false;
-
-void build() {
-    if (built) return;
-    sw.reset();
-    built = true;
-}
+SensitivityWindow& sensitivity_window() { return ui::built_once<SensitivityWindow>(); }
 
 using charts::to_pixels;
 
@@ -139,13 +125,14 @@ const model::Element* lower_element(const model::Model& m, const model::Element&
 
 // The caption in the language in force: rewritten at every draw of the graph.
 void write_caption(const model::Model& m, const model::Element& e, int k) {
+    SensitivityWindow& win = sensitivity_window();
     const model::Element* lower = lower_element(m, e, k);
     const char* lower_name = lower ? lower->name : "";
     if (graph_mode(m, e) == RatingMode)
-        std::snprintf(sw.caption_buffer, sizeof sw.caption_buffer, messages::text(MsgRatingOf),
+        std::snprintf(win.caption_buffer, sizeof win.caption_buffer, messages::text(MsgRatingOf),
                       e.name, lower_name);
     else
-        std::snprintf(sw.caption_buffer, sizeof sw.caption_buffer, messages::text(MsgWeightOf),
+        std::snprintf(win.caption_buffer, sizeof win.caption_buffer, messages::text(MsgWeightOf),
                       lower_name);
 }
 
@@ -273,7 +260,7 @@ void polyline(const int px[], const int py[], int n) {
 // Graph ------------------------------------------------------------------------------------
 
 void close_window() {
-    ui::close(&sw.window);
+    ui::close(&sensitivity_window().window);
     screen_state::pop();
 }
 
@@ -281,8 +268,9 @@ void esc_pressed() { close_window(); }
 
 // The graph area cleared, then the graph, its caption and the "S" button over it.
 void redraw_graph_area() {
-    if (!ui::is_open(&sw.window)) return;
-    ui::select_window(&sw.window);
+    SensitivityWindow& win = sensitivity_window();
+    if (!ui::is_open(&win.window)) return;
+    ui::select_window(&win.window);
     {
         gfx::SettingsGuard guard;
         mouse::hide();
@@ -290,13 +278,14 @@ void redraw_graph_area() {
         gfx::bar(ClearLeft, ClearTop, ClearRight, ClearBottom);
         mouse::show();
     }
-    ui::draw(&sw.graph);
-    ui::draw(&sw.caption);
-    ui::draw(&sw.s);
+    ui::draw(&win.graph);
+    ui::draw(&win.caption);
+    ui::draw(&win.visible);
 }
 
-void s_pressed() {
-    editor::open_visible_elements(screens::context().model, &sw.s, redraw_graph_area);
+void visible_pressed() {
+    editor::open_visible_elements(screens::context().model, &sensitivity_window().visible,
+                                  redraw_graph_area);
 }
 
 bool stepped_path(const model::Model& m, const model::Element& e) {
@@ -328,7 +317,7 @@ void show_error(int code, const model::Failure& f) {
     ui::analysis_error(code, element, attribute);
 }
 
-void chooser_notified(Group*, int, int) { choose(sw.shown_index); }
+void chooser_notified(Group*, int, int) { choose(sensitivity_window().shown_index); }
 
 }  // namespace
 
@@ -360,7 +349,7 @@ void draw_graph(Widget* w) {
     model::SensitivityResults& r = *graph->results;
     const int chosen_index = graph->chooser->i ? *graph->chooser->i : 0;
     const int mode = graph_mode(m, *e);
-    write_caption(m, *e, sw.index);
+    write_caption(m, *e, sensitivity_window().index);
     const Geometry g = geometry(w);
 
     gfx::SettingsGuard guard;
@@ -432,74 +421,70 @@ void draw_graph(Widget* w) {
 }
 
 void choose(int index) {
-    build();
-    if (!ui::is_open(&sw.window)) return;
-    if (index == sw.index) {
-        sw.shown_index = sw.index;
+    SensitivityWindow& win = sensitivity_window();
+    if (!ui::is_open(&win.window)) return;
+    if (index == win.index) {
+        win.shown_index = win.index;
         return;
     }
-    const int code = compute(screens::context().model, sw.cell, index, sw.trial);
+    const int code = compute(screens::context().model, win.cell, index, win.trial);
     if (code > 0) {
         // Keep the previous choice: the diagram has already moved its highlight.
-        const int moved = sw.shown_index;
-        sw.shown_index = sw.index;
-        ui::select_window(&sw.window);
+        const int moved = win.shown_index;
+        win.shown_index = win.index;
+        ui::select_window(&win.window);
         {
-            gfx::OriginGuard at_group(sw.chooser_group.x, sw.chooser_group.y);
-            ui::diagram_draw_change(&sw.chooser, moved, -1);
+            gfx::OriginGuard at_group(win.chooser_group.x, win.chooser_group.y);
+            ui::diagram_draw_change(&win.chooser, moved, -1);
         }
-        show_error(code, sw.trial);
+        show_error(code, win.trial);
         return;
     }
-    sw.results = sw.trial;
-    sw.index = sw.shown_index = index;
+    win.results = win.trial;
+    win.index = win.shown_index = index;
     redraw_graph_area();
-    ui::select_window(&sw.window);
-    ui::draw(&sw.chooser_group);
+    ui::select_window(&win.window);
+    ui::draw(&win.chooser_group);
 }
 
 void open(model::Model& m, model::Cell cell) {
-    build();
-    if (ui::is_open(&sw.window)) return;
+    SensitivityWindow& win = sensitivity_window();
+    if (ui::is_open(&win.window)) return;
     if (!model::element_at(m, cell.level, cell.position)) return;
-    const int code = compute(m, cell, 0, sw.trial);
+    const int code = compute(m, cell, 0, win.trial);
     if (code == model::CannotCalculate) return;  // fewer than two lower elements: nothing
     if (code > 0) {
-        show_error(code, sw.trial);
+        show_error(code, win.trial);
         return;
     }
-    sw.results = sw.trial;
-    sw.cell = cell;
-    sw.index = sw.shown_index = 0;
-    sw.chooser.model = &m;
-    sw.chooser.cell = cell;
-    sw.title_text = m.title;
-    sw.conversion.text = charts::conversion_text(m.conversion_mode);
-    sw.s.id = editor::s_button_state();
-    ui::show(&sw.window);
+    win.results = win.trial;
+    win.cell = cell;
+    win.index = win.shown_index = 0;
+    win.chooser.model = &m;
+    win.chooser.cell = cell;
+    win.title_text = m.title;
+    win.conversion.text = charts::conversion_text(m.conversion_mode);
+    win.visible.id = editor::visible_button_state();
+    ui::show(&win.window);
     screen_state::push(screens::Sensitivity);
 }
 
 void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 
 void register_classes() {
-    build();
     ui::set_widget_class(WidgetKind::SensitivityGraph, {draw_graph, nullptr, nullptr, false});
 }
 
 void register_screens() { screens::define(screens::Sensitivity, {.reopen = reopen}); }
 
-Window* window() { build(); return &sw.window; }
-SensitivityGraph* graph() { build(); return &sw.graph; }
-ElementDiagram* chooser() { build(); return &sw.chooser; }
-Button* s_button() { build(); return &sw.s; }
-int chosen() { return sw.index; }
-const model::SensitivityResults& results() { return sw.results; }
-const char* caption() { return sw.caption_buffer; }
+Window* window() { return &sensitivity_window().window; }
+SensitivityGraph* graph() { return &sensitivity_window().graph; }
+ElementDiagram* chooser() { return &sensitivity_window().chooser; }
+Button* visible_button() { return &sensitivity_window().visible; }
+int chosen() { return sensitivity_window().index; }
+const model::SensitivityResults& results() { return sensitivity_window().results; }
+const char* caption() { return sensitivity_window().caption_buffer; }
 
-void reset() {
-    sw.reset();
-    built = true;
-}
+void reset() { sensitivity_window().reset(); }
 
 }  // namespace sensitivity_chart

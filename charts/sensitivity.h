@@ -62,7 +62,7 @@ void register_screens();
 Window* window();
 SensitivityGraph* graph();
 ElementDiagram* chooser();
-Button* s_button();
+Button* visible_button();
 int chosen();                                    // index of the varied lower element
 const model::SensitivityResults& results();
 const char* caption();

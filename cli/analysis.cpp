@@ -210,23 +210,29 @@ void complete_model(Model& m, Completions& out) {
         }
 }
 
-bool analyse(Model& m, const Settings& settings, const Completions* completions, Analysis& out,
-             Failure& failure) {
-    out.title.assign(m.title, strnlen(m.title, model::TitleSize));
-    int file_weighting[model::MaxLevels][model::MaxPositions];
-    for (int l = 0; l < model::MaxLevels; ++l)
-        for (int p = 0; p < model::MaxPositions; ++p)
-            file_weighting[l][p] = m.grid[l][p] ? m.grid[l][p]->weighting : 0;
+namespace {
 
-    int top = -1;
-    for (int p = 0; p < model::MaxPositions && top < 0; ++p)
-        if (m.grid[0][p]) top = p;
+using Weightings = int[model::MaxLevels][model::MaxPositions];
+using Reached = bool[model::MaxLevels][model::MaxPositions];
+
+// The modes as the file gives them, taken before the composite walk turns stale weights
+// into computed ones: the report tells the user what the model says.
+void file_weightings(const Model& m, Weightings& out) {
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) out[l][p] = m.grid[l][p] ? m.grid[l][p]->weighting : 0;
+}
+
+// The first element of the top level is the goal, as the windows take it; -1 without one.
+int top_position(const Model& m) {
+    for (int p = 0; p < model::MaxPositions; ++p)
+        if (m.grid[0][p]) return p;
+    return -1;
+}
+
+// The alternatives' composite priorities relative to the top, or the failure the analysis
+// windows would show.
+bool composite_priorities(Model& m, int top, Analysis& out, Failure& failure) {
     model::Failure none{};
-    if (top < 0) {
-        failure = analysis_failure(model::NoElementChosen, none);
-        return false;
-    }
-    out.top = name_of(m.grid[0][top]);
     const int alt_level = alternative_level(m);
     if (alt_level < 1) {
         failure = analysis_failure(model::CannotCalculate, none);
@@ -244,53 +250,52 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
     }
     for (int i = 0; i < table->x_count; ++i)
         out.alternatives.push_back(Alternative{name_of(table->x_elements[i]), table->contribution[i][0], {}});
+    return true;
+}
 
-    bool reached[model::MaxLevels][model::MaxPositions] = {};
-    mark_reached(m, 0, top, reached);
-    const bool cm = settings.measure < 0 ? !model::is_default_scale() : settings.measure == 1;
-
-    for (int l = 0; l < model::MaxLevels; ++l)
-        for (int p = 0; p < model::MaxPositions; ++p) {
-            Element* e = m.grid[l][p];
-            if (!e || e->link_count == 0) continue;
-            ElementFigures f;
-            f.name = name_of(e);
-            f.level = l;
-            f.position = p;
-            f.weighting = file_weighting[l][p];
-            for (int i = 0; i < e->link_count; ++i) f.link_names.push_back(link_name(m, *e, i));
-            // The aggregation weighs a lone link 1 whatever the mode (the top's walk has made
-            // that so for the elements it reached).
-            const bool lone = e->link_count == 1 && e->weighting != model::WeightValueFunction;
-            f.weights_known = model::validate_weights(*e) != 0 || lone;
-            for (int i = 0; i < e->link_count; ++i) {
-                LinkWeight w{f.link_names[i], 0.0f, f.weights_known};
-                if (!f.weights_known) {
-                } else if (lone) {
-                    w.weight = 1.0f;
-                } else if (e->weighting == model::WeightPairwise) {
-                    w.weight = e->pairwise_weight[i];
-                } else if (e->weighting == model::WeightDirect) {
-                    w.weight = e->direct_weight[i];
-                } else {
-                    w.known = model::link_weight(m, *e, i, w.weight) == model::CompositeOk;
-                }
-                f.weights.push_back(w);
-            }
-            f.pairwise = f.weights_known && !lone && e->weighting == model::WeightPairwise;
-            if (f.pairwise) {
-                f.cm = cm;
-                f.consistency = e->link_count < 3 ? 0.0f : e->consistency;
-                if (settings.advice) f.advice = model::best_rejudgement(*e);
-            }
-            if (completions && completions->done[l][p]) {
-                f.completion_listed = true;
-                f.completed = completions->at[l][p];
-            }
-            out.elements.push_back(std::move(f));
+// The local weights of one element's links, as the aggregation uses them.
+ElementFigures element_figures(const Model& m, Element& e, int l, int p, int file_weighting,
+                               const Settings& settings, bool cm, const Completions* completions) {
+    ElementFigures f;
+    f.name = name_of(&e);
+    f.level = l;
+    f.position = p;
+    f.weighting = file_weighting;
+    for (int i = 0; i < e.link_count; ++i) f.link_names.push_back(link_name(m, e, i));
+    // The aggregation weighs a lone link 1 whatever the mode (the top's walk has made
+    // that so for the elements it reached).
+    const bool lone = e.link_count == 1 && e.weighting != model::WeightValueFunction;
+    f.weights_known = model::validate_weights(e) != 0 || lone;
+    for (int i = 0; i < e.link_count; ++i) {
+        LinkWeight w{f.link_names[i], 0.0f, f.weights_known};
+        if (!f.weights_known) {
+        } else if (lone) {
+            w.weight = 1.0f;
+        } else if (e.weighting == model::WeightPairwise) {
+            w.weight = e.pairwise_weight[i];
+        } else if (e.weighting == model::WeightDirect) {
+            w.weight = e.direct_weight[i];
+        } else {
+            w.known = model::link_weight(m, e, i, w.weight) == model::CompositeOk;
         }
+        f.weights.push_back(w);
+    }
+    f.pairwise = f.weights_known && !lone && e.weighting == model::WeightPairwise;
+    if (f.pairwise) {
+        f.cm = cm;
+        f.consistency = e.link_count < 3 ? 0.0f : e.consistency;
+        if (settings.advice) f.advice = model::best_rejudgement(e);
+    }
+    if (completions && completions->done[l][p]) {
+        f.completion_listed = true;
+        f.completed = completions->at[l][p];
+    }
+    return f;
+}
 
-    if (!settings.thresholds) return true;
+// For every weighted link under the top, the interval of its weight in which the leader
+// stays first, or the failure of the sensitivity computation.
+bool leader_thresholds(Model& m, int top, const Reached& reached, Analysis& out, Failure& failure) {
     // Relative to the top, as the alternatives' priorities are.
     const model::Cell root{0, top};
     auto results = std::make_unique<model::SensitivityResults[]>(model::MaxLinks);
@@ -321,6 +326,35 @@ bool analyse(Model& m, const Settings& settings, const Completions* completions,
             }
         }
     return true;
+}
+
+}  // namespace
+
+bool analyse(Model& m, const Settings& settings, const Completions* completions, Analysis& out,
+             Failure& failure) {
+    out.title.assign(m.title, strnlen(m.title, model::TitleSize));
+    Weightings file_weighting;
+    file_weightings(m, file_weighting);
+
+    const int top = top_position(m);
+    if (top < 0) {
+        failure = analysis_failure(model::NoElementChosen, model::Failure{});
+        return false;
+    }
+    out.top = name_of(m.grid[0][top]);
+    if (!composite_priorities(m, top, out, failure)) return false;
+
+    Reached reached = {};
+    mark_reached(m, 0, top, reached);
+    const bool cm = settings.measure < 0 ? !model::is_default_scale() : settings.measure == 1;
+    for (int l = 0; l < model::MaxLevels; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            Element* e = m.grid[l][p];
+            if (!e || e->link_count == 0) continue;
+            out.elements.push_back(element_figures(m, *e, l, p, file_weighting[l][p], settings, cm, completions));
+        }
+
+    return !settings.thresholds || leader_thresholds(m, top, reached, out, failure);
 }
 
 // --- judges -----------------------------------------------------------------------------------

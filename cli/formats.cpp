@@ -253,13 +253,10 @@ void format_table(const Analysis& a, char separator, bool with_model, bool heade
     }
 }
 
-void format_text(const Analysis& a, std::string& out) {
-    out += utf8(a.model);
-    if (!a.title.empty()) out += ": " + utf8(a.title);
-    out += "\n";
-    if (a.judges > 0) put(out, "Judges: %d, combined by the geometric mean\n", a.judges);
-    out += "\nComposite priorities relative to " + utf8(a.top) + "\n\n";
+namespace {
 
+// Best first, with a bar scaled to the largest; a group shows each judge's figure too.
+void text_priorities(const Analysis& a, std::string& out) {
     std::size_t width = 4;
     for (const Alternative& alt : a.alternatives) width = std::max(width, alt.name.size());
     std::vector<std::size_t> order(a.alternatives.size());
@@ -288,37 +285,39 @@ void format_text(const Analysis& a, std::string& out) {
         out += bar(alt.priority, largest, 40);
         out += "\n";
     }
+}
 
-    out += "\nWeights\n";
-    for (const ElementFigures& e : a.elements) {
-        out += "\n  " + utf8(e.name) + " (" + weighting_word(e.weighting) + ")";
-        if (e.pairwise) put(out, "  %s = %5.3f", e.cm ? "CM" : "CR", double(e.consistency));
-        out += "\n";
-        if (!e.weights_known) {
-            out += "    weights undefined\n";
-            continue;
-        }
-        std::size_t w = 10;
-        for (const LinkWeight& l : e.weights) w = std::max(w, l.name.size());
-        for (const LinkWeight& l : e.weights) {
-            out += "    " + padded(l.name, w) + "  ";
-            if (l.known) put(out, "%5.3f\n", double(l.weight));
-            else out += "  -\n";
-        }
-        for (const Completed& c : e.completed)
-            out += "    completed " + utf8(e.link_names[c.a]) + "/" + utf8(e.link_names[c.b]) + " = " +
-                   short_number(c.value) + "\n";
-        if (e.advice.found) {
-            const int code = e.advice.code;
-            const std::string& a_name = e.link_names[e.advice.a - 1];
-            const std::string& b_name = e.link_names[e.advice.b - 1];
-            out += "    advice: " + utf8(a_name) + " / " + utf8(b_name) + " as " +
-                   utf8(code > 0 ? a_name : b_name);
-            put(out, " %d gives %s = %5.3f\n", code > 0 ? code : -code, e.cm ? "CM" : "CR",
-                double(e.advice.consistency));
-        }
+// One element's local weights, then what --complete filled in and the advice, if any.
+void text_element_weights(const ElementFigures& e, std::string& out) {
+    out += "\n  " + utf8(e.name) + " (" + weighting_word(e.weighting) + ")";
+    if (e.pairwise) put(out, "  %s = %5.3f", e.cm ? "CM" : "CR", double(e.consistency));
+    out += "\n";
+    if (!e.weights_known) {
+        out += "    weights undefined\n";
+        return;
     }
+    std::size_t w = 10;
+    for (const LinkWeight& l : e.weights) w = std::max(w, l.name.size());
+    for (const LinkWeight& l : e.weights) {
+        out += "    " + padded(l.name, w) + "  ";
+        if (l.known) put(out, "%5.3f\n", double(l.weight));
+        else out += "  -\n";
+    }
+    for (const Completed& c : e.completed)
+        out += "    completed " + utf8(e.link_names[c.a]) + "/" + utf8(e.link_names[c.b]) + " = " +
+               short_number(c.value) + "\n";
+    if (e.advice.found) {
+        const int code = e.advice.code;
+        const std::string& a_name = e.link_names[e.advice.a - 1];
+        const std::string& b_name = e.link_names[e.advice.b - 1];
+        out += "    advice: " + utf8(a_name) + " / " + utf8(b_name) + " as " + utf8(code > 0 ? a_name : b_name);
+        put(out, " %d gives %s = %5.3f\n", code > 0 ? code : -code, e.cm ? "CM" : "CR",
+            double(e.advice.consistency));
+    }
+}
 
+// Grouped under the element whose link is varied; the heading only when there are any.
+void text_thresholds(const Analysis& a, std::string& out) {
     if (!a.thresholds.empty()) out += "\nThresholds\n";
     const std::string* element = nullptr;
     for (const Threshold& t : a.thresholds) {
@@ -332,6 +331,22 @@ void format_text(const Analysis& a, std::string& out) {
         if (t.has_above) out += "; above, " + utf8(t.above) + " leads";
         out += "\n";
     }
+}
+
+}  // namespace
+
+void format_text(const Analysis& a, std::string& out) {
+    out += utf8(a.model);
+    if (!a.title.empty()) out += ": " + utf8(a.title);
+    out += "\n";
+    if (a.judges > 0) put(out, "Judges: %d, combined by the geometric mean\n", a.judges);
+    out += "\nComposite priorities relative to " + utf8(a.top) + "\n\n";
+    text_priorities(a, out);
+
+    out += "\nWeights\n";
+    for (const ElementFigures& e : a.elements) text_element_weights(e, out);
+
+    text_thresholds(a, out);
 }
 
 }  // namespace cli

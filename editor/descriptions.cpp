@@ -68,23 +68,14 @@ struct DescriptionsWindow {
         title_text = "";
         title_label = make_label(100, 27, &title_text);
         type_text = "Ty:";
-        level_label = make_label(10, 45, messages::slot(MsgLevel));
-        name_label = make_label(58, 45, messages::slot(MsgName));
+        level_label = make_label(10, 45, MsgLevel);
+        name_label = make_label(58, 45, MsgName);
         type_label = make_label(140, 45, &type_text);
-        description_label = make_label(172, 45, messages::slot(MsgDescription));
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 10;
-        grid.y = 60;
-        grid.columns = 4;
-        grid.visible_rows = 20;
-        grid.parent = &grid_group;
+        description_label = make_label(172, 45, MsgDescription);
+        grid = ui::make_grid(10, 60, 4, 20, 0, &grid_group);
         grid_members[0] = &grid;
         grid_members[1] = nullptr;
-        grid_group = Group{};
-        grid_group.kind = WidgetKind::Group;
-        grid_group.members = grid_members;
-        grid_group.notify_hook = typed;
+        grid_group = ui::make_group(0, 0, grid_members, typed);
         Widget* const list[] = {&parts.frame,  &parts.title_bar, &parts.esc,        &parts.title,
                                 &title_button, &title_label,     &level_label,      &name_label,
                                 &type_label,   &description_label, &grid_group,     nullptr};
@@ -98,14 +89,7 @@ struct DescriptionsWindow {
     }
 };
 
-DescriptionsWindow& win() {
-    static DescriptionsWindow* built = [] {
-        static DescriptionsWindow w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+DescriptionsWindow& win() { return ui::built_once<DescriptionsWindow>(); }
 
 void trim_right(char* text) {
     for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;

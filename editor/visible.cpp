@@ -46,7 +46,7 @@ struct VisibleDialog {
     const char* name_values[MaxDescriptionRows];
     const char* mark_values[MaxDescriptionRows];
 
-    Button* s_button;
+    Button* visible_button;
     void (*closed)();
     bool shown;  // open, or open when the screen was rebuilt
 
@@ -59,19 +59,11 @@ struct VisibleDialog {
         choice_members[0] = &all;
         choice_members[1] = &selected;
         choice_members[2] = nullptr;
-        choice_group = Group{};
-        choice_group.kind = WidgetKind::Group;
-        choice_group.members = choice_members;
-        choice_group.notify_hook = ui::select;
+        choice_group = ui::make_group(0, 0, choice_members, ui::select);
         level_label = make_label(20, 45, MsgLevel);
         name_label = make_label(70, 45, MsgName);
         show_label = make_label(164, 45, MsgShow);
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 20;
-        grid.y = 60;
-        grid.columns = 3;
-        grid.visible_rows = 15;
+        grid = ui::make_grid(20, 60, 3, 15);
         set_all = ui::make_button(WidgetKind::PushButton, 220, 190, 100, MsgSetAll, 0,
                                   set_all_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 220, 210, 100, MsgClearAll, 0,
@@ -82,7 +74,7 @@ struct VisibleDialog {
         for (int i = 0; i < 12; ++i) members[i] = list[i];
         window = Window{{WidgetKind::Window, 100, 30, 350, 240}, members};
         rows.count = 0;
-        s_button = nullptr;
+        visible_button = nullptr;
         closed = nullptr;
         shown = false;
     }
@@ -97,14 +89,7 @@ struct VisibleElements {
     }
 };
 
-VisibleElements& state() {
-    static VisibleElements* built = [] {
-        static VisibleElements s;
-        s.reset();
-        return &s;
-    }();
-    return *built;
-}
+VisibleElements& state() { return ui::built_once<VisibleElements>(); }
 
 VisibleDialog& dlg() { return state().dialog; }
 
@@ -147,12 +132,12 @@ void esc_pressed() {
     VisibleDialog& d = dlg();
     ui::close(&d.window);
     store_marks();
-    if (d.s_button) d.s_button->id = s_button_state();
+    if (d.visible_button) d.visible_button->id = visible_button_state();
     d.shown = false;
     screen_state::pop();
     void (*closed)() = d.closed;
     d.closed = nullptr;
-    d.s_button = nullptr;
+    d.visible_button = nullptr;
     if (closed)
         closed();
     else if (Window* top = ui::top_window())
@@ -167,12 +152,12 @@ void set_visible_choice(int choice) { state().choice = choice == ShowSelected ? 
 
 void all_elements_visible() { set_visible_choice(ShowAll); }
 
-int s_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
+int visible_button_state() { return visible_choice() == ShowSelected ? 1 : 0; }
 
-void open_visible_elements(model::Model& m, Button* s_button, void (*closed)()) {
+void open_visible_elements(model::Model& m, Button* visible_button, void (*closed)()) {
     VisibleDialog& d = dlg();
     if (ui::is_open(&d.window)) return;
-    d.s_button = s_button;
+    d.visible_button = visible_button;
     d.closed = closed;
     d.choice_group.current = visible_choice();
 
@@ -201,7 +186,7 @@ bool reopen_visible_elements(model::Model& m) {
     VisibleDialog& d = dlg();
     if (!d.shown) return false;
     d.shown = false;
-    open_visible_elements(m, d.s_button, d.closed);
+    open_visible_elements(m, d.visible_button, d.closed);
     return true;
 }
 

@@ -25,14 +25,14 @@ void all_elements_visible();
 
 // The style the "S" button of an analysis window is drawn in: its state is 1
 // (highlighted) while only selected elements are shown, 0 otherwise.
-int s_button_state();
+int visible_button_state();
 
 // Open the dialog for every element of `m` and push ScreenState 341. On "ESC" the marks
-// are stored as hidden flags (a changed flag marks the model as changed), `s_button`
-// (may be nullptr) gets s_button_state(), the dialog closes, the state is popped and
+// are stored as hidden flags (a changed flag marks the model as changed), `visible_button`
+// (may be nullptr) gets visible_button_state(), the dialog closes, the state is popped and
 // `closed` (may be nullptr) is called so that the analysis window redraws its chart;
 // without it the window on top is redrawn as it stands.
-void open_visible_elements(model::Model& m, Button* s_button, void (*closed)() = nullptr);
+void open_visible_elements(model::Model& m, Button* visible_button, void (*closed)() = nullptr);
 
 // What the open dialog lists, for its text report: the rows (those of the descriptions
 // window) and each row's show mark as it stands ("X" shown, " " hidden; marks become

@@ -23,32 +23,10 @@ void save_pressed();
 void delete_pressed();
 void chdir_pressed();
 void close_top_dialog();
+void typed_in_field(Group*, int, int key);
+void chosen_in_list(Group*, int, int key);
 
 using ui::make_label;
-
-Field make_field(int x, int y, char** text, int maximum, Group* parent) {
-    return Field{{{WidgetKind::TextField, x, y, 0, 0}, 0, parent}, text, maximum};
-}
-
-ListBox make_list(int x, int y, int rows, Group* parent) {
-    ListBox l{};
-    l.kind = WidgetKind::ListBox;
-    l.x = x;
-    l.y = y;
-    l.parent = parent;
-    l.columns = DialogNameChars;
-    l.rows = rows;
-    return l;
-}
-
-// A group of one member, so that its notify hook hears every key the member takes.
-Group make_group(Widget* const* members, void (*notify)(Group*, int, int)) {
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.members = members;
-    g.notify_hook = notify;
-    return g;
-}
 
 Window make_window(int width, int height, Widget* const* members) {
     return Window{{WidgetKind::Window, 30, 30, width, height}, members};
@@ -70,11 +48,13 @@ struct LoadDialog {
     char* name_text = state.dialog_name;
     Label name_label = make_label(115, 48, MsgName);
     Widget* field_members[2] = {&name_field, nullptr};
-    Group field_group = make_group(field_members, nullptr);
-    Field name_field = make_field(162, 45, &name_text, DialogNameChars, &field_group);
+    // Groups of one member, so that their notify hooks hear every key the member takes.
+    Group field_group = ui::make_group(0, 0, field_members, typed_in_field);
+    Field name_field = ui::make_field(WidgetKind::TextField, 162, 45, &name_text,
+                                      DialogNameChars, 0, &field_group);
     Widget* list_members[2] = {&list, nullptr};
-    Group list_group = make_group(list_members, nullptr);
-    ListBox list = make_list(10, 30, 9, &list_group);
+    Group list_group = ui::make_group(0, 0, list_members, chosen_in_list);
+    ListBox list = ui::make_list(10, 30, DialogNameChars, 9, 0, &list_group);
     Button load = ui::make_button(WidgetKind::PushButton, 130, 90, 80, MsgLoadButton,
                                   KeyEnter, load_pressed);
     // The field is installed before the list, so the arrow keys reach the list.
@@ -92,7 +72,8 @@ struct SaveDialog {
     ui::DialogParts parts;
     char* name_text = state.dialog_name;
     Label name_label = make_label(30, 33, MsgName);
-    Field name_field = make_field(80, 33, &name_text, DialogNameChars, nullptr);
+    Field name_field = ui::make_field(WidgetKind::TextField, 80, 33, &name_text,
+                                      DialogNameChars);
     Button save = ui::make_button(WidgetKind::PushButton, 65, 60, 60, MsgSaveButton,
                                   KeyEnter, save_pressed);
     Widget* members[8] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title,
@@ -108,7 +89,7 @@ struct SaveDialog {
 
 struct DeleteDialog {
     ui::DialogParts parts;
-    ListBox list = make_list(10, 30, 5, nullptr);
+    ListBox list = ui::make_list(10, 30, DialogNameChars, 5);
     Button remove = ui::make_button(WidgetKind::PushButton, 130, 70, 60, MsgDeleteButton,
                                     0, delete_pressed);
     Widget* members[7] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
@@ -123,7 +104,8 @@ struct ChdirDialog {
     ui::DialogParts parts;
     char* directory_text = state.directory;
     Label directory_label = make_label(30, 33, MsgDirectory);
-    Field directory_field = make_field(115, 30, &directory_text, DirectoryChars, nullptr);
+    Field directory_field = ui::make_field(WidgetKind::TextField, 115, 30,
+                                           &directory_text, DirectoryChars);
     Button change = ui::make_button(WidgetKind::PushButton, 135, 50, 140, MsgChdirButton,
                                     KeyEnter, chdir_pressed);
     Widget* members[8] = {&parts.frame,     &parts.title_bar,  &parts.esc, &parts.title,
@@ -139,34 +121,25 @@ struct Dialogs {
     SaveDialog save;
     DeleteDialog remove;
     ChdirDialog chdir;
+    void reset() {
+        ui::init_dialog(load.parts, 245, 136, messages::slot(MsgLoadTitle), close_top_dialog);
+        ui::init_dialog(save.parts, 190, 90, messages::slot(MsgSaveTitle), close_top_dialog);
+        ui::init_dialog(remove.parts, 224, 120, messages::slot(MsgDeleteTitle), close_top_dialog);
+        ui::init_dialog(chdir.parts, 410, 70, messages::slot(MsgChdirTitle), close_top_dialog);
+    }
 };
-Dialogs* dialogs = nullptr;
+
+Dialogs& all() { return ui::built_once<Dialogs>(); }
 
 void typed_in_field(Group*, int, int key) {
-    if (key == KeyBackspace || (key >= 32 && key <= 255)) dialogs->load.list_chosen = false;
+    if (key == KeyBackspace || (key >= 32 && key <= 255)) all().load.list_chosen = false;
 }
 
 void chosen_in_list(Group*, int, int key) {
-    ListBox& l = dialogs->load.list;
+    ListBox& l = all().load.list;
     const bool on_rows = key == MouseLeftDown && ui::mouse_x() <= l.x + l.width;
     if (on_rows || key == KeyUp || key == KeyDown || key == KeyPgUp || key == KeyPgDn)
-        dialogs->load.list_chosen = true;
-}
-
-Dialogs& all() {
-    if (!dialogs) {
-        static Dialogs built;
-        dialogs = &built;
-        built.load.field_group.notify_hook = typed_in_field;
-        built.load.list_group.notify_hook = chosen_in_list;
-        ui::init_dialog(built.load.parts, 245, 136, messages::slot(MsgLoadTitle), close_top_dialog);
-        ui::init_dialog(built.save.parts, 190, 90, messages::slot(MsgSaveTitle), close_top_dialog);
-        ui::init_dialog(built.remove.parts, 224, 120, messages::slot(MsgDeleteTitle),
-                        close_top_dialog);
-        ui::init_dialog(built.chdir.parts, 410, 70, messages::slot(MsgChdirTitle),
-                        close_top_dialog);
-    }
-    return *dialogs;
+        all().load.list_chosen = true;
 }
 
 void close_top_dialog() { close_dialog(ui::top_window()); }

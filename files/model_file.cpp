@@ -102,6 +102,82 @@ float no_rating_as_written() {
     return value;
 }
 
+// The sections of an element after its place and description. Each is optional and read
+// after its opening keyword; each returns Ok or the error the load dialog reports.
+
+// "conn(": the links, up to the most an element may have.
+int read_links(Lexer& in, model::Element& e) {
+    int n = 0, level, position;
+    while (!in.keyword(")") && n < model::MaxLinks) {
+        if (!in.point(level, position)) return ConnError;
+        if (!model::in_grid(level, position)) return OutOfRange;
+        e.link_level[n] = static_cast<std::int8_t>(level);
+        e.link_position[n] = static_cast<std::int8_t>(position);
+        ++n;
+        in.skip_blanks();
+    }
+    e.link_count = static_cast<std::int16_t>(n);
+    return Ok;
+}
+
+// "dirwg(": one direct weight a link.
+int read_direct_weights(Lexer& in, model::Element& e) {
+    for (int i = 0; i < e.link_count; ++i)
+        if (!in.number(e.direct_weight[i])) return DirwgError;
+    return in.keyword(")") ? Ok : DirwgError;
+}
+
+// "comp(": one judgement a pair of links, -9..9.
+int read_comparisons(Lexer& in, model::Element& e) {
+    int pairs = e.link_count * (e.link_count - 1) / 2;
+    for (int k = 0; k < pairs; ++k) {
+        int code;
+        if (!in.integer(code)) return CompError;
+        if (code < -9 || code > 9) return OutOfRange;
+        e.comparison[k] = static_cast<std::int8_t>(code);
+    }
+    return in.keyword(")") ? Ok : CompError;
+}
+
+// "valfn[": shape, curve, points, the parameters and the unit.
+int read_value_function(Lexer& in, model::Element& e) {
+    if (in.keyword("down")) e.vf_shape = in.keyword("up") ? 3 : model::ShapeDecreasing;
+    else if (in.keyword("up")) e.vf_shape = in.keyword("down") ? 2 : model::ShapeIncreasing;
+    else return ValfnError;
+    // A failed "linear-x" or "smooth-x" has consumed all but its last character,
+    // so the "y" that follows completes "linear-y" or "smooth-y".
+    if (in.keyword("linear-x")) e.vf_curve = model::CurveLinearX;
+    else if (in.keyword("y")) e.vf_curve = model::CurveLinearY;
+    else if (in.keyword("smooth-x")) e.vf_curve = model::CurveSmoothX;
+    else if (in.keyword("y")) e.vf_curve = model::CurveSmoothY;
+    else return ValfnError;
+    if (in.keyword("1point")) e.vf_points = model::OnePoint;
+    else if (in.keyword("3point")) e.vf_points = model::ThreePoints;
+    else return ValfnError;
+    for (float& v : e.vf_param)
+        if (!in.number(v)) return ValfnError;
+    e.vf_param[model::VfLow] = 0;
+    if (!in.string(e.unit, UnitChars)) return ValfnError;
+    return in.keyword("]") ? Ok : ValfnError;
+}
+
+// "attrib(": the ratings of an alternative, [name value] each.
+int read_ratings(Lexer& in, model::Element& e) {
+    int n = 0;
+    while (!in.keyword(")") && n < model::MaxRatings) {
+        char attribute[AttributeChars + 1];
+        float value;
+        if (!in.keyword("[")) return AttribError;
+        if (!in.string(attribute, AttributeChars)) return AttribError;
+        if (!in.number(value) || !in.keyword("]")) return AttribError;
+        static const float NoRatingAsWritten = no_rating_as_written();
+        if (value == NoRatingAsWritten) value = model::NoRating;
+        model::set_rating(e, attribute, value);  // a 31st name is dropped
+        ++n;
+    }
+    return Ok;
+}
+
 int read_element(Lexer& in, model::Element& e) {
     if (!in.keyword("[")) return SyntaxError;
     char name[NameChars + 1];
@@ -127,68 +203,13 @@ int read_element(Lexer& in, model::Element& e) {
     }
     if (in.keyword("seloff")) e.hidden = 1;
 
-    if (in.keyword("conn(")) {
-        int n = 0;
-        while (!in.keyword(")") && n < model::MaxLinks) {
-            if (!in.point(level, position)) return ConnError;
-            if (!model::in_grid(level, position)) return OutOfRange;
-            e.link_level[n] = static_cast<std::int8_t>(level);
-            e.link_position[n] = static_cast<std::int8_t>(position);
-            ++n;
-            in.skip_blanks();
-        }
-        e.link_count = static_cast<std::int16_t>(n);
-    }
-    if (in.keyword("dirwg(")) {
-        for (int i = 0; i < e.link_count; ++i)
-            if (!in.number(e.direct_weight[i])) return DirwgError;
-        if (!in.keyword(")")) return DirwgError;
-    }
-    if (in.keyword("comp(")) {
-        int pairs = e.link_count * (e.link_count - 1) / 2;
-        for (int k = 0; k < pairs; ++k) {
-            int code;
-            if (!in.integer(code)) return CompError;
-            if (code < -9 || code > 9) return OutOfRange;
-            e.comparison[k] = static_cast<std::int8_t>(code);
-        }
-        if (!in.keyword(")")) return CompError;
-    }
-    if (in.keyword("valfn[")) {
-        if (in.keyword("down")) e.vf_shape = in.keyword("up") ? 3 : model::ShapeDecreasing;
-        else if (in.keyword("up")) e.vf_shape = in.keyword("down") ? 2 : model::ShapeIncreasing;
-        else return ValfnError;
-        // A failed "linear-x" or "smooth-x" has consumed all but its last character,
-        // so the "y" that follows completes "linear-y" or "smooth-y".
-        if (in.keyword("linear-x")) e.vf_curve = model::CurveLinearX;
-        else if (in.keyword("y")) e.vf_curve = model::CurveLinearY;
-        else if (in.keyword("smooth-x")) e.vf_curve = model::CurveSmoothX;
-        else if (in.keyword("y")) e.vf_curve = model::CurveSmoothY;
-        else return ValfnError;
-        if (in.keyword("1point")) e.vf_points = model::OnePoint;
-        else if (in.keyword("3point")) e.vf_points = model::ThreePoints;
-        else return ValfnError;
-        for (float& v : e.vf_param)
-            if (!in.number(v)) return ValfnError;
-        e.vf_param[model::VfLow] = 0;
-        if (!in.string(e.unit, UnitChars)) return ValfnError;
-        if (!in.keyword("]")) return ValfnError;
-    }
+    int code = Ok;
+    if (in.keyword("conn(") && (code = read_links(in, e)) != Ok) return code;
+    if (in.keyword("dirwg(") && (code = read_direct_weights(in, e)) != Ok) return code;
+    if (in.keyword("comp(") && (code = read_comparisons(in, e)) != Ok) return code;
+    if (in.keyword("valfn[") && (code = read_value_function(in, e)) != Ok) return code;
     // With links the section is left unread and the closing ']' below fails.
-    if (in.keyword("attrib(") && e.link_count == 0) {
-        int n = 0;
-        while (!in.keyword(")") && n < model::MaxRatings) {
-            char attribute[AttributeChars + 1];
-            float value;
-            if (!in.keyword("[")) return AttribError;
-            if (!in.string(attribute, AttributeChars)) return AttribError;
-            if (!in.number(value) || !in.keyword("]")) return AttribError;
-            static const float NoRatingAsWritten = no_rating_as_written();
-            if (value == NoRatingAsWritten) value = model::NoRating;
-            model::set_rating(e, attribute, value);  // a 31st name is dropped
-            ++n;
-        }
-    }
+    if (in.keyword("attrib(") && e.link_count == 0 && (code = read_ratings(in, e)) != Ok) return code;
     if (!in.keyword("]")) return SyntaxError;
     return Ok;
 }

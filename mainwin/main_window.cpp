@@ -38,39 +38,32 @@ struct MainWindow {
     const char* indicator_text;
     Widget* members[17];
     int rebuilding;
-    bool built;
 
     void reset();
 };
 
-MainWindow mw;
+MainWindow& main_parts() { return ui::built_once<MainWindow>(); }
 
 void title_field_action() { open_title_dialog(); }
 
 void MainWindow::reset() {
+    init_menus();
     window = Window{{WidgetKind::Window, WindowX, WindowY, WindowWidth, WindowHeight}, members};
     frame = Frame{{WidgetKind::Frame, 1, 1, 637, 334}};
     menu_background = FilledBar{{WidgetKind::FilledBar, 3, 3, 633, 20}, &colours::role[7]};
 
     // An ActionItem without a group is drawn in the highlighted colours.
     title_text = editor::view().model ? editor::view().model->title : nullptr;
-    title_field = ActionItem{};
-    title_field.kind = WidgetKind::ActionItem;
-    title_field.x = 170;
-    title_field.y = 50;
-    title_field.text = &title_text;
-    title_field.columns = TitleColumns;
-    title_field.key = KeyAltO;
+    title_field =
+        ui::make_item(WidgetKind::ActionItem, 170, 50, TitleColumns, &title_text, KeyAltO);
     title_field.action = title_field_action;
-    title_field.width = ui::item_width(&title_field);
-    title_field.height = ui::LineHeight;
 
-    status_line = Label{{WidgetKind::Label, 10, 338, 0, 0}, messages::slot(MsgStatusLine)};
+    status_line = ui::make_label(10, 338, MsgStatusLine);
 
     // Until the first switch by macro playback the bar has the colour of title bars.
     indicator_bar = FilledBar{{WidgetKind::FilledBar, 554, 336, 66, 10}, &colours::role[7]};
     indicator_text = IndicatorIdle;
-    indicator = Label{{WidgetKind::Label, 556, 338, 0, 0}, &indicator_text};
+    indicator = ui::make_label(556, 338, &indicator_text);
 
     Widget* const list[] = {&frame,
                             &menu_background,
@@ -92,29 +85,21 @@ void MainWindow::reset() {
     static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
     for (int i = 0; i < 17; ++i) members[i] = list[i];
     rebuilding = -1;
-    built = false;
 }
 
-void build() {
-    if (mw.built) return;
-    init_menus();
-    mw.reset();
-    mw.built = true;
-}
 
-bool main_window_open() { return ui::is_open(&mw.window); }
+bool main_window_open() { return ui::is_open(&main_parts().window); }
 
 // One widget of the main window drawn where the window puts it, on the whole screen.
 void draw_member_on_screen(Widget* w) {
-    gfx::OriginGuard at_window(mw.window.x, mw.window.y);
+    gfx::OriginGuard at_window(main_parts().window.x, main_parts().window.y);
     ui::draw(w);
 }
 
 }  // namespace
 
 void init(model::Model& m) {
-    build();
-    mw.title_text = m.title;
+    main_parts().title_text = m.title;
     editor::attach_model(m);
     editor::reset_view();
     editor::place_view(editor::ViewX, editor::ViewY);
@@ -126,9 +111,8 @@ void install() {
 }
 
 void open_main_window() {
-    build();
     screen_state::push(screens::FileMenu);
-    ui::show(&mw.window);
+    ui::show(&main_parts().window);
 }
 
 void close_main_window() {
@@ -141,27 +125,24 @@ model::Model& shown_model() {
     return *editor::view().model;
 }
 
-Window* main_window() {
-    build();
-    return &mw.window;
-}
+Window* main_window() { return &main_parts().window; }
 
 void macro_indicator(bool on) {
-    build();
-    mw.indicator_bar.colour = &colours::role[on ? 3 : 1];
-    mw.indicator_text = on ? IndicatorMacro : IndicatorIdle;
+    MainWindow& parts = main_parts();
+    parts.indicator_bar.colour = &colours::role[on ? 3 : 1];
+    parts.indicator_text = on ? IndicatorMacro : IndicatorIdle;
     // Role 2, the colour of labels, equals role 3 in some schemes; the Selected pair's
     // foreground shows on role 3 in every scheme.
-    mw.indicator.colour = on ? &colours::role[4] : nullptr;
+    parts.indicator.colour = on ? &colours::role[4] : nullptr;
     if (!main_window_open()) return;   // the window draws it when it opens
     gfx::set_viewport(0, 0, gfx::max_x(), gfx::max_y(), true);
-    draw_member_on_screen(&mw.indicator_bar);
-    draw_member_on_screen(&mw.indicator);
+    draw_member_on_screen(&parts.indicator_bar);
+    draw_member_on_screen(&parts.indicator);
     ui::select_top();
 }
 
 void rebuild_screen(model::Model& m, int code) {
-    build();
+    MainWindow& parts = main_parts();
     // Everything goes but the global hot keys and status-line buttons.
     ui::caret(false);
     gfx::clear_device();
@@ -170,9 +151,9 @@ void rebuild_screen(model::Model& m, int code) {
     screen_state::clear();
 
     editor::end_mode();
-    ui::show(&mw.window);
+    ui::show(&parts.window);
     screen_state::push(screens::FileMenu);
-    mw.rebuilding = code;
+    parts.rebuilding = code;
     const screens::Row& row = screens::row(code);
     if (row.menu < 0) {
         open_menu(FileMenu);
@@ -180,16 +161,14 @@ void rebuild_screen(model::Model& m, int code) {
         open_menu(row.menu / 100);
         if (row.behaviour.reopen) row.behaviour.reopen({m, editor::cursor()});
     }
-    mw.rebuilding = -1;
+    parts.rebuilding = -1;
 }
 
-int rebuilding_code() { return mw.rebuilding; }
+int rebuilding_code() { return main_parts().rebuilding; }
 
 void reset() {
     reset_menus();
-    init_menus();
-    mw.reset();
-    mw.built = true;
+    main_parts().reset();
     init_title_dialog();
 }
 

@@ -82,6 +82,9 @@ struct Menus {
     Widget* lists[4][7];
 
     void reset();
+    void make_title_row();
+    void make_items();
+    void make_submenu();
 };
 
 Menus menus;
@@ -98,35 +101,29 @@ Button mode_item(int x, int width, int message, int fkey, void (*action)(), int 
 }
 
 void Menus::reset() {
+    make_title_row();
+    make_items();
+    make_submenu();
+}
+
+// The menu titles, a radio group on the top row, and Setup and Quit beside them.
+void Menus::make_title_row() {
     void (*const title_actions[4])() = {file_menu, model_menu, priorities_menu, analysis_menu};
     const int title_x[4] = {10, 100, 190, 290};
     const int title_width[4] = {75, 75, 85, 75};
     const int title_message[4] = {MsgFile, MsgModel, MsgPriorities, MsgAnalysis};
-    title_group = Group{};
-    title_group.kind = WidgetKind::Group;
-    title_group.notify_hook = ui::select;
+    title_group = ui::make_group(0, 0, title_members, ui::select, FileMenu);
     for (int i = 0; i < 4; ++i) {
         titles[i] = ui::make_button(WidgetKind::RadioButton, title_x[i], 8, title_width[i],
                                     title_message[i], 0, title_actions[i], i, &title_group);
         title_members[i] = &titles[i];
     }
     title_members[4] = nullptr;
-    title_group.members = title_members;
-    title_group.current = FileMenu;
-
     setup = ui::make_button(WidgetKind::PushButton, 380, 8, 75, MsgSetup, 0, setup_command);
     quit = ui::make_button(WidgetKind::PushButton, 510, 8, 110, MsgQuit, KeyAltX, quit_command);
+}
 
-    submenu = Group{};
-    submenu.kind = WidgetKind::Group;
-    submenu.x = SubmenuX;
-    submenu.y = SubmenuY;
-    background = FilledBar{};
-    background.kind = WidgetKind::FilledBar;
-    background.width = 510;
-    background.height = 12;
-    background.colour = &colours::role[1];
-
+void Menus::make_items() {
     file_items[0] = item(10, 65, MsgLoad, file_load);
     file_items[1] = item(90, 65, MsgSave, file_save);
     file_items[2] = item(170, 65, MsgNew, file_new);
@@ -149,7 +146,11 @@ void Menus::reset() {
     analysis_items[0] = item(10, 165, MsgComposite, composite_command);
     analysis_items[1] = item(190, 168, MsgSensitivity, sensitivity_command);
     analysis_items[2] = item(373, 142, MsgPlane, plane_command);
+}
 
+// The bar under the titles: one member list per menu, each on the same background.
+void Menus::make_submenu() {
+    background = FilledBar{{WidgetKind::FilledBar, 0, 0, 510, 12}, &colours::role[1]};
     Button* const sets[4] = {file_items, model_items, priority_items, analysis_items};
     const int sizes[4] = {5, 5, 3, 3};
     for (int m = 0; m < 4; ++m) {
@@ -157,7 +158,7 @@ void Menus::reset() {
         for (int i = 0; i < sizes[m]; ++i) lists[m][i + 1] = &sets[m][i];
         for (int i = sizes[m] + 1; i < 7; ++i) lists[m][i] = nullptr;
     }
-    submenu.members = lists[FileMenu];
+    submenu = ui::make_group(SubmenuX, SubmenuY, lists[FileMenu], nullptr);
 }
 
 // Draw one member of the SubmenuBar where it stands on screen, if the main window is the

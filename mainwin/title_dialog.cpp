@@ -35,10 +35,10 @@ struct TitleDialog {
     void reset() {
         window = Window{{WidgetKind::Window, 90, 48, 430, 50}, members};
         frame = Frame{{WidgetKind::Frame, 1, 1, 428, 48}};
-        label = Label{{WidgetKind::Label, 10, 13, 0, 0}, messages::slot(MsgTitle)};
+        label = ui::make_label(10, 13, MsgTitle);
         edit[0] = '\0';
         edit_text = edit;
-        field = TextField{{{WidgetKind::TextField, 90, 10, 0, 0}, 0, nullptr}, &edit_text, TitleChars};
+        field = ui::make_field(WidgetKind::TextField, 90, 10, &edit_text, TitleChars);
         ok = ui::make_button(WidgetKind::PushButton, 160, 30, 50, MsgOk, KeyEnter, ok_action);
         esc = ui::make_button(WidgetKind::PushButton, 220, 30, 50, MsgEsc, KeyEsc, esc_action);
         Widget* const list[] = {&frame, &label, &field, &ok, &esc, nullptr};
@@ -46,19 +46,18 @@ struct TitleDialog {
     }
 };
 
-TitleDialog dialog;
-bool dialog_built = false;
+TitleDialog& dialog() { return ui::built_once<TitleDialog>(); }
 
 void close_dialog() {
-    ui::close(&dialog.window);
+    ui::close(&dialog().window);
     screen_state::pop();
 }
 
 // A new title is unsaved work like any edit: quitting asks before it is lost.
 void store_title() {
     model::Model& m = shown_model();
-    if (std::strcmp(m.title, dialog.edit) != 0) m.unchanged = 0;
-    model::set_title(m, dialog.edit);
+    if (std::strcmp(m.title, dialog().edit) != 0) m.unchanged = 0;
+    model::set_title(m, dialog().edit);
 }
 
 void ok_action() {
@@ -70,25 +69,19 @@ void esc_action() { close_dialog(); }
 
 bool held_title(bool put_back) {
     const char* title = shown_model().title;
-    if (std::strcmp(title, dialog.edit) == 0) return false;
+    if (std::strcmp(title, dialog().edit) == 0) return false;
     if (put_back) {
-        std::snprintf(dialog.edit, sizeof dialog.edit, "%s", title);
-        ui::draw(&dialog.field);
+        std::snprintf(dialog().edit, sizeof dialog().edit, "%s", title);
+        ui::draw(&dialog().field);
     }
     return true;
 }
 
 }  // namespace
 
-void init_title_dialog() {
-    dialog.reset();
-    dialog_built = true;
-}
+void init_title_dialog() { dialog().reset(); }
 
-Window* title_dialog() {
-    if (!dialog_built) init_title_dialog();
-    return &dialog.window;
-}
+Window* title_dialog() { return &dialog().window; }
 
 void register_title_screen() {
     // The run ends with the dialog open: the text typed is kept, as "OK" would keep it.
@@ -96,15 +89,14 @@ void register_title_screen() {
                     {.reopen = [](const screens::Context&) { open_title_dialog(); },
                      .held_edits = held_title,
                      .keep = [](const screens::Context&) {
-                         if (dialog_built && ui::is_open(&dialog.window)) store_title();
+                         if (ui::is_open(&dialog().window)) store_title();
                      }});
 }
 
 void open_title_dialog() {
     if (editor::editing()) return;
-    if (!dialog_built) init_title_dialog();
-    std::snprintf(dialog.edit, sizeof dialog.edit, "%s", shown_model().title);
-    ui::show(&dialog.window);
+    std::snprintf(dialog().edit, sizeof dialog().edit, "%s", shown_model().title);
+    ui::show(&dialog().window);
     screen_state::push(TitleDialogState);
 }
 

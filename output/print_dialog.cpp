@@ -39,40 +39,33 @@ struct PrintDialog {
     Button print;
     Widget* members[8];
     bool whole_screen;  // Alt+F9 asked for the whole screen
-    bool built;
 
     void reset() {
         window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
         ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), cancel_pressed, 272);
-        output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
+        output_label = ui::make_label(10, 32, MsgOutputTo);
         // The setting itself: a changed name stays for later prints and is saved with the setup.
         output_text = config::settings.printer_output;
-        output = TextField{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &output_text,
-                           config::OutputChars};
+        output = ui::make_field(WidgetKind::TextField, 160, 30, &output_text, config::OutputChars);
         print = ui::make_button(WidgetKind::PushButton, 100, 50, 64, MsgPrint, KeyEnter, print_pressed);
         Widget* const list[] = {&parts.title_bar, &parts.title, &output_label, &output,
                                 &parts.esc,       &print,       &parts.frame,  nullptr};
         static_assert(sizeof list / sizeof list[0] == sizeof members / sizeof members[0]);
         for (int i = 0; i < 8; ++i) members[i] = list[i];
         whole_screen = false;
-        built = true;
     }
 };
 
-PrintDialog dialog;
-
-void build() {
-    if (!dialog.built) dialog.reset();
-}
+PrintDialog& dialog() { return ui::built_once<PrintDialog>(); }
 
 void close_dialog() {
-    ui::close(&dialog.window);
+    ui::close(&dialog().window);
     screen_state::pop();
 }
 
 void cancel_pressed() {
     close_dialog();
-    dialog.whole_screen = false;
+    dialog().whole_screen = false;
 }
 
 int screen_pixel(const void*, int x, int y) { return gfx::get_pixel(x, y); }
@@ -125,7 +118,7 @@ void print_pressed() {
     ui::redraw_all();
 
     Mode mode;
-    mode.whole_screen = dialog.whole_screen;
+    mode.whole_screen = dialog().whole_screen;
     mode.monochrome = colours::monochrome();
     Rect r = choose_rect(top, mode.whole_screen);
     int type = config::settings.printer_type;
@@ -146,8 +139,8 @@ void print_pressed() {
         message = result == Done ? MsgDone : MsgNoSuccess;
     }
     ui::show_box(screens::Box, ui::message_box, "%s", 30, 30, messages::text(message));
-    if (dialog.whole_screen) {
-        dialog.whole_screen = false;
+    if (dialog().whole_screen) {
+        dialog().whole_screen = false;
         ui::select_top();
     }
 }
@@ -185,17 +178,15 @@ int print_to(int type, const char* output, const Picture& p, Rect r, const Mode&
 }
 
 void print_command() {
-    build();
     // Alt+F9 over the open dialog: it prints the whole screen, but opens nothing more.
-    if (ui::is_open(&dialog.window)) return;
-    if (!dialog.whole_screen && !screens::top_allows(screens::AllowPrint)) return;
-    ui::show(&dialog.window);
+    if (ui::is_open(&dialog().window)) return;
+    if (!dialog().whole_screen && !screens::top_allows(screens::AllowPrint)) return;
+    ui::show(&dialog().window);
     screen_state::push(screens::PrintDialog);
 }
 
 void print_screen_command() {
-    build();
-    dialog.whole_screen = true;
+    dialog().whole_screen = true;
     print_command();
 }
 
@@ -208,16 +199,10 @@ screens::Area menu_area() {
 
 void register_screens() { screens::define(screens::Empty, {.print_area = menu_area}); }
 
-bool whole_screen_request() { return dialog.whole_screen; }
+bool whole_screen_request() { return dialog().whole_screen; }
 
-Window* print_dialog() {
-    build();
-    return &dialog.window;
-}
+Window* print_dialog() { return &dialog().window; }
 
-void reset() {
-    dialog.built = false;
-    build();
-}
+void reset() { dialog().reset(); }
 
 }  // namespace print

@@ -55,24 +55,17 @@ void close_pressed();
 struct ReportDialog {
     ui::DialogParts parts;
     char* name_text = state.name;
-    Label output_label = Label{{WidgetKind::Label, 10, 32, 0, 0}, messages::slot(MsgOutputTo)};
-    Field name_field = Field{{{WidgetKind::TextField, 160, 30, 0, 0}, 0, nullptr}, &name_text, NameChars};
+    Label output_label = ui::make_label(10, 32, MsgOutputTo);
+    Field name_field = ui::make_field(WidgetKind::TextField, 160, 30, &name_text, NameChars);
     Button write = ui::make_button(WidgetKind::PushButton, 63, 50, 64, MsgWrite, 0, write_pressed);
     Button add = ui::make_button(WidgetKind::PushButton, 137, 50, 64, MsgAdd, KeyEnter, add_pressed);
     Widget* members[9] = {&parts.frame, &parts.title_bar, &parts.esc,  &parts.title, &output_label,
                           &name_field,  &write,           &add,        nullptr};
     Window window = Window{{WidgetKind::Window, 30, 30, 280, 70}, members};
+    void reset() { ui::init_dialog(parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272); }
 };
 
-ReportDialog& dialog() {
-    static ReportDialog* built = nullptr;
-    if (!built) {
-        static ReportDialog d;
-        ui::init_dialog(d.parts, 280, 70, messages::slot(MsgTitle), close_pressed, 272);
-        built = &d;
-    }
-    return *built;
-}
+ReportDialog& dialog() { return ui::built_once<ReportDialog>(); }
 
 void close_dialog() {
     ui::close(&dialog().window);
@@ -112,19 +105,31 @@ void write_confirmed() {
     write_now();
 }
 
-// A model or kd.cnf ("KADRO " and the two version characters, then the line end or
-// " config file"), not a report, whose preamble has two blanks and a date there.
+// A model or kd.cnf, as their readers take them: "KADRO ", the version characters (none
+// for an old model), blanks or line ends, then "Model" or "config file". A report's
+// preamble has a date there.
 bool holds_kadro_file(const char* name) {
     if (dosfs::is_device(name)) return false;
     dosfs::File* f = dosfs::open(name, "rb");
     if (!f) return false;
-    char head[24] = {};
+    char head[64] = {};
     const std::size_t n = dosfs::read(head, sizeof head - 1, f);
     dosfs::close(f);
     const std::string text(head, n);
-    if (text.size() < 9 || text.compare(0, 6, "KADRO ") != 0) return false;
-    const std::string rest = text.substr(8);
-    return rest[0] == '\r' || rest[0] == '\n' || rest.compare(0, 12, " config file") == 0;
+    auto blanks = [&text](std::size_t at) {
+        while (at < text.size() && (text[at] == ' ' || text[at] == '\t' || text[at] == '\r' || text[at] == '\n')) ++at;
+        return at;
+    };
+    auto at_word = [&text](std::size_t at, const char* word) {
+        return at <= text.size() && text.compare(at, std::strlen(word), word) == 0;
+    };
+    std::size_t at = blanks(0);
+    if (!at_word(at, "KADRO ")) return false;
+    at += 6;
+    if (at_word(at, "Model")) return true;
+    at = blanks(at + 2);
+    if (at_word(at, "Model")) return true;
+    return at_word(at, "config") && at_word(blanks(at + 6), "file");
 }
 
 // "Write" replaces the file; a model or the settings file there is not replaced unasked.

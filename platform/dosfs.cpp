@@ -85,8 +85,11 @@ long temporary_owner(const char* name) {
     if (!mark || mark == name + 1) return 0;
     const char* digits = mark + std::strlen(TemporaryMark);
     char* end = nullptr;
+    errno = 0;
     const long pid = std::strtol(digits, &end, 10);
     if (end == digits || *end != '.' || end[1] == '\0' || pid <= 0 || digits[0] == '0') return 0;
+    // A number no process id can be would reach kill() cut short, as some other process.
+    if (errno == ERANGE || long(pid_t(pid)) != pid) return 0;
     for (const char* p = end + 1; *p; ++p)
         if (!std::isalnum(static_cast<unsigned char>(*p))) return 0;
     return pid;

@@ -97,60 +97,141 @@ inline long long minor_offset(long long k, long long dmaj, long long dmin) {
     return dmaj == 0 ? 0 : (2 * k * dmin + dmaj) / (2 * dmaj);
 }
 
-// One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy). The clip
-// is met once: the range of steps whose pixels lie inside it is found first.
-void stroke(int sx, int sy, int ex, int ey, Pen pen) {
-    if (sy == ey) return hrun(sx, ex, sy, sx, pen);
-    if (sx == ex) return vrun(sx, sy, ey, sy, pen);
-    const bool steep = std::abs(ey - sy) > std::abs(ex - sx);
-    // Walk from the end with the smaller major coordinate.
+// A sloped line in terms of its major axis (the longer one) and its minor axis, walked
+// from the end with the smaller major coordinate: step k is at major maj0 + k and minor
+// min0 + smin * minor_offset(k).
+struct Slope {
+    bool steep, reversed;
+    int maj0, min0, smin;
+    long long dmaj, dmin;
+};
+
+Slope slope_of(int sx, int sy, int ex, int ey) {
+    Slope s;
+    s.steep = std::abs(ey - sy) > std::abs(ex - sx);
     int ax = sx, ay = sy, bx = ex, by = ey;
-    bool reversed = steep ? ay > by : ax > bx;
-    if (reversed) {
+    s.reversed = s.steep ? ay > by : ax > bx;
+    if (s.reversed) {
         std::swap(ax, bx);
         std::swap(ay, by);
     }
-    const int maj0 = steep ? ay : ax, min0 = steep ? ax : ay;
-    const long long dmaj = steep ? by - ay : bx - ax;
-    const int min_end = steep ? bx : by;
-    const int smin = min_end >= min0 ? 1 : -1;
-    const long long dmin = std::abs(min_end - min0);
-    const Clip& c = state.clip;
-    const int cmaj0 = steep ? c.y0 : c.x0, cmaj1 = steep ? c.y1 : c.x1;
-    const int cmin0 = steep ? c.x0 : c.y0, cmin1 = steep ? c.x1 : c.y1;
+    s.maj0 = s.steep ? ay : ax;
+    s.min0 = s.steep ? ax : ay;
+    s.dmaj = s.steep ? by - ay : bx - ax;
+    const int min_end = s.steep ? bx : by;
+    s.smin = min_end >= s.min0 ? 1 : -1;
+    s.dmin = std::abs(min_end - s.min0);
+    return s;
+}
 
-    long long k0 = std::max(0LL, static_cast<long long>(cmaj0) - maj0);
-    long long k1 = std::min(dmaj, static_cast<long long>(cmaj1) - maj0);
-    if (k0 > k1) return;
+// The steps [k0, k1] whose pixels lie inside the clip, found once so the walk tests none;
+// false when no pixel does.
+bool steps_inside(const Slope& s, long long& k0, long long& k1) {
+    const Clip& c = state.clip;
+    const int cmaj0 = s.steep ? c.y0 : c.x0, cmaj1 = s.steep ? c.y1 : c.x1;
+    const int cmin0 = s.steep ? c.x0 : c.y0, cmin1 = s.steep ? c.x1 : c.y1;
+    k0 = std::max(0LL, static_cast<long long>(cmaj0) - s.maj0);
+    k1 = std::min(s.dmaj, static_cast<long long>(cmaj1) - s.maj0);
+    if (k0 > k1) return false;
     // Offsets allowed by the minor clip range; the offset never decreases with k.
-    long long lo = smin > 0 ? cmin0 - min0 : min0 - cmin1;
-    long long hi = smin > 0 ? cmin1 - min0 : min0 - cmin0;
-    if (lo > hi) return;
+    long long lo = s.smin > 0 ? cmin0 - s.min0 : s.min0 - cmin1;
+    long long hi = s.smin > 0 ? cmin1 - s.min0 : s.min0 - cmin0;
+    if (lo > hi) return false;
     auto first_at_least = [&](long long v) {  // smallest k in [k0, k1 + 1] with offset >= v
         long long a = k0, b = k1 + 1;
         while (a < b) {
             long long m = (a + b) / 2;
-            if (minor_offset(m, dmaj, dmin) >= v) b = m; else a = m + 1;
+            if (minor_offset(m, s.dmaj, s.dmin) >= v) b = m; else a = m + 1;
         }
         return a;
     };
     // Most lines lie wholly inside: no search then.
     if (lo > 0) k0 = first_at_least(lo);
-    if (hi < dmin) k1 = std::min(k1, first_at_least(hi + 1) - 1);
-    if (k0 > k1) return;
+    if (hi < s.dmin) k1 = std::min(k1, first_at_least(hi + 1) - 1);
+    return k0 <= k1;
+}
 
-    const long long num = 2 * k0 * dmin + dmaj;
-    const long long two_dmin = 2 * dmin, two_dmaj = 2 * dmaj;
+// The busy hierarchy view is mostly solid steep lines. Such a line is a column of runs,
+// each q or q + 1 pixels long after the first: q pixels are written without a test, the
+// one more (or not) without a branch, since which runs are longer follows no pattern a
+// predictor could learn. `left` pixels from `at`, the error term at `rem`.
+void steep_solid_runs(std::uint8_t* at, long long rem, long long left, long long two_dmaj, long long two_dmin,
+                      int major_step, int minor_step, const Pen ink) {
+    const QuotRem runs = divide(two_dmaj, two_dmin);
+    const long long q = runs.quot, longer_below = runs.rem;
+    long long run = divide(two_dmaj - rem + two_dmin - 1, two_dmin).quot;  // the first, from k0
+    if (run >= left) return paint(at, static_cast<int>(left), major_step, ink);
+    paint(at, static_cast<int>(run), major_step, ink);
+    at += run * major_step + minor_step;
+    left -= run;
+    rem += run * two_dmin - two_dmaj;
+    std::uint8_t spare;
+    for (;;) {
+        const bool longer = rem < longer_below;
+        if (q + longer >= left) return paint(at, static_cast<int>(left), major_step, ink);
+        paint(at, static_cast<int>(q), major_step, ink);
+        at += q * major_step;
+        paint(longer ? at : &spare, 1, 1, ink);
+        at += (longer ? major_step : 0) + minor_step;
+        left -= q + longer;
+        rem += (q + longer) * two_dmin - two_dmaj;
+    }
+}
+
+// Any other solid line, pixel by pixel, eight a turn: the loop's own count and test are a
+// good part of a pixel's cost. The error term is kept less 2 dmaj, so that its sign is the
+// test.
+void solid_steps(std::uint8_t* at, long long rem, long long left, long long two_dmaj, long long two_dmin,
+                 int major_step, int minor_step, std::uint8_t ink) {
+    long long r = rem - two_dmaj;
+    const auto step = [&]() __attribute__((always_inline)) {
+        *at = ink;
+        at += major_step;
+        r += two_dmin;
+        if (r >= 0) {
+            r -= two_dmaj;
+            at += minor_step;
+        }
+    };
+    for (; left >= 8; left -= 8) {
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+    }
+    for (; left > 0; --left) step();
+}
+
+// One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy). The clip
+// is met once: the range of steps whose pixels lie inside it is found first.
+void stroke(int sx, int sy, int ex, int ey, Pen pen) {
+    if (sy == ey) return hrun(sx, ex, sy, sx, pen);
+    if (sx == ex) return vrun(sx, sy, ey, sy, pen);
+    const Slope s = slope_of(sx, sy, ex, ey);
+    long long k0, k1;
+    if (!steps_inside(s, k0, k1)) return;
+
+    const long long num = 2 * k0 * s.dmin + s.dmaj;
+    const long long two_dmin = 2 * s.dmin, two_dmaj = 2 * s.dmaj;
     const QuotRem start = divide(num, two_dmaj);
     long long rem = start.rem;
     const int off = static_cast<int>(start.quot);
-    const int minor = min0 + smin * off, major = maj0 + static_cast<int>(k0);
-    std::uint8_t* at = steep ? pixel_at(minor, major) : pixel_at(major, minor);
-    const int major_step = steep ? state.width : 1, minor_step = steep ? smin : smin * state.width;
+    const int minor = s.min0 + s.smin * off, major = s.maj0 + static_cast<int>(k0);
+    std::uint8_t* at = s.steep ? pixel_at(minor, major) : pixel_at(major, minor);
+    const int major_step = s.steep ? state.width : 1, minor_step = s.steep ? s.smin : s.smin * state.width;
+    const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
+    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 4 * two_dmin)
+        return steep_solid_runs(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step,
+                                solid_pen(pen.ink));
+    if (solid) return solid_steps(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step, pen.ink);
     // Pixel k takes pattern bit k, counted from the start point.
     const auto walk = [&](const Pen p) __attribute__((always_inline)) {
         for (long long k = k0; k <= k1; ++k) {
-            paint(at, 1, 1, p, static_cast<int>((reversed ? dmaj - k : k) & 15));
+            paint(at, 1, 1, p, static_cast<int>((s.reversed ? s.dmaj - k : k) & 15));
             at += major_step;
             rem += two_dmin;
             if (rem >= two_dmaj) {
@@ -159,67 +240,7 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
             }
         }
     };
-    const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
-    if (solid && steep && dmin > 0 && two_dmaj >= 4 * two_dmin) {
-        // The busy hierarchy view is mostly such lines. A steep line is a column of runs,
-        // each q or q + 1 pixels long after the first: q pixels are written without a test,
-        // the one more (or not) without a branch, since which runs are longer follows no
-        // pattern a predictor could learn.
-        const Pen ink = solid_pen(pen.ink);
-        const QuotRem runs = divide(two_dmaj, two_dmin);
-        const long long q = runs.quot, longer_below = runs.rem;
-        long long left = k1 - k0 + 1;
-        long long run = divide(two_dmaj - rem + two_dmin - 1, two_dmin).quot;  // the first, from k0
-        if (run >= left) return paint(at, static_cast<int>(left), major_step, ink);
-        paint(at, static_cast<int>(run), major_step, ink);
-        at += run * major_step + minor_step;
-        left -= run;
-        rem += run * two_dmin - two_dmaj;
-        std::uint8_t spare;
-        for (;;) {
-            const bool longer = rem < longer_below;
-            if (q + longer >= left) return paint(at, static_cast<int>(left), major_step, ink);
-            paint(at, static_cast<int>(q), major_step, ink);
-            at += q * major_step;
-            paint(longer ? at : &spare, 1, 1, ink);
-            at += (longer ? major_step : 0) + minor_step;
-            left -= q + longer;
-            rem += (q + longer) * two_dmin - two_dmaj;
-        }
-    }
-    if (solid) {
-        // Four pixels a turn: the loop's own count and test are a good part of a pixel's cost.
-        // The remainder is kept less 2 dmaj, so that its sign is the test.
-        const std::uint8_t ink = pen.ink;
-        long long r = rem - two_dmaj;
-        const auto step = [&]() __attribute__((always_inline)) {
-            *at = ink;
-            at += major_step;
-            r += two_dmin;
-            if (r >= 0) {
-                r -= two_dmaj;
-                at += minor_step;
-            }
-        };
-        long long n = k1 - k0 + 1;
-        for (; n >= 8; n -= 8) {
-            step();
-            step();
-            step();
-            step();
-            step();
-            step();
-            step();
-            step();
-        }
-        for (; n > 0; --n) step();
-        return;
-    }
-    // A solid pen made here is known solid in the loop.
-    if (solid)
-        walk(solid_pen(pen.ink));
-    else
-        walk(pen);
+    walk(pen);
 }
 
 // A line of the current thickness: thick lines are three strokes side by side across the

@@ -464,6 +464,55 @@ void present_frame(bool force) {
 
 void sdl_present() { present_frame(false); }
 
+// A new size means a new surface and new bars; an exposed window has lost its picture.
+void window_event(const SDL_WindowEvent& w, Input& in) {
+    if (w.event == SDL_WINDOWEVENT_CLOSE)
+        in.quit = true;
+    else if (w.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        sdl.direct.whole = true;
+        present_frame(true);
+    } else if (w.event == SDL_WINDOWEVENT_EXPOSED) {
+        present_frame(true);
+    }
+}
+
+// The text of a key already queued by its code is dropped, so it does not arrive twice.
+void text_input(const SDL_TextInputEvent& t, Input& in) {
+    if (sdl.swallow_text) {
+        sdl.swallow_text = false;
+        return;
+    }
+    unsigned char chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
+    int n = utf8_to_cp437(t.text, chars, SDL_TEXTINPUTEVENT_TEXT_SIZE);
+    for (int i = 0; i < n; ++i) in.key_bytes.push_back(chars[i]);
+}
+
+// One notch a queued step. Shift turns the wheel sideways, as desktop programs do: down
+// goes right.
+void wheel(const SDL_MouseWheelEvent& w, Input& in) {
+    const bool flipped = w.direction == SDL_MOUSEWHEEL_FLIPPED;
+    int dx = flipped ? -w.x : w.x, dy = flipped ? -w.y : w.y;
+    if (SDL_GetModState() & KMOD_SHIFT) {
+        dx = -dy;
+        dy = 0;
+    }
+    for (int i = 0; i < std::abs(dy); ++i) in.wheel.push_back(dy > 0 ? WheelUp : WheelDown);
+    for (int i = 0; i < std::abs(dx); ++i) in.wheel.push_back(dx > 0 ? WheelRight : WheelLeft);
+}
+
+// Any button moves the pointer; only the left and right ones are events the program sees.
+void mouse_button(const SDL_MouseButtonEvent& b, bool down, Input& in) {
+    to_framebuffer(b.x, b.y, in.live.x, in.live.y);
+    if (b.button == SDL_BUTTON_LEFT)
+        in.live.left = down;
+    else if (b.button == SDL_BUTTON_RIGHT)
+        in.live.right = down;
+    else
+        return;
+    // Kept in order so a click between two polls is not lost.
+    in.mouse_events.push_back(in.live);
+}
+
 void handle(const SDL_Event& e) {
     Input& in = input();
     switch (e.type) {
@@ -471,14 +520,7 @@ void handle(const SDL_Event& e) {
         in.quit = true;
         break;
     case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE)
-            in.quit = true;
-        else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            sdl.direct.whole = true;  // new surface, new bars
-            present_frame(true);
-        } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED) {
-            present_frame(true);
-        }
+        window_event(e.window, in);
         break;
     case SDL_KEYDOWN: {
         int code = map_key_down(e.key.keysym.sym, e.key.keysym.mod);
@@ -491,45 +533,19 @@ void handle(const SDL_Event& e) {
         // from it (an input method, a compose sequence) and is kept.
         sdl.swallow_text = false;
         break;
-    case SDL_TEXTINPUT: {
-        if (sdl.swallow_text) {
-            sdl.swallow_text = false;
-            break;
-        }
-        unsigned char chars[SDL_TEXTINPUTEVENT_TEXT_SIZE];
-        int n = utf8_to_cp437(e.text.text, chars, SDL_TEXTINPUTEVENT_TEXT_SIZE);
-        for (int i = 0; i < n; ++i) in.key_bytes.push_back(chars[i]);
+    case SDL_TEXTINPUT:
+        text_input(e.text, in);
         break;
-    }
     case SDL_MOUSEMOTION:
         to_framebuffer(e.motion.x, e.motion.y, in.live.x, in.live.y);
         break;
-    case SDL_MOUSEWHEEL: {
-        // Shift turns the wheel sideways, as desktop programs do: down goes right.
-        const bool flipped = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED;
-        int dx = flipped ? -e.wheel.x : e.wheel.x, dy = flipped ? -e.wheel.y : e.wheel.y;
-        if (SDL_GetModState() & KMOD_SHIFT) {
-            dx = -dy;
-            dy = 0;
-        }
-        for (int i = 0; i < std::abs(dy); ++i) in.wheel.push_back(dy > 0 ? WheelUp : WheelDown);
-        for (int i = 0; i < std::abs(dx); ++i) in.wheel.push_back(dx > 0 ? WheelRight : WheelLeft);
+    case SDL_MOUSEWHEEL:
+        wheel(e.wheel, in);
         break;
-    }
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-        bool down = e.type == SDL_MOUSEBUTTONDOWN;
-        to_framebuffer(e.button.x, e.button.y, in.live.x, in.live.y);
-        if (e.button.button == SDL_BUTTON_LEFT)
-            in.live.left = down;
-        else if (e.button.button == SDL_BUTTON_RIGHT)
-            in.live.right = down;
-        else
-            break;
-        // Kept in order so a click between two polls is not lost.
-        in.mouse_events.push_back(in.live);
+    case SDL_MOUSEBUTTONUP:
+        mouse_button(e.button, e.type == SDL_MOUSEBUTTONDOWN, in);
         break;
-    }
     default:
         break;
     }

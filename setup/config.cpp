@@ -286,7 +286,8 @@ bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_v
         if (v >= 0 && v < PrinterTypeCount) cfg.printer_type = v;
         if (c.literal(',') && c.literal('\'')) {
             // The writer's form, '%s': everything up to the last quote of the line, blanks
-            // included ("a b"). Without a closing quote, the text up to the next blank.
+            // within included ("a b"); blanks round it were never read as part of the name.
+            // Without a closing quote, the text up to the next blank.
             const char* line_end = c.p;
             while (line_end < c.end && *line_end != '\n' && *line_end != '\r') ++line_end;
             const char* close = line_end;
@@ -294,7 +295,13 @@ bool parse_config(const char* data, std::size_t size, Config& cfg, float scale_v
             char out[OutputSize];
             int n = 0;
             if (close > c.p) {
-                for (const char* q = c.p; q < close - 1 && n < OutputChars; ++q) out[n++] = *q;
+                const char* from = c.p;
+                const char* to = close - 1;
+                while (from < to && (*from == ' ' || *from == '\t')) ++from;
+                while (to > from && (to[-1] == ' ' || to[-1] == '\t')) --to;
+                for (const char* q = from; q < to && n < OutputChars; ++q) out[n++] = *q;
+                // The cut may end inside blanks; those are no part of the name either.
+                while (n > 0 && (out[n - 1] == ' ' || out[n - 1] == '\t')) --n;
                 out[n] = '\0';
                 std::memcpy(cfg.printer_output, out, n + 1);
             } else {

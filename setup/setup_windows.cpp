@@ -37,15 +37,6 @@ constexpr int SaveFailedX = 140, SaveFailedY = 150;
 
 using ui::make_label;
 
-Group make_group(Widget* const* members, int current) {
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.members = members;
-    g.current = current;
-    g.notify_hook = ui::select;
-    return g;
-}
-
 void close_top() {
     ui::close(ui::top_window());
     screen_state::pop();
@@ -89,8 +80,8 @@ struct SettingsWindow {
         window = Window{{WidgetKind::Window, 100, 60, 300, 190}, members};
     }
     static Button language_button(int y, int fixed, void (*action)()) {
-        return Button{{{WidgetKind::PushButton, 181, y, 85, 10}, 0, nullptr},
-                      messages::fixed_slot(fixed), 0, action, 0};
+        return ui::make_button(WidgetKind::PushButton, 181, y, 85, messages::fixed_slot(fixed), 0,
+                               action);
     }
 };
 
@@ -115,7 +106,7 @@ struct ColourWindow {
             scheme_members[i] = &scheme[i];
         }
         scheme_members[colours::SchemeCount] = nullptr;
-        group = make_group(scheme_members, colours::current_scheme());
+        group = ui::make_group(0, 0, scheme_members, ui::select, colours::current_scheme());
         Widget* const list[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                 &group, nullptr};
         for (int i = 0; i < 6; ++i) members[i] = list[i];
@@ -147,19 +138,13 @@ struct PrinterWindow {
         ui::init_dialog(parts, 285, 170, messages::slot(MsgPrinterTitle), close_printer);
         output_label = make_label(10, 25, MsgOutputTo);
         output_text = config::settings.printer_output;
-        output = TextField{{{WidgetKind::TextField, 133, 23, 0, 0}, 0, nullptr}, &output_text,
-                           config::OutputChars};
+        output = ui::make_field(WidgetKind::TextField, 133, 23, &output_text, config::OutputChars);
         printer_label = make_label(10, 40, MsgPrinterLabel);
         name_bar = FilledBar{{WidgetKind::FilledBar, 95, 40, 184, 10}, &colours::role[8]};
         name_text = config::printer_name(config::settings.printer_type);
-        name = Label{{WidgetKind::Label, 95 + ui::Margin, 40 + ui::TextInset, 0, 0}, &name_text};
+        name = make_label(95 + ui::Margin, 40 + ui::TextInset, &name_text);
         for (int i = 0; i < config::PrinterTypeCount; ++i) names[i] = config::printer_name(i);
-        list = ListBox{};
-        list.kind = WidgetKind::ListBox;
-        list.x = 20;
-        list.y = 60;
-        list.columns = 23;
-        list.rows = 5;
+        list = ui::make_list(20, 60, 23, 5);
         ui::list_set_items(&list, names, config::PrinterTypeCount);
         select = ui::make_button(WidgetKind::PushButton, 175, 145, 65, MsgSelect, KeyEnter,
                                  select_printer);
@@ -202,12 +187,7 @@ struct TextsWindow {
         ui::init_dialog(parts, 355, 220, messages::slot(MsgTextsTitle), close_texts);
         texts_label = make_label(33, 30, MsgTextsLabel);
         scale_label = make_label(217, 30, MsgScaleLabel);
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 30;
-        grid.y = 40;
-        grid.columns = 2;
-        grid.visible_rows = Codes;
+        grid = ui::make_grid(30, 40, 2, Codes);
         for (int r = 0; r < Codes; ++r) {
             scale_text[r][0] = '\0';
             scale_values[r] = scale_text[r];
@@ -255,7 +235,7 @@ struct ConversionWindow {
             mode_members[i] = &mode[i];
         }
         mode_members[Modes] = nullptr;
-        group = make_group(mode_members, model::NoConversion);
+        group = ui::make_group(0, 0, mode_members, ui::select, model::NoConversion);
         Widget* const all[] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title,
                                &lowest_label, &group, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = all[i];
@@ -279,14 +259,7 @@ struct SetupWindows {
     }
 };
 
-SetupWindows& windows() {
-    static SetupWindows* built = [] {
-        static SetupWindows w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+SetupWindows& windows() { return ui::built_once<SetupWindows>(); }
 
 void open_window(Window* w, int code) {
     ui::show(w);

@@ -33,8 +33,8 @@ struct BoxParts {
     const char* line1 = "";
     const char* line2 = "";
     Frame frame{{WidgetKind::Frame, 1, 1, 0, 0}};
-    Label first{{WidgetKind::Label, 10, 10, 0, 0}, &line1};
-    Label second{{WidgetKind::Label, 10, 20, 0, 0}, &line2};
+    Label first = make_label(10, 10, &line1);
+    Label second = make_label(10, 20, &line2);
     Button buttons[3];
     Widget* members[7] = {};
     Window window{{WidgetKind::Window, 0, 0, 0, 0}, members};

@@ -98,12 +98,9 @@ int row_at_mouse(const ElementDiagram* d) {
 
 ElementDiagram make_element_diagram(int x, int y, int bottom, const model::Model* m,
                                     model::Cell cell, int* i, int* j, int selection) {
-    ElementDiagram d{};
-    d.kind = WidgetKind::ElementChooser;
-    d.x = x;
-    d.y = y;
-    d.width = DiagramColumnPitch + DiagramBoxWidth + 1;
-    d.height = std::max(bottom - y, 0);
+    auto d = make_record<ElementDiagram>(WidgetKind::ElementChooser, x, y,
+                                         DiagramColumnPitch + DiagramBoxWidth + 1,
+                                         std::max(bottom - y, 0));
     d.model = m;
     d.cell = cell;
     d.i = i;

@@ -42,6 +42,11 @@ bool caret_inside(const Field* f) {
 
 }  // namespace
 
+Field make_field(WidgetKind kind, int x, int y, char** text, int maximum, int id,
+                 Group* parent) {
+    return Field{{{kind, x, y, 0, 0}, id, parent}, text, maximum};
+}
+
 int field_width(const Field* f) { return f->maximum * CharWidth + 2 * Margin; }
 
 bool has_focus(const Field* f) { return !f->parent || f->parent->current == f->id; }

@@ -18,6 +18,10 @@ namespace ui {
 // A notify hook stores this as the group's current id to refuse a change of focus.
 constexpr int SelectionVeto = -99;
 
+// A field record of kind TextField or FormField over the owner's buffer slot.
+Field make_field(WidgetKind kind, int x, int y, char** text, int maximum, int id = 0,
+                 Group* parent = nullptr);
+
 int field_width(const Field* f);
 bool has_focus(const Field* f);
 

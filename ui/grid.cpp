@@ -153,6 +153,13 @@ bool grid_cell_editable(const Grid* g, int c, int r) {
     return col.type == GridText;
 }
 
+Grid make_grid(int x, int y, int columns, int visible_rows, int id, Group* parent) {
+    Grid g = make_member<Grid>(WidgetKind::Grid, x, y, 0, 0, id, parent);
+    g.columns = columns;
+    g.visible_rows = visible_rows;
+    return g;
+}
+
 void grid_define_column(Grid* g, int column, int type, int width, const char** values,
                         const unsigned char* flags) {
     if (column < 0 || column >= MaxGridColumns) return;

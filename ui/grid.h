@@ -39,6 +39,10 @@ struct Grid : Member {
 
 namespace ui {
 
+// A grid record of `columns` columns over `visible_rows` rows; the columns are defined
+// and grid_setup sizes it before it is shown.
+Grid make_grid(int x, int y, int columns, int visible_rows, int id = 0, Group* parent = nullptr);
+
 // Fill the class-table row of kind 23 (and the scroll bars').
 void register_grid_classes();
 

@@ -76,6 +76,23 @@ int handle_action_item(Widget* w, int key) {
 
 // ListBox ---------------------------------------------------------------------------
 
+ListItem make_item(WidgetKind kind, int x, int y, int columns, messages::Slot* text, int key,
+                   int id, Group* parent) {
+    ListItem item = make_member<ListItem>(kind, x, y, 0, LineHeight, id, parent);
+    item.text = text;
+    item.columns = columns;
+    item.key = key;
+    item.width = item_width(&item);
+    return item;
+}
+
+ListBox make_list(int x, int y, int columns, int rows, int id, Group* parent) {
+    ListBox l = make_member<ListBox>(WidgetKind::ListBox, x, y, 0, 0, id, parent);
+    l.columns = columns;
+    l.rows = rows;
+    return l;
+}
+
 void list_set_items(ListBox* l, const char* const* items, int count) {
     l->items = items;
     l->count = count;

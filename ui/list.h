@@ -29,6 +29,14 @@ struct ListBox : Member {
 
 namespace ui {
 
+// An item record of kind ListItem, KeyedItem or ActionItem, one line high and as wide as
+// its columns ask.
+ListItem make_item(WidgetKind kind, int x, int y, int columns, messages::Slot* text, int key,
+                   int id = 0, Group* parent = nullptr);
+
+// A list record of `rows` visible rows `columns` characters wide; list_set_items sizes it.
+ListBox make_list(int x, int y, int columns, int rows, int id = 0, Group* parent = nullptr);
+
 // Fill the class-table rows of kinds 7, 9, 13 and 14 (and the scroll bars').
 void register_list_classes();
 

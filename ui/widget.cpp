@@ -221,13 +221,27 @@ void reset_widget_classes() { classes.reset(); }
 
 Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
                    void (*action)(), int id, Group* parent) {
-    return Button{{{kind, x, y, width, 10}, id, parent}, messages::slot(message), key, action, 0};
+    return make_button(kind, x, y, width, messages::slot(message), key, action, id, parent);
+}
+
+Button make_button(WidgetKind kind, int x, int y, int width, messages::Slot* label, int key,
+                   void (*action)(), int id, Group* parent) {
+    return Button{{{kind, x, y, width, 10}, id, parent}, label, key, action, 0};
 }
 
 Label make_label(int x, int y, int message) { return make_label(x, y, messages::slot(message)); }
 
 Label make_label(int x, int y, messages::Slot* text) {
     return Label{{WidgetKind::Label, x, y, 0, 0}, text};
+}
+
+Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
+                 int current, int id, Group* parent) {
+    Group g = make_member<Group>(WidgetKind::Group, x, y, 0, 0, id, parent);
+    g.current = current;
+    g.members = members;
+    g.notify_hook = notify;
+    return g;
 }
 
 void install() {
@@ -432,9 +446,8 @@ void init_dialog(DialogParts& parts, int width, int height, messages::Slot* titl
     parts.frame = Frame{{WidgetKind::Frame, 1, 1, width - 2, height - 2}};
     int bar_width = title_width > 0 ? title_width : width - 7;
     parts.title_bar = FilledBar{{WidgetKind::FilledBar, 3, 3, bar_width, 15}, &colours::role[7]};
-    parts.esc = Button{{{WidgetKind::PushButton, 10, 5, 40, 10}, 0, nullptr},
-                       messages::slot(1), KeyEsc, esc_action, 0};
-    parts.title = Label{{WidgetKind::Label, 60, 7, 0, 0}, title};
+    parts.esc = make_button(WidgetKind::PushButton, 10, 5, 40, 1, KeyEsc, esc_action);
+    parts.title = make_label(60, 7, title);
 }
 
 }  // namespace ui

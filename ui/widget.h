@@ -92,9 +92,49 @@ namespace ui {
 // message, kind PushButton or RadioButton.
 Button make_button(WidgetKind kind, int x, int y, int width, int message, int key,
                    void (*action)(), int id = 0, Group* parent = nullptr);
+// The same with the label in a slot: a fixed text, or one the owner keeps.
+Button make_button(WidgetKind kind, int x, int y, int width, messages::Slot* label, int key,
+                   void (*action)(), int id = 0, Group* parent = nullptr);
 // A label record showing a message, or whatever text the slot holds; measured when drawn.
 Label make_label(int x, int y, int message);
 Label make_label(int x, int y, messages::Slot* text);
+// A group record; its members' x, y are relative to its own, and it spans them. The
+// notify hook hears every key a member takes; install and key hooks are set on the record.
+Group make_group(int x, int y, Widget* const* members, void (*notify)(Group*, int, int),
+                 int current = 0, int id = 0, Group* parent = nullptr);
+
+// A record of a kind without a maker of its own: all zero but its header.
+template <class T>
+T make_record(WidgetKind kind, int x, int y, int width, int height) {
+    T r{};
+    r.kind = kind;
+    r.x = x;
+    r.y = y;
+    r.width = width;
+    r.height = height;
+    return r;
+}
+// The same for the kinds that carry an id and a parent.
+template <class T>
+T make_member(WidgetKind kind, int x, int y, int width, int height, int id, Group* parent) {
+    T r = make_record<T>(kind, x, y, width, height);
+    r.id = id;
+    r.parent = parent;
+    return r;
+}
+
+// The one record of a window, finished by its reset() the first time it is reached, so
+// that nobody sees it unbuilt. A query may be what builds it: reset() changes nothing but
+// the records it owns, and never reaches its own record through here.
+template <class T>
+T& built_once() {
+    static T* record = [] {
+        static T r;
+        r.reset();
+        return &r;
+    }();
+    return *record;
+}
 }  // namespace ui
 
 struct WidgetClass {

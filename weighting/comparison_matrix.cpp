@@ -66,10 +66,7 @@ void draw_cell(const ComparisonMatrix* mx, int a, int b) {
 
 ComparisonMatrix make_comparison_matrix(int x, int y, const model::Model* m, model::Cell cell,
                                         int* i, int* j) {
-    ComparisonMatrix mx{};
-    mx.kind = WidgetKind::ComparisonMatrix;
-    mx.x = x;
-    mx.y = y;
+    auto mx = ui::make_record<ComparisonMatrix>(WidgetKind::ComparisonMatrix, x, y, 0, 0);
     mx.model = m;
     mx.cell = cell;
     mx.i = i;

@@ -21,9 +21,9 @@ constexpr int ModeCount = 3;
 
 constexpr int WindowX = 5, WindowY = 5, WindowWidth = 615, WindowHeight = 328;
 
-// What every mode works on while the window is open.
+// What every mode works on while the window is open. The model is handed to each
+// operation: the opening's, or the context's for a handler.
 struct Shared {
-    model::Model* model;      // the program's model
     model::Cell cell;         // cell of the weighted element E
     model::Element* element;  // E
     int mode;                 // the mode shown (the selected index of the radio group)
@@ -43,23 +43,23 @@ Shared& shared();
 struct ModeOps {
     // Every opening of the window, before its mode is chosen (state that starts afresh
     // with each opening, such as the current pair).
-    void (*opened)(Shared& s) = nullptr;
+    void (*opened)(Shared& s, model::Model& m) = nullptr;
     // The mode's members after the frame's, in drawing order, nullptr-terminated.
     Widget* const* members = nullptr;
     // Entering the mode (its radio button, or the opening): everything the mode does before
     // the window is drawn. false refuses: the window keeps its mode and radio selection
     // (the mode shows its own message). The frame then switches the member list, selects
     // the radio button and shows the window.
-    bool (*enter)(Shared& s) = nullptr;
+    bool (*enter)(Shared& s, model::Model& m) = nullptr;
     // Leaving the mode for another one, and closing: commit what the mode still holds (a
     // field being typed, the value function).
-    void (*leave)(Shared& s) = nullptr;
+    void (*leave)(Shared& s, model::Model& m) = nullptr;
 };
 // Fill a mode's row. The frame fills all three when it is first used.
 void define_mode(int mode, const ModeOps& ops);
 // The rows of the Direct and Valuefn modes, from their modules; each call also resets
 // that mode's state.
-ModeOps direct_mode_ops();
+ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
 // A number typed into a Valuefn field: false when the text is not one number (the field
 // then keeps its value); held to -1e30 .. 1e30.

@@ -7,6 +7,7 @@
 #include "weighting/priorities.h"
 #include "model/history.h"
 #include "ui/caret.h"
+#include "ui/screens.h"
 #include "ui/weight_bars.h"
 
 namespace priorities {
@@ -18,26 +19,26 @@ constexpr int AltG = 1034;
 
 void norm_action();
 void import_action();
-void g_action() { ui::bars_toggle_numeric(); }
+void numbers_action() { ui::bars_toggle_numeric(); }
 
 struct DirectState {
     Label element_label;
     Label name_label;
     messages::Slot name_text;
-    Button norm, import, g;
+    Button norm, import, numbers;
     Widget* members[7];
 
-    void reset() {
-        element_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgElement)};
+    void reset(Shared& shared) {
+        element_label = ui::make_label(80, 50, MsgElement);
         name_text = nullptr;
-        name_label = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
-        norm = Button{{{WidgetKind::PushButton, 405, 165, 84, 10}, 0, nullptr},
-                      messages::fixed_slot(FixedNorm), 0, norm_action, 0};
-        import = ui::make_button(WidgetKind::PushButton, 405, 145, 84, MsgImport, 0, import_action);
-        g = Button{{{WidgetKind::PushButton, 380, 187, 14, 10}, 0, nullptr},
-                   messages::fixed_slot(FixedG), -AltG, g_action, 0};
-        Widget* const list[] = {&element_label, &name_label, &shared().direct_editor,
-                                &norm, &import, &g, nullptr};
+        name_label = ui::make_label(186, 50, &name_text);
+        const WidgetKind Push = WidgetKind::PushButton;
+        norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
+        import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
+        numbers = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG,
+                                  numbers_action);
+        Widget* const list[] = {&element_label, &name_label, &shared.direct_editor,
+                                &norm, &import, &numbers, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];
     }
 };
@@ -50,9 +51,9 @@ bool all_zero(const WeightBars& b) {
 }
 
 // Through E and back: the bars then show the normalised weights (1/n each for all 0).
-void store_and_load(Shared& s) {
+void store_and_load(Shared& s, const model::Model& m) {
     ui::bars_store(s.element, &s.direct_editor, ui::DirectSet);
-    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::DirectSet);
+    ui::bars_load(m, s.element, &s.direct_editor, ui::DirectSet);
 }
 
 void redraw_editor() {
@@ -63,7 +64,7 @@ void redraw_editor() {
 void norm_action() {
     Shared& s = shared();
     if (!s.element) return;
-    store_and_load(s);
+    store_and_load(s, screens::context().model);
     redraw_editor();
 }
 
@@ -73,17 +74,18 @@ void import_action() {
     // A matrix read from a file may be complete while its weights were never computed;
     // this computes them (a stale pairwise code turns current, any other code stays).
     model::compute_pairwise(*s.element);
-    ui::bars_load(*s.model, s.element, &s.direct_editor, ui::PairwiseSet);
+    const model::Model& m = screens::context().model;
+    ui::bars_load(m, s.element, &s.direct_editor, ui::PairwiseSet);
     s.direct_editor.weight_set = ui::DirectSet;
-    store_and_load(s);
+    store_and_load(s, m);
     redraw_editor();
 }
 
-bool enter(Shared& s) {
+bool enter(Shared& s, model::Model& m) {
     if (!s.element) return false;
     direct.name_text = s.element->name;
-    store_and_load(s);
-    if (all_zero(s.direct_editor)) store_and_load(s);
+    store_and_load(s, m);
+    if (all_zero(s.direct_editor)) store_and_load(s, m);
     model::will_change(*s.element);
     s.element->weighting = model::WeightDirectStale;
     return true;
@@ -97,15 +99,16 @@ void flush_direct_edits() {
     if (s.mode != DirectMode || !s.element) return;
     // Bars that show the element as it is (just opened, normalised, reported) store
     // nothing: storing them again would normalise them a second time.
+    model::Model& m = screens::context().model;
     WeightBars shown = s.direct_editor;
-    ui::bars_load(*s.model, s.element, &shown, ui::DirectSet);
+    ui::bars_load(m, s.element, &shown, ui::DirectSet);
     if (std::memcmp(shown.values, s.direct_editor.values, sizeof shown.values) == 0) return;
     model::Element stored = *s.element;
     ui::bars_store(&stored, &s.direct_editor, ui::DirectSet);
     if (std::memcmp(stored.direct_weight, s.element->direct_weight, sizeof stored.direct_weight) == 0) return;
     model::will_change(*s.element);
     std::memcpy(s.element->direct_weight, stored.direct_weight, sizeof stored.direct_weight);
-    s.model->unchanged = 0;  // in the model now: a load or quit asks before losing it
+    m.unchanged = 0;  // in the model now: a load or quit asks before losing it
 }
 
 bool direct_typing_continues(int key) {
@@ -122,8 +125,8 @@ bool direct_typing_continues(int key) {
     return goes_on;
 }
 
-ModeOps direct_mode_ops() {
-    direct.reset();
+ModeOps direct_mode_ops(Shared& shared) {
+    direct.reset(shared);
     ModeOps ops;
     ops.members = direct.members;
     ops.enter = enter;

@@ -77,7 +77,7 @@ struct PairwiseState {
     Label verdict_label;
     messages::Slot empty_slot;
     int verdict;
-    Button g;
+    Button numbers;
     Label scale_value[Steps];
     messages::Slot scale_value_text[Steps];
     Label scale_title;
@@ -89,18 +89,24 @@ struct PairwiseState {
     Widget* members[48];
 
     void reset();
+    void make_pair_group();
+    void make_scale_group();
+    void make_side_group();
+    void make_readouts();
+    void make_buttons();
+    void make_scale_column();
+    void refresh_hint_label();
 };
-PairwiseState st;
-bool built = false;
+PairwiseState& pairwise_mode() { return ui::built_once<PairwiseState>(); }
 
-model::Element* element() { return st.shared ? st.shared->element : nullptr; }
+model::Element* element() {
+    return pairwise_mode().shared ? pairwise_mode().shared->element : nullptr;
+}
 
-
-const char* lower_name(int k) {
+const char* lower_name(const model::Model& m, int k) {
     const model::Element* e = element();
     if (!e || k < 0 || k >= e->link_count) return "";
-    const model::Element* lower =
-        model::element_at(*st.shared->model, e->link_level[k], e->link_position[k]);
+    const model::Element* lower = model::element_at(m, e->link_level[k], e->link_position[k]);
     return lower ? lower->name : "";
 }
 
@@ -113,15 +119,15 @@ bool complete(const model::Element& e) {
 
 void convert(const char* utf8, char* out, int size) { messages::utf8_to_cp437(utf8, out, size); }
 
-void refresh_hint_label() {
-    convert(HintTexts[messages::current_language()][0], st.hint_label, HintTextSize);
-    st.hint_slot = st.hint_label;
+void PairwiseState::refresh_hint_label() {
+    convert(HintTexts[messages::current_language()][0], hint_label, HintTextSize);
+    hint_slot = hint_label;
 }
 
 // The matrix is drawn with every full draw of the window, also after a change of language:
 // the texts of this mode that live outside the message table follow the language there.
 void draw_matrix_row(Widget* w) {
-    refresh_hint_label();
+    pairwise_mode().refresh_hint_label();
     mainwin::draw_comparison_matrix(w);
 }
 
@@ -131,134 +137,114 @@ void PairwiseState::reset() {
     shown_i = 0;
     shown_j = 1;
     shared = nullptr;
+    make_pair_group();
+    make_readouts();
+    make_buttons();
+    make_scale_column();
+    members[0] = nullptr;
+}
 
-    pair_group = Group{};
-    pair_group.kind = WidgetKind::Group;
-    pair_group.members = pair_members;
-    pair_group.notify_hook = pair_hook;
-
+// The members that move the pair or judge it: diagram, scale, side and matrix.
+void PairwiseState::make_pair_group() {
+    pair_group = ui::make_group(0, 0, pair_members, pair_hook);
     diagram = ui::make_element_diagram(10, 40, WindowHeight, nullptr, {0, 0}, &i, &j,
                                        ui::DiagramReplaceI);
     diagram.id = DiagramId;
     diagram.parent = &pair_group;
+    make_scale_group();
+    make_side_group();
+    matrix = mainwin::make_comparison_matrix(180, 0, nullptr, {0, 0}, &i, &j);
+    matrix.id = MatrixId;
+    matrix.parent = &pair_group;
+    Widget* const list[] = {&diagram, &scale_group, &side_group, &matrix, nullptr};
+    static_assert(sizeof list / sizeof list[0] == sizeof pair_members / sizeof pair_members[0]);
+    for (int k = 0; k < 5; ++k) pair_members[k] = list[k];
+}
 
-    scale_group = Group{};
-    scale_group.kind = WidgetKind::Group;
-    scale_group.x = 170;
-    scale_group.y = 220;
-    scale_group.id = ScaleId;
-    scale_group.parent = &pair_group;
-    scale_group.members = scale_members;
-    scale_group.notify_hook = ui::select;
+// Steps 9 .. 1 from the top, each answering to its digit.
+void PairwiseState::make_scale_group() {
+    scale_group = ui::make_group(170, 220, scale_members, ui::select, 0, ScaleId, &pair_group);
     for (int k = 0; k < Steps; ++k) {
         const int v = Steps - k;
-        KeyedItem& item = scale_item[k];
-        item = KeyedItem{};
-        item.kind = WidgetKind::KeyedItem;
-        item.x = 0;
-        item.y = ui::LineHeight * k;
-        item.columns = 21;
-        item.width = ui::item_width(&item);
-        item.height = ui::LineHeight;
-        item.id = v;
-        item.parent = &scale_group;
-        item.text = messages::slot(MsgFirstStep + k);
-        item.key = '0' + v;
-        scale_members[k] = &item;
+        scale_item[k] = ui::make_item(WidgetKind::KeyedItem, 0, ui::LineHeight * k, 21,
+                                      messages::slot(MsgFirstStep + k), '0' + v, v, &scale_group);
+        scale_members[k] = &scale_item[k];
     }
     scale_members[Steps] = nullptr;
+}
 
-    side_group = Group{};
-    side_group.kind = WidgetKind::Group;
-    side_group.x = 30;
-    side_group.y = 245;
-    side_group.id = SideId;
-    side_group.parent = &pair_group;
-    side_group.members = side_members;
-    side_group.notify_hook = ui::select;
+// The two names of the pair, X and Y: which one the step favours.
+void PairwiseState::make_side_group() {
+    side_group = ui::make_group(30, 245, side_members, ui::select, 0, SideId, &pair_group);
     side_group.install_hook = side_install;
     for (int k = 0; k < 2; ++k) {
         names[k][0] = 0;
         name_text[k] = names[k];
-        KeyedItem& item = side_item[k];
-        item = KeyedItem{};
-        item.kind = WidgetKind::KeyedItem;
-        item.y = 5 + 20 * k;
-        item.columns = 10;
-        item.width = ui::item_width(&item);
-        item.height = ui::LineHeight;
-        item.id = k;
-        item.parent = &side_group;
-        item.text = &name_text[k];
-        item.key = k == 0 ? 'X' : 'Y';
-        side_members[k] = &item;
+        side_item[k] = ui::make_item(WidgetKind::KeyedItem, 0, 5 + 20 * k, 10, &name_text[k],
+                                     k == 0 ? 'X' : 'Y', k, &side_group);
+        side_members[k] = &side_item[k];
     }
     side_members[2] = nullptr;
+}
 
-    matrix = mainwin::make_comparison_matrix(180, 0, nullptr, {0, 0}, &i, &j);
-    matrix.id = MatrixId;
-    matrix.parent = &pair_group;
-
-    pair_members[0] = &diagram;
-    pair_members[1] = &scale_group;
-    pair_members[2] = &side_group;
-    pair_members[3] = &matrix;
-    pair_members[4] = nullptr;
-
-    x_label = Label{{WidgetKind::Label, 10, 253, 0, 0}, messages::slot(MsgX)};
-    y_label = Label{{WidgetKind::Label, 10, 273, 0, 0}, messages::slot(MsgY)};
-    is_label = Label{{WidgetKind::Label, 140, 263, 0, 0}, messages::slot(MsgIs)};
+// The labels beside the names, the consistency value and the verdict on it.
+void PairwiseState::make_readouts() {
+    x_label = ui::make_label(10, 253, MsgX);
+    y_label = ui::make_label(10, 273, MsgY);
+    is_label = ui::make_label(140, 263, MsgIs);
     cm_slot = CmText;
-    cr_label = Label{{WidgetKind::Label, 260, 0, 0, 0}, messages::slot(MsgCr)};
+    cr_label = ui::make_label(260, 0, MsgCr);
     consistency_bar = FilledBar{{WidgetKind::FilledBar, 300, 0, 60, 10}, &colours::role[1]};
     consistency[0] = 0;
     consistency_slot = consistency;
-    consistency_label = Label{{WidgetKind::Label, 300, 0, 0, 0}, &consistency_slot};
-    next = ui::make_button(WidgetKind::PushButton, 428, 260, 72, MsgNext, KeyEnter, next_action);
-    clear = ui::make_button(WidgetKind::PushButton, 520, 260, 72, MsgClear, 0, clear_action);
+    consistency_label = ui::make_label(300, 0, &consistency_slot);
     verdict_bar = FilledBar{{WidgetKind::FilledBar, 220, 0, 160, 10}, &colours::role[1]};
     empty_slot = EmptyText;
     verdict = 0;
-    verdict_label = Label{{WidgetKind::Label, 220, 0, 0, 0}, &empty_slot};
-    g = Button{{{WidgetKind::PushButton, 595, 147, 14, 10}, 0, nullptr},
-               messages::fixed_slot(FixedG), -KeyAltG, ui::bars_toggle_numeric, 0};
-    for (int k = 0; k < Steps; ++k) {
-        scale_value_text[k] = model::comparison_scale.scale_label[k];
-        scale_value[k] = Label{{WidgetKind::Label, 354, 222 + ui::LineHeight * k, 0, 0},
-                               &scale_value_text[k]};
-    }
-    scale_title = Label{{WidgetKind::Label, 352, 209, 0, 0}, messages::slot(MsgScale)};
-    scale_frame = Frame{{WidgetKind::Frame, 347, 220, 54, 92}};
-    scale_column = false;
-    refresh_hint_label();
-    // Alt+H only, in every language: the label takes no hot letter from the other members.
-    hint = Button{{{WidgetKind::PushButton, 428, 280, 72, 10}, 0, nullptr}, &hint_slot,
-                  -keys::alt_letter_code('H'), hint_action, 0};
-    members[0] = nullptr;
+    verdict_label = ui::make_label(220, 0, &empty_slot);
 }
 
-void build() {
-    if (built) return;
-    st.reset();
-    built = true;
+void PairwiseState::make_buttons() {
+    const WidgetKind Push = WidgetKind::PushButton;
+    next = ui::make_button(Push, 428, 260, 72, MsgNext, KeyEnter, next_action);
+    clear = ui::make_button(Push, 520, 260, 72, MsgClear, 0, clear_action);
+    numbers = ui::make_button(Push, 595, 147, 14, messages::fixed_slot(FixedG), -KeyAltG,
+                        ui::bars_toggle_numeric);
+    refresh_hint_label();
+    // Alt+H only, in every language: the label takes no hot letter from the other members.
+    hint = ui::make_button(Push, 428, 280, 72, &hint_slot, -keys::alt_letter_code('H'),
+                           hint_action);
+}
+
+// The values of a scale other than the standard one, shown beside the steps.
+void PairwiseState::make_scale_column() {
+    for (int k = 0; k < Steps; ++k) {
+        scale_value_text[k] = model::comparison_scale.scale_label[k];
+        scale_value[k] = ui::make_label(354, 222 + ui::LineHeight * k, &scale_value_text[k]);
+    }
+    scale_title = ui::make_label(352, 209, MsgScale);
+    scale_frame = Frame{{WidgetKind::Frame, 347, 220, 54, 92}};
+    scale_column = false;
 }
 
 // The members in drawing order; the scale column only with a non-standard scale.
 void compose() {
-    Shared& s = *st.shared;
+    PairwiseState& state = pairwise_mode();
+    Shared& s = *state.shared;
     int n = 0;
-    Widget* const base[] = {&st.diagram, &st.scale_group, &s.weights_chart, &st.side_group,
-                            &st.matrix, &st.x_label, &st.y_label, &st.is_label, &st.cr_label,
-                            &st.consistency_bar, &st.consistency_label, &st.next, &st.clear,
-                            &st.verdict_bar, &st.verdict_label, &st.g};
-    for (Widget* w : base) st.members[n++] = w;
-    if (st.scale_column) {
-        for (Label& l : st.scale_value) st.members[n++] = &l;
-        st.members[n++] = &st.scale_title;
-        st.members[n++] = &st.scale_frame;
+    Widget* const base[] = {
+        &state.diagram,  &state.scale_group,     &s.weights_chart,         &state.side_group,
+        &state.matrix,   &state.x_label,         &state.y_label,           &state.is_label,
+        &state.cr_label, &state.consistency_bar, &state.consistency_label, &state.next,
+        &state.clear,    &state.verdict_bar,     &state.verdict_label,     &state.numbers};
+    for (Widget* w : base) state.members[n++] = w;
+    if (state.scale_column) {
+        for (Label& l : state.scale_value) state.members[n++] = &l;
+        state.members[n++] = &state.scale_title;
+        state.members[n++] = &state.scale_frame;
     }
-    st.members[n++] = &st.hint;
-    st.members[n] = nullptr;
+    state.members[n++] = &state.hint;
+    state.members[n] = nullptr;
 }
 
 // Draw a member of a group where it is on the screen.
@@ -279,27 +265,30 @@ void set_current(Group* g, int id, bool draw) {
 }
 
 // The X and Y options name the pair, the scale and the side show its judgement.
-void show_pair(bool draw) {
-    std::snprintf(st.names[0], model::NameSize, "%s", lower_name(st.i));
-    std::snprintf(st.names[1], model::NameSize, "%s", lower_name(st.j));
-    const int c = element() ? model::get_comparison(*element(), st.i + 1, st.j + 1) : 0;
-    set_current(&st.scale_group, std::abs(c), draw);
-    set_current(&st.side_group, c < 0 ? 1 : 0, draw);
+void show_pair(const model::Model& m, bool draw) {
+    PairwiseState& state = pairwise_mode();
+    std::snprintf(state.names[0], model::NameSize, "%s", lower_name(m, state.i));
+    std::snprintf(state.names[1], model::NameSize, "%s", lower_name(m, state.j));
+    const int c = element() ? model::get_comparison(*element(), state.i + 1, state.j + 1) : 0;
+    set_current(&state.scale_group, std::abs(c), draw);
+    set_current(&state.side_group, c < 0 ? 1 : 0, draw);
     if (draw)
-        for (KeyedItem& item : st.side_item) draw_in(&st.side_group, &item);
-    st.shown_i = st.i;
-    st.shown_j = st.j;
+        for (KeyedItem& item : state.side_item) draw_in(&state.side_group, &item);
+    state.shown_i = state.i;
+    state.shown_j = state.j;
 }
 
 void set_verdict(int index) {
-    st.verdict = index;
-    if (index >= 1 && index <= 3) st.verdict_label.text = messages::slot(MsgFirstVerdict + index);
-    else if (index == 4) st.verdict_label.text = messages::slot(MsgCalcError);
-    else st.verdict_label.text = &st.empty_slot;
+    PairwiseState& state = pairwise_mode();
+    state.verdict = index;
+    if (index >= 1 && index <= 3)
+        state.verdict_label.text = messages::slot(MsgFirstVerdict + index);
+    else if (index == 4) state.verdict_label.text = messages::slot(MsgCalcError);
+    else state.verdict_label.text = &state.empty_slot;
 }
 
 void clear_consistency() {
-    st.consistency[0] = 0;
+    pairwise_mode().consistency[0] = 0;
     set_verdict(0);
 }
 
@@ -310,89 +299,95 @@ void show_consistency() {
         e.consistency = 0;
     }
     const Consistency c = consistency_of(e.consistency, e.link_count, model::is_default_scale());
-    std::memcpy(st.consistency, c.text, sizeof st.consistency);
+    std::memcpy(pairwise_mode().consistency, c.text, sizeof pairwise_mode().consistency);
     set_verdict(c.verdict);
 }
 
 void draw_consistency() {
-    ui::draw(&st.consistency_bar);
-    ui::draw(&st.consistency_label);
-    ui::draw(&st.verdict_bar);
-    ui::draw(&st.verdict_label);
+    PairwiseState& state = pairwise_mode();
+    ui::draw(&state.consistency_bar);
+    ui::draw(&state.consistency_label);
+    ui::draw(&state.verdict_bar);
+    ui::draw(&state.verdict_label);
 }
 
 // The consistency line lies below the matrix, the verdict one line lower.
 void place_lines(int n) {
+    PairwiseState& state = pairwise_mode();
     const int r = 10 * (n + 10) - 5;
-    st.cr_label.y = r;
-    st.consistency_bar.y = r;
-    st.consistency_label.y = r;
-    st.verdict_bar.y = r + 10;
-    st.verdict_label.y = r + 10;
+    state.cr_label.y = r;
+    state.consistency_bar.y = r;
+    state.consistency_label.y = r;
+    state.verdict_bar.y = r + 10;
+    state.verdict_label.y = r + 10;
 }
 
-void load_chart() {
-    Shared& s = *st.shared;
-    ui::bars_load(*s.model, element(), &s.weights_chart, ui::PairwiseSet);
+void load_chart(const model::Model& m) {
+    Shared& s = *pairwise_mode().shared;
+    ui::bars_load(m, element(), &s.weights_chart, ui::PairwiseSet);
 }
 
 // After the pair changed elsewhere: the options, the scale and the other widget follow.
-void follow_pair(bool matrix, bool diagram) {
-    const int old_i = st.shown_i, old_j = st.shown_j;
-    show_pair(true);
-    if (matrix) mainwin::matrix_draw_change(&st.matrix, old_i, old_j);
-    if (diagram) ui::diagram_draw_change(&st.diagram, old_i, old_j);
+void follow_pair(const model::Model& m, bool matrix, bool diagram) {
+    PairwiseState& state = pairwise_mode();
+    const int old_i = state.shown_i, old_j = state.shown_j;
+    show_pair(m, true);
+    if (matrix) mainwin::matrix_draw_change(&state.matrix, old_i, old_j);
+    if (diagram) ui::diagram_draw_change(&state.diagram, old_i, old_j);
 }
 
-void store_judgement() {
+void store_judgement(model::Model& m) {
+    PairwiseState& state = pairwise_mode();
     model::Element& e = *element();
-    const int v = st.scale_group.current, side = st.side_group.current;
-    model::set_comparison(e, st.i + 1, st.j + 1, side == 0 ? v : -v);
-    mainwin::matrix_draw_pair(&st.matrix, st.i, st.j);
+    const int v = state.scale_group.current, side = state.side_group.current;
+    model::set_comparison(e, state.i + 1, state.j + 1, side == 0 ? v : -v);
+    mainwin::matrix_draw_pair(&state.matrix, state.i, state.j);
     if (model::compute_pairwise(e)) {
         show_consistency();
-        load_chart();
-        ui::draw(&st.shared->weights_chart);
+        load_chart(m);
+        ui::draw(&state.shared->weights_chart);
         draw_consistency();
     }
-    st.shared->model->unchanged = 0;
+    m.unchanged = 0;
 }
 
 void pair_hook(Group*, int id, int key) {
+    PairwiseState& state = pairwise_mode();
     if (!element()) return;
+    model::Model& m = screens::context().model;
     if (id == ScaleId || id == SideId) {
         if (key >= 256 && key <= 998) return;
-        store_judgement();
+        store_judgement(m);
     } else if (id == DiagramId || id == MatrixId) {
         // Arrow keys move the pair in the matrix too; whatever moved it, the options must
         // name the pair a digit is stored for.
-        if (st.i == st.shown_i && st.j == st.shown_j) return;
-        follow_pair(id == DiagramId, id == MatrixId);
+        if (state.i == state.shown_i && state.j == state.shown_j) return;
+        follow_pair(m, id == DiagramId, id == MatrixId);
     }
 }
 
 // X and Y answer in either case.
 void side_install(Group*) {
-    registry::register_key('x', &st.side_item[0]);
-    registry::register_key('y', &st.side_item[1]);
+    registry::register_key('x', &pairwise_mode().side_item[0]);
+    registry::register_key('y', &pairwise_mode().side_item[1]);
 }
 
-void opened(Shared& s) {
-    build();
-    st.shared = &s;
-    st.i = 0;
-    st.j = 1;
-    st.diagram.model = s.model;
-    st.diagram.cell = s.cell;
-    st.diagram.selection = ui::DiagramReplaceI;
-    st.matrix.model = s.model;
-    st.matrix.cell = s.cell;
+void opened(Shared& s, model::Model& m) {
+    PairwiseState& state = pairwise_mode();
+    state.shared = &s;
+    state.i = 0;
+    state.j = 1;
+    state.diagram.model = &m;
+    state.diagram.cell = s.cell;
+    state.diagram.selection = ui::DiagramReplaceI;
+    state.matrix.model = &m;
+    state.matrix.cell = s.cell;
     place_lines(s.element->link_count);
 }
 
-bool enter(Shared& s) {
-    build();
-    st.shared = &s;
+bool enter(Shared& s, model::Model& m) {
+    PairwiseState& state = pairwise_mode();
+    state.shared = &s;
     model::Element& e = *s.element;
     if (e.link_count > model::MaxPairwiseLinks) {
         ui::show_box(screens::Box, ui::message_box, messages::text(MsgTooMany), 20, 20);
@@ -400,45 +395,47 @@ bool enter(Shared& s) {
     }
     ui::caret(false);
     ui::bars_store(&e, &s.direct_editor, ui::DirectSet);
-    ui::diagram_repair(&st.diagram);
-    show_pair(false);
+    ui::diagram_repair(&state.diagram);
+    show_pair(m, false);
     model::will_change(e);
     e.weighting = model::WeightPairwiseStale;
     place_lines(e.link_count);
     clear_consistency();
     if (model::compute_pairwise(e)) show_consistency();
-    st.scale_column = !model::is_default_scale();
-    st.cr_label.text = st.scale_column ? &st.cm_slot : messages::slot(MsgCr);
-    if (st.scale_column) set_verdict(0);
-    for (int k = 0; k < Steps; ++k) st.scale_value_text[k] = model::comparison_scale.scale_label[k];
+    state.scale_column = !model::is_default_scale();
+    state.cr_label.text = state.scale_column ? &state.cm_slot : messages::slot(MsgCr);
+    if (state.scale_column) set_verdict(0);
+    for (int k = 0; k < Steps; ++k)
+        state.scale_value_text[k] = model::comparison_scale.scale_label[k];
     compose();
-    load_chart();
+    load_chart(m);
     return true;
 }
 
 void clear_yes() {
+    PairwiseState& state = pairwise_mode();
     model::Element* e = element();
-    if (!e || !st.shared) return;
+    if (!e || !state.shared) return;
+    model::Model& m = screens::context().model;
     for (int b = 2; b <= e->link_count; ++b)
         for (int a = 1; a < b; ++a) model::set_comparison(*e, a, b, 0);
-    load_chart();
-    show_pair(true);
-    ui::draw(&st.shared->weights_chart);
-    ui::draw(&st.matrix);
+    load_chart(m);
+    show_pair(m, true);
+    ui::draw(&state.shared->weights_chart);
+    ui::draw(&state.matrix);
     model::will_change(*e);
     e->weighting = model::WeightPairwiseStale;
     clear_consistency();
     draw_consistency();
-    st.shared->model->unchanged = 0;
+    m.unchanged = 0;
 }
 
 }  // namespace
 
 ModeOps mode_ops() {
-    build();
     ModeOps o;
     o.opened = opened;
-    o.members = st.members;
+    o.members = pairwise_mode().members;
     o.enter = enter;
     return o;
 }
@@ -461,24 +458,24 @@ Consistency consistency_of(float cr, int n, bool default_scale) {
     return c;
 }
 
-int pair_i() { return st.i; }
-int pair_j() { return st.j; }
-int selected_step() { return st.scale_group.current; }
-int selected_side() { return st.side_group.current; }
-const char* consistency_text() { return st.consistency; }
-int verdict_index() { return st.verdict; }
-bool scale_column_shown() { return st.scale_column; }
+int pair_i() { return pairwise_mode().i; }
+int pair_j() { return pairwise_mode().j; }
+int selected_step() { return pairwise_mode().scale_group.current; }
+int selected_side() { return pairwise_mode().side_group.current; }
+const char* consistency_text() { return pairwise_mode().consistency; }
+int verdict_index() { return pairwise_mode().verdict; }
+bool scale_column_shown() { return pairwise_mode().scale_column; }
 
 Widget* member(int index) {
-    build();
+    PairwiseState& state = pairwise_mode();
     if (index < 0) {
         int count = 0;
-        while (st.members[count]) ++count;
-        return count + index >= 0 ? st.members[count + index] : nullptr;
+        while (state.members[count]) ++count;
+        return count + index >= 0 ? state.members[count + index] : nullptr;
     }
     for (int k = 0; k <= index; ++k)
-        if (!st.members[k]) return nullptr;
-    return st.members[index];
+        if (!state.members[k]) return nullptr;
+    return state.members[index];
 }
 
 void next() {
@@ -492,9 +489,9 @@ void next() {
     for (int a = 1; a < e->link_count; ++a)
         for (int b = a + 1; b <= e->link_count; ++b) {
             if (model::get_comparison(*e, a, b) != 0) continue;
-            st.i = a - 1;
-            st.j = b - 1;
-            follow_pair(true, true);
+            pairwise_mode().i = a - 1;
+            pairwise_mode().j = b - 1;
+            follow_pair(screens::context().model, true, true);
             return;
         }
 }
@@ -506,36 +503,36 @@ void clear() {
 }
 
 void hint() {
+    PairwiseState& state = pairwise_mode();
     model::Element* e = element();
     if (!e || e->link_count < 3 || !complete(*e) || !model::compute_pairwise(*e)) return;
     const model::Rejudgement r = model::best_rejudgement(*e);
     if (!r.found) return;
-    st.i = r.a - 1;
-    st.j = r.b - 1;
-    follow_pair(true, true);
+    state.i = r.a - 1;
+    state.j = r.b - 1;
+    const model::Model& m = screens::context().model;
+    follow_pair(m, true, true);
     // The options read as the suggestion, its side the preferred element's, so that its
     // digit (or that side's letter) stores exactly the suggested code; nothing is stored
     // until then, and the matrix still shows the present judgement.
-    set_current(&st.scale_group, std::abs(r.code), true);
-    set_current(&st.side_group, r.code > 0 ? 0 : 1, true);
+    set_current(&state.scale_group, std::abs(r.code), true);
+    set_current(&state.side_group, r.code > 0 ? 0 : 1, true);
     const char* const* texts = HintTexts[messages::current_language()];
     char first[HintTextSize], second[HintTextSize], then[HintTextSize];
     convert(texts[1], first, HintTextSize);
     convert(texts[2], second, HintTextSize);
     convert(texts[3], then, HintTextSize);
     char line1[128], line2[128], reach[64], text[sizeof line1 + sizeof line2 + sizeof reach];
-    std::snprintf(line1, sizeof line1, first, lower_name(st.i), lower_name(st.j));
-    std::snprintf(line2, sizeof line2, second, lower_name(r.code > 0 ? st.i : st.j), std::abs(r.code));
-    std::snprintf(reach, sizeof reach, then, *st.cr_label.text, double(r.consistency));
+    std::snprintf(line1, sizeof line1, first, lower_name(m, state.i), lower_name(m, state.j));
+    std::snprintf(line2, sizeof line2, second, lower_name(m, r.code > 0 ? state.i : state.j),
+                  std::abs(r.code));
+    std::snprintf(reach, sizeof reach, then, *state.cr_label.text, double(r.consistency));
     std::snprintf(text, sizeof text, "%s\n%s%s", line1, line2, reach);
     // The names go in as an argument, never as a format.
     ui::show_box(screens::Box, ui::message_box, "%s", HintX, HintY, text);
 }
 
-void reset() {
-    built = false;
-    build();
-}
+void reset() { pairwise_mode().reset(); }
 
 void register_classes() {
     ui::set_widget_class(WidgetKind::ComparisonMatrix,

@@ -80,74 +80,82 @@ struct ValuefnState {
     Button linearize;
     Widget* members[32];
 
-    static Group group(Widget** list) {
-        Group g{};
-        g.kind = WidgetKind::Group;
-        g.members = list;
-        return g;
+    void reset() {
+        attribute_label = ui::make_label(80, 50, MsgAttribute);
+        name_text = nullptr;
+        attribute_name = ui::make_label(186, 50, &name_text);
+        make_graph();
+        make_range_labels();
+        make_fields();
+        make_choices();
+        Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
+                                &name_title, &points_label, &quarter_label, &half_label,
+                                &three_quarters_label, &range_of_value, &value_min_label,
+                                &value_zero, &value_max_label, &range_group,
+                                &attribute_min_label, &attribute_max_label, &unit_label,
+                                &field_group, &shape_group, &points_group, &method_group,
+                                &linearize, nullptr};
+        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
+        int n = 0;
+        for (Widget* w : list) members[n++] = w;
     }
 
-    void reset() {
-        attribute_label = Label{{WidgetKind::Label, 80, 50, 0, 0}, messages::slot(MsgAttribute)};
-        name_text = nullptr;
-        attribute_name = Label{{WidgetKind::Label, 186, 50, 0, 0}, &name_text};
-
-        graph_group = group(graph_members);
-        graph_group.notify_hook = graph_notify;
-        graph = ValueFunctionGraph{};
-        graph.kind = WidgetKind::ValueFunctionGraph;
-        graph.x = 70;
-        graph.y = 70;
-        graph.width = 280;
-        graph.height = 190;
+    // The graph, in a group of its own that hears the keys it takes, and its axis titles.
+    void make_graph() {
+        graph_group = ui::make_group(0, 0, graph_members, graph_notify);
+        graph = ui::make_record<ValueFunctionGraph>(WidgetKind::ValueFunctionGraph, 70, 70,
+                                                    280, 190);
         graph.parent = &graph_group;
         graph_members[0] = &graph;
         graph_members[1] = nullptr;
+        value_title = ui::make_label(30, 90, MsgValue);
+        name_title = ui::make_label(224, 262, &name_text);
+    }
 
-        value_title = Label{{WidgetKind::Label, 30, 90, 0, 0}, messages::slot(MsgValue)};
-        name_title = Label{{WidgetKind::Label, 224, 262, 0, 0}, &name_text};
-        points_label = Label{{WidgetKind::Label, 408, 77, 0, 0}, messages::slot(MsgPoints)};
-        quarter_label = Label{{WidgetKind::Label, 428, 92, 0, 0}, messages::fixed_slot(FixedQuarter)};
-        half_label = Label{{WidgetKind::Label, 428, 107, 0, 0}, messages::fixed_slot(FixedHalf)};
-        three_quarters_label =
-            Label{{WidgetKind::Label, 428, 122, 0, 0}, messages::fixed_slot(FixedThreeQuarters)};
-        range_of_value = Label{{WidgetKind::Label, 408, 142, 0, 0}, messages::slot(MsgRangeOfValue)};
-        value_min_label = Label{{WidgetKind::Label, 428, 157, 0, 0}, messages::fixed_slot(FixedMin)};
+    // The labels of the points and of the two ranges, beside their fields.
+    void make_range_labels() {
+        using messages::fixed_slot;
+        points_label = ui::make_label(408, 77, MsgPoints);
+        quarter_label = ui::make_label(428, 92, fixed_slot(FixedQuarter));
+        half_label = ui::make_label(428, 107, fixed_slot(FixedHalf));
+        three_quarters_label = ui::make_label(428, 122, fixed_slot(FixedThreeQuarters));
+        range_of_value = ui::make_label(408, 142, MsgRangeOfValue);
+        value_min_label = ui::make_label(428, 157, fixed_slot(FixedMin));
         zero_text = "0";
-        value_zero = Label{{WidgetKind::Label, 463, 158, 0, 0}, &zero_text};
-        value_max_label = Label{{WidgetKind::Label, 428, 172, 0, 0}, messages::fixed_slot(FixedMax)};
+        value_zero = ui::make_label(463, 158, &zero_text);
+        value_max_label = ui::make_label(428, 172, fixed_slot(FixedMax));
         range_of_text[0] = '\0';
         range_of_slot = range_of_text;
-        range_of_attribute = Label{{WidgetKind::Label, 408, 192, 0, 0}, &range_of_slot};
-        range_group = group(range_members);
+        range_of_attribute = ui::make_label(408, 192, &range_of_slot);
+        range_group = ui::make_group(0, 0, range_members, nullptr);
         range_group.install_hook = format_range_label;
         range_members[0] = &range_of_attribute;
         range_members[1] = nullptr;
-        attribute_min_label =
-            Label{{WidgetKind::Label, 428, 207, 0, 0}, messages::fixed_slot(FixedMin)};
-        attribute_max_label =
-            Label{{WidgetKind::Label, 428, 222, 0, 0}, messages::fixed_slot(FixedMax)};
-        unit_label = Label{{WidgetKind::Label, 428, 237, 0, 0}, messages::slot(MsgUnit)};
+        attribute_min_label = ui::make_label(428, 207, fixed_slot(FixedMin));
+        attribute_max_label = ui::make_label(428, 222, fixed_slot(FixedMax));
+        unit_label = ui::make_label(428, 237, MsgUnit);
+    }
 
-        field_group = group(field_members);
-        field_group.current = -1;
-        field_group.notify_hook = field_notify;
+    void make_fields() {
+        field_group = ui::make_group(0, 0, field_members, field_notify, -1);
         const int field_x[FieldCount] = {460, 460, 460, 460, 460, 460, 476};
         const int field_y[FieldCount] = {90, 105, 120, 170, 205, 220, 235};
         for (int i = 0; i < FieldCount; ++i) {
             buffers[i][0] = '\0';
             texts[i] = buffers[i];
-            fields[i] = FormField{{{WidgetKind::FormField, field_x[i], field_y[i], 0, 0}, i,
-                                   &field_group},
-                                  &texts[i], i == Unit ? UnitChars : FieldChars};
+            fields[i] = ui::make_field(WidgetKind::FormField, field_x[i], field_y[i], &texts[i],
+                                       i == Unit ? UnitChars : FieldChars, i, &field_group);
             field_members[i] = &fields[i];
         }
         field_members[FieldCount] = nullptr;
         typed = false;
+    }
 
-        shape_group = group(shape_members);
-        points_group = group(points_members);
-        method_group = group(method_members);
+    // The three pairs of radio buttons (shape, points, method) and Linearize.
+    void make_choices() {
+        shape_group = ui::make_group(0, 0, shape_members, nullptr);
+        points_group = ui::make_group(0, 0, points_members, nullptr);
+        method_group = ui::make_group(0, 0, method_members, nullptr);
         auto radio = [](Group* g, int x, int y, int width, int message, void (*action)(), int id) {
             return ui::make_button(WidgetKind::RadioButton, x, y, width, message, 0, action, id, g);
         };
@@ -165,26 +173,15 @@ struct ValuefnState {
         shape_members[2] = points_members[2] = method_members[2] = nullptr;
         linearize = ui::make_button(WidgetKind::PushButton, 460, 295, 104, MsgLinearize, 0,
                                     linearize_action);
-
-        Widget* const list[] = {&attribute_label, &attribute_name, &graph_group, &value_title,
-                                &name_title, &points_label, &quarter_label, &half_label,
-                                &three_quarters_label, &range_of_value, &value_min_label,
-                                &value_zero, &value_max_label, &range_group,
-                                &attribute_min_label, &attribute_max_label, &unit_label,
-                                &field_group, &shape_group, &points_group, &method_group,
-                                &linearize, nullptr};
-        static_assert(sizeof list / sizeof list[0] <= sizeof members / sizeof members[0]);
-        int n = 0;
-        for (Widget* w : list) members[n++] = w;
     }
 };
-ValuefnState vf;
+ValuefnState& valuefn_mode() { return ui::built_once<ValuefnState>(); }
 
 model::Element* block() { return shared().element; }
 
 bool shown() {
     return is_open() && shared().mode == ValuefnMode && block() &&
-           vf.graph.function == block();
+           valuefn_mode().graph.function == block();
 }
 
 bool levels_are_points(const model::Element& e) {
@@ -194,8 +191,8 @@ bool levels_are_points(const model::Element& e) {
 // "Range of %s:" with E's name, in the language of the moment.
 void format_range_label(Group*) {
     const model::Element* e = block();
-    std::snprintf(vf.range_of_text, sizeof vf.range_of_text, messages::text(MsgRangeOf),
-                  e ? e->name : "");
+    std::snprintf(valuefn_mode().range_of_text, sizeof valuefn_mode().range_of_text,
+                  messages::text(MsgRangeOf), e ? e->name : "");
 }
 
 // --- texts of the fields ------------------------------------------------------------------
@@ -208,7 +205,7 @@ void copy_text(char* dst, std::size_t size, const char* src) {
 }
 
 void set_text(int field, const char* text) {
-    copy_text(vf.buffers[field], sizeof vf.buffers[field], text);
+    copy_text(valuefn_mode().buffers[field], sizeof valuefn_mode().buffers[field], text);
 }
 
 // "%g", with fewer digits where the field would not hold them all.
@@ -245,14 +242,14 @@ void draw_member(Member* m) {
 }
 
 void draw_fields(int first, int last) {
-    for (int i = first; i <= last; ++i) draw_member(&vf.fields[i]);
+    for (int i = first; i <= last; ++i) draw_member(&valuefn_mode().fields[i]);
 }
 
-void draw_graph() { draw_member(&vf.graph); }
+void draw_graph() { draw_member(&valuefn_mode().graph); }
 
 void redraw_curve() {
-    ui::InWindow place(&vf.graph);
-    charts::redraw_curve(&vf.graph);
+    ui::InWindow place(&valuefn_mode().graph);
+    charts::redraw_curve(&valuefn_mode().graph);
 }
 
 
@@ -280,20 +277,20 @@ void rating_range(const model::Model& m, const model::Element& e, float& lo, flo
     }
 }
 
-Warning range_warning(int field) {
+Warning range_warning(const model::Model& m, int field) {
     const Shared& s = shared();
     float lo, hi;
-    rating_range(*s.model, *s.element, lo, hi);
+    rating_range(m, *s.element, lo, hi);
     if (lo == 0.0f && hi == 0.0f) return NoWarning;
     if (field == AttributeMin && s.element->vf_param[model::VfMin] > lo) return MinimumWarning;
     if (field == AttributeMax && s.element->vf_param[model::VfMax] < hi) return MaximumWarning;
     return NoWarning;
 }
 
-void show_warning(Warning w) {
+void show_warning(const model::Model& m, Warning w) {
     const Shared& s = shared();
     float lo, hi;
-    rating_range(*s.model, *s.element, lo, hi);
+    rating_range(m, *s.element, lo, hi);
     ui::show_box(screens::RangeWarning, ui::message_box,
                  messages::text(w == MinimumWarning ? MsgMinimumWarning : MsgMaximumWarning), 100,
                  152, double(lo), double(hi));
@@ -303,11 +300,11 @@ void show_warning(Warning w) {
 
 // Takes over the text of `field`; redraws what changed. Returns the warning the change
 // calls for.
-Warning commit(int field) {
+Warning commit(const model::Model& m, int field) {
     model::Element& e = *block();
     model::will_change(e);
     float* p = e.vf_param;
-    const char* text = vf.buffers[field];
+    const char* text = valuefn_mode().buffers[field];
     if (field == Unit) {
         copy_text(e.unit, sizeof e.unit, text);
         return NoWarning;
@@ -355,7 +352,7 @@ Warning commit(int field) {
     write_point_fields();
     draw_fields(Quarter, AttributeMax);
     draw_graph();
-    return field == ValueMax ? NoWarning : range_warning(field);
+    return field == ValueMax ? NoWarning : range_warning(m, field);
 }
 
 bool typing_key(int key) { return (key >= 32 && key <= 256) || key == KeyBackspace; }
@@ -373,21 +370,23 @@ void show_refusal(int field) {
 }
 
 void field_notify(Group* g, int id, int key) {
+    ValuefnState& state = valuefn_mode();
     if (!shown() || id != g->current || id < 0 || id >= FieldCount) return;
     if (typing_key(key)) {
-        vf.typed = true;
+        state.typed = true;
         return;
     }
     // Text that was not typed into is as it was written; taking it over again would only
     // round the points to the four digits shown.
-    if (!vf.typed) return;
-    vf.typed = false;
-    const Warning w = commit(id);
+    if (!state.typed) return;
+    state.typed = false;
+    const model::Model& m = screens::context().model;
+    const Warning w = commit(m, id);
     if (w == NoWarning) return;
     if (w == NotANumber)
         show_refusal(id);
     else
-        show_warning(w);
+        show_warning(m, w);
     // Leaving the field by Tab, an arrow or a click: the focus stays in it.
     if (key != KeyEnter) g->current = ui::SelectionVeto;
 }
@@ -418,10 +417,11 @@ void after_change() {
 void select_in(Group* g, int id) { ui::select(g, id, MouseLeftDown); }
 
 void select_radios() {
+    ValuefnState& state = valuefn_mode();
     const model::Element& e = *block();
-    vf.shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
-    vf.points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
-    vf.method_group.current = levels_are_points(e) ? 0 : 1;
+    state.shape_group.current = e.vf_shape != model::ShapeIncreasing ? 1 : 0;
+    state.points_group.current = e.vf_points == model::ThreePoints ? 1 : 0;
+    state.method_group.current = levels_are_points(e) ? 0 : 1;
 }
 
 void set_shape(int shape) {
@@ -439,7 +439,7 @@ void set_shape(int shape) {
         p[model::VfP1] = p[model::VfP3];
         p[model::VfP3] = t;
     }
-    select_in(&vf.shape_group, shape == model::ShapeDecreasing ? 1 : 0);
+    select_in(&valuefn_mode().shape_group, shape == model::ShapeDecreasing ? 1 : 0);
     after_change();
 }
 
@@ -464,7 +464,7 @@ void by_bisection() {
     } else {
         return;
     }
-    select_in(&vf.method_group, 0);
+    select_in(&valuefn_mode().method_group, 0);
     after_change();
 }
 
@@ -486,7 +486,7 @@ void by_values() {
     } else {
         return;
     }
-    select_in(&vf.method_group, 1);
+    select_in(&valuefn_mode().method_group, 1);
     after_change();
 }
 
@@ -506,9 +506,9 @@ void three_points() {
         e.vf_curve = model::CurveLinearY;
     }
     e.vf_points = model::ThreePoints;
-    select_in(&vf.points_group, 1);
+    select_in(&valuefn_mode().points_group, 1);
     select_radios();
-    draw_member(&vf.method_group);
+    draw_member(&valuefn_mode().method_group);
     after_change();
 }
 
@@ -520,9 +520,9 @@ void one_point() {
     e.vf_points = model::OnePoint;
     if (e.vf_curve == model::CurveLinearX) e.vf_curve = model::CurveSmoothX;
     if (e.vf_curve == model::CurveLinearY) e.vf_curve = model::CurveSmoothY;
-    select_in(&vf.points_group, 0);
+    select_in(&valuefn_mode().points_group, 0);
     select_radios();
-    draw_member(&vf.method_group);
+    draw_member(&valuefn_mode().method_group);
     after_change();
 }
 
@@ -560,32 +560,34 @@ void write_fields(const model::Element& e) {
     write_number(AttributeMax, e.vf_param[model::VfMax]);
     write_number(ValueMax, e.vf_param[model::VfHigh]);
     set_text(Unit, e.unit);
-    vf.typed = false;
+    valuefn_mode().typed = false;
 }
 
-bool enter(Shared& s) {
+bool enter(Shared& s, model::Model&) {
+    ValuefnState& state = valuefn_mode();
     if (!s.element || !s.valuefn_enabled) return false;
     model::Element& e = *s.element;
     model::will_change(e);
     e.weighting = model::WeightValueFunction;
-    vf.graph.function = &e;
+    state.graph.function = &e;
     select_radios();
-    vf.name_text = e.name;
+    state.name_text = e.name;
     format_range_label(nullptr);
     write_fields(e);
-    if (vf.field_group.current < 0 || vf.field_group.current >= FieldCount)
-        vf.field_group.current = AttributeMax;
+    if (state.field_group.current < 0 || state.field_group.current >= FieldCount)
+        state.field_group.current = AttributeMax;
     return true;
 }
 
 // Leaving for another mode, or closing: the field being typed is taken over as a click
 // would take it. A warning is not shown then, since the window it belongs to goes away.
-void leave(Shared& s) {
-    if (!s.element || vf.graph.function != s.element) return;
-    const int id = vf.field_group.current;
-    if (vf.typed && id >= 0 && id < FieldCount) {
-        vf.typed = false;
-        commit(id);
+void leave(Shared& s, model::Model& m) {
+    ValuefnState& state = valuefn_mode();
+    if (!s.element || state.graph.function != s.element) return;
+    const int id = state.field_group.current;
+    if (state.typed && id >= 0 && id < FieldCount) {
+        state.typed = false;
+        commit(m, id);
     }
     model::vf_sanitise(*s.element);
 }
@@ -600,19 +602,21 @@ bool read_field_number(const char* text, float& value) {
 }
 
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
+    ValuefnState& state = valuefn_mode();
     if (!shown()) return false;
     t = report::ValueFunctionTexts{};
-    copy_text(t.value_min, sizeof t.value_min, vf.zero_text);
-    copy_text(t.value_max, sizeof t.value_max, vf.buffers[ValueMax]);
-    copy_text(t.attribute_min, sizeof t.attribute_min, vf.buffers[AttributeMin]);
-    copy_text(t.attribute_max, sizeof t.attribute_max, vf.buffers[AttributeMax]);
-    copy_text(t.unit, sizeof t.unit, vf.buffers[Unit]);
-    for (int k = 0; k < 3; ++k) copy_text(t.point[k], sizeof t.point[k], vf.buffers[Quarter + k]);
+    copy_text(t.value_min, sizeof t.value_min, state.zero_text);
+    copy_text(t.value_max, sizeof t.value_max, state.buffers[ValueMax]);
+    copy_text(t.attribute_min, sizeof t.attribute_min, state.buffers[AttributeMin]);
+    copy_text(t.attribute_max, sizeof t.attribute_max, state.buffers[AttributeMax]);
+    copy_text(t.unit, sizeof t.unit, state.buffers[Unit]);
+    for (int k = 0; k < 3; ++k)
+        copy_text(t.point[k], sizeof t.point[k], state.buffers[Quarter + k]);
     return true;
 }
 
 bool valuefn_held_typing(bool put_back) {
-    if (!shown() || !vf.typed) return false;
+    if (!shown() || !valuefn_mode().typed) return false;
     if (put_back) {
         write_fields(*block());
         draw_fields(Quarter, Unit);
@@ -623,10 +627,9 @@ bool valuefn_held_typing(bool put_back) {
 void install_valuefn() { ui::set_value_graph_hook(graph_after_box); }
 
 ModeOps valuefn_mode_ops() {
-    vf.reset();
-    charts::reset_value_graph();
+    valuefn_mode().reset();
     ModeOps ops;
-    ops.members = vf.members;
+    ops.members = valuefn_mode().members;
     ops.enter = enter;
     ops.leave = leave;
     return ops;

@@ -87,7 +87,6 @@ struct RatingsWindow {
     unsigned char rating_editable[MaxRows];
 
     int kind;
-    model::Model* model;
     model::Element* element;
     // The check in progress: the next row, whether "Update" started it, and the limit a
     // "yes" to the range question stores for the row asked about. A quiet check asks
@@ -113,17 +112,12 @@ struct RatingsWindow {
         parts.frame.height = 238;
         element_name = "";
         name_label = make_label(292, 7, &element_name);
-        first_label = make_label(30, 35, messages::slot(MsgAttribute));
-        rating_label = make_label(126, 35, messages::slot(MsgRating));
+        first_label = make_label(30, 35, MsgAttribute);
+        rating_label = make_label(126, 35, MsgRating);
         min_label = make_label(216, 35, messages::fixed_slot(FixedMin));
         max_label = make_label(304, 35, messages::fixed_slot(FixedMax));
-        unit_label = make_label(382, 35, messages::slot(MsgUnit));
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = 30;
-        grid.y = 50;
-        grid.columns = 5;
-        grid.visible_rows = 15;
+        unit_label = make_label(382, 35, MsgUnit);
+        grid = ui::make_grid(30, 50, 5, 15);
         update = ui::make_button(WidgetKind::PushButton, 326, 220, 64, MsgUpdate, 0, update_pressed);
         clear_all = ui::make_button(WidgetKind::PushButton, 400, 220, 78, MsgClearAll, 0,
                                     clear_all_pressed);
@@ -138,6 +132,22 @@ struct RatingsWindow {
                                      nullptr};
         for (int i = 0; i < 13; ++i) attribute_members[i] = attribute[i];
         window = Window{{WidgetKind::Window, 50, 50, 515, 242}, alternative_members};
+        make_rows();
+        kind = NoWindow;
+        element = nullptr;
+        next_row = 0;
+        updating = false;
+        checking = false;
+        quiet = false;
+        refused_row = -1;
+        old_count = 0;
+        asked_row = -1;
+        limit = 0;
+        before.count = 0;
+    }
+
+    // Every row empty, each column's texts in the row's own buffers.
+    void make_rows() {
         for (int r = 0; r < MaxRows; ++r) {
             name_values[r] = name[r];
             rating_values[r] = rating[r];
@@ -150,29 +160,10 @@ struct RatingsWindow {
             shown[r][0] = 0;
             name_editable[r] = rating_editable[r] = 0;
         }
-        kind = NoWindow;
-        model = nullptr;
-        element = nullptr;
-        next_row = 0;
-        updating = false;
-        checking = false;
-        quiet = false;
-        refused_row = -1;
-        old_count = 0;
-        asked_row = -1;
-        limit = 0;
-        before.count = 0;
     }
 };
 
-RatingsWindow& win() {
-    static RatingsWindow* built = [] {
-        static RatingsWindow w;
-        w.reset();
-        return &w;
-    }();
-    return *built;
-}
+RatingsWindow& win() { return ui::built_once<RatingsWindow>(); }
 
 void trim_right(char* text) {
     for (int n = int(std::strlen(text)); n > 0 && text[n - 1] == ' '; --n) text[n - 1] = 0;
@@ -223,14 +214,14 @@ bool in_table(const char* name, int rows) {
     return false;
 }
 
-void fill_alternative() {
+void fill_alternative(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     clear_rows();
-    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    const model::CellList uppers = model::parents_of(m, e.level, e.position);
     int r = 0;
     for (int i = 0; i < uppers.count && r < MaxRows; ++i, ++r) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         std::snprintf(w.name[r], model::NameSize, "%s", u.name);
         trim_right(w.name[r]);
         float v;
@@ -249,7 +240,7 @@ void fill_alternative() {
     }
 }
 
-void fill_attribute() {
+void fill_attribute(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
     clear_rows();
@@ -257,7 +248,7 @@ void fill_attribute() {
     if (e.weighting == model::WeightValueFunction || !model::vf_is_default(e))
         for (int r = 0; r < n; ++r) fill_range(r, e);
     for (int r = 0; r < n; ++r) {
-        model::Element* a = w.model->grid[e.link_level[r]][e.link_position[r]];
+        model::Element* a = m.grid[e.link_level[r]][e.link_position[r]];
         if (!a) continue;
         float v;
         if (!model::find_rating(*a, e, v)) model::set_rating(*a, e.name, model::NoRating);
@@ -268,22 +259,22 @@ void fill_attribute() {
     }
 }
 
-void fill() {
+void fill(const model::Model& m) {
     RatingsWindow& w = win();
     if (w.kind == AlternativeWindow)
-        fill_alternative();
+        fill_alternative(m);
     else
-        fill_attribute();
+        fill_attribute(m);
     std::memcpy(w.filled_name, w.name, sizeof w.name);
 }
 
 
-model::Element* lower_element(int r) {
+model::Element* lower_element(const model::Model& m, int r) {
     const model::Element& e = *win().element;
-    return win().model->grid[e.link_level[r]][e.link_position[r]];
+    return m.grid[e.link_level[r]][e.link_position[r]];
 }
 
-HeldRatings held_now() {
+HeldRatings held_now(const model::Model& m) {
     RatingsWindow& w = win();
     HeldRatings h;
     auto add = [&h](const model::Element& owner, const char* name, float v) {
@@ -298,7 +289,7 @@ HeldRatings held_now() {
         for (int i = 0; i < e.rating_count; ++i) add(e, model::rating_name(e, i), model::rating_value(e, i));
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r) {
-            const model::Element* a = lower_element(r);
+            const model::Element* a = lower_element(m, r);
             float v;
             if (a && model::find_rating(*a, e, v)) add(*a, e.name, v);
         }
@@ -322,10 +313,10 @@ bool same_held(const HeldRatings& a, const HeldRatings& b) {
 // Placeholders the window stores or drops by itself are no change.
 // The rows are stored as updates, placeholders and all; only a real change makes them a step
 // of the undo history.
-void note_changes() {
+void note_changes(model::Model& m) {
     RatingsWindow& w = win();
-    if (w.model && !same_held(held_now(), w.before)) {
-        w.model->unchanged = 0;
+    if (w.element && !same_held(held_now(m), w.before)) {
+        m.unchanged = 0;
         model::count_updates_as_change();
     }
 }
@@ -344,7 +335,7 @@ bool held_rows(bool put_back) {
     if (typed && put_back) {
         {
             model::UpdatesOnly placeholders;
-            fill();
+            fill(screens::context().model);
         }
         redraw_table();
     }
@@ -358,20 +349,20 @@ void close_window() {
 }
 
 // One entry per upper element, in their order; ratings under other names go.
-void keep_upper_ratings() {
+void keep_upper_ratings(const model::Model& m) {
     RatingsWindow& w = win();
     model::Element& e = *w.element;
-    const model::CellList uppers = model::parents_of(*w.model, e.level, e.position);
+    const model::CellList uppers = model::parents_of(m, e.level, e.position);
     float values[model::MaxRatings];
     int n = 0;
     for (int i = 0; i < uppers.count && n < model::MaxRatings; ++i, ++n) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         if (!model::find_rating(e, u, values[n])) values[n] = model::NoRating;
     }
     model::will_change(e);
     e.rating_count = 0;
     for (int i = 0; i < n; ++i) {
-        const model::Element& u = *w.model->grid[uppers.cell[i].level][uppers.cell[i].position];
+        const model::Element& u = *m.grid[uppers.cell[i].level][uppers.cell[i].position];
         model::set_rating(e, u.name, values[i]);
     }
 }
@@ -412,13 +403,13 @@ void keep_unshown_ratings() {
     }
 }
 
-void finish_check() {
+void finish_check(model::Model& m) {
     RatingsWindow& w = win();
     w.checking = false;
     keep_unshown_ratings();
     if (w.quiet) return;
     if (w.refused_row >= 0) {
-        note_changes();
+        note_changes(m);
         ui::show_box(screens::Box, ui::message_box, messages::text(MsgNotNumber), BoxX, BoxY,
                      w.name[w.refused_row]);
         return;
@@ -426,89 +417,114 @@ void finish_check() {
     if (w.kind == AlternativeWindow && w.updating) {
         {
             model::UpdatesOnly storing;  // see note_changes
-            keep_upper_ratings();
+            keep_upper_ratings(m);
         }
-        note_changes();
-        fill();
+        note_changes(m);
+        fill(m);
         redraw_table();
         return;
     }
-    note_changes();
+    note_changes(m);
     close_window();
 }
 
-void check_rows();
+void check_rows(model::Model& m);
 
+// The answers to the range question; either goes on with the next row.
 void take_limit() {
     RatingsWindow& w = win();
-    model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(w.asked_row);
+    model::Model& m = screens::context().model;
+    model::Element* owner = w.kind == AlternativeWindow ? w.element : lower_element(m, w.asked_row);
     const char* name = w.kind == AlternativeWindow ? w.name[w.asked_row] : w.element->name;
     if (owner) {
         model::UpdatesOnly storing;  // see note_changes
         model::set_rating(*owner, name, w.limit);
     }
-    check_rows();
+    check_rows(m);
 }
 
-void ask_about_range(int r, const char* name, float v, float lo, float hi) {
+void resume_check() { check_rows(screens::context().model); }
+
+int rows_to_check() {
+    const model::Element& e = *win().element;
+    if (win().kind == AlternativeWindow) return MaxRows;
+    return e.link_count < MaxRows ? e.link_count : MaxRows;
+}
+
+enum RowResult { RowSkipped, RowRefused, RowStored };
+
+// Row r into the model as the check reads it; `v` is the rating stored.
+RowResult store_row(const model::Model& m, int r, float& v) {
+    RatingsWindow& w = win();
+    model::Element& e = *w.element;
+    const bool alternative = w.kind == AlternativeWindow;
+    model::Element* owner = alternative ? &e : lower_element(m, r);
+    if (!owner) return RowSkipped;
+    const char* name = alternative ? w.name[r] : e.name;
+    if (alternative) {
+        trim_right(w.name[r]);
+        if (!w.name[r][0]) return RowSkipped;
+    }
+    trim_right(w.rating[r]);
+    if (!w.rating[r][0]) {
+        if (!alternative) model::remove_rating(*owner, name);
+        return RowSkipped;
+    }
+    v = w.shown_value[r];
+    if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
+        keep_old_rating(r);
+        return RowRefused;
+    }
+    model::set_rating(*owner, name, v);
+    return RowStored;
+}
+
+void ask_about_range(model::Model& m, int r, const char* name, float v, float lo, float hi) {
     RatingsWindow& w = win();
     const int message = v < lo ? MsgBelowMinimum : MsgAboveMaximum;
     w.asked_row = r;
     w.limit = v < lo ? lo : hi;
-    note_changes();
+    // A save while the question waits must find the rows after it in the model as well;
+    // the check stores them again, in their turn, after the answer.
+    float later;
+    for (int row = r + 1; row < rows_to_check(); ++row) store_row(m, row, later);
+    keep_unshown_ratings();
+    note_changes(m);
     ui::show_box(screens::Box, ui::question_box_2,
-                 messages::text(message), BoxX, BoxY, take_limit, check_rows, name);
+                 messages::text(message), BoxX, BoxY, take_limit, resume_check, name);
 }
 
 // The next rows from next_row on. Returns when a box is shown (a bad number stops the
 // check; a range question resumes it) or the last row is done.
-void check_rows() {
+void check_rows(model::Model& m) {
     model::UpdatesOnly storing;  // see note_changes
     RatingsWindow& w = win();
     model::Element& e = *w.element;
-    const bool alternative = w.kind == AlternativeWindow;
-    const int rows = alternative ? MaxRows : (e.link_count < MaxRows ? e.link_count : MaxRows);
+    const int rows = rows_to_check();
     while (w.next_row < rows) {
         const int r = w.next_row++;
-        model::Element* owner = alternative ? &e : lower_element(r);
-        if (!owner) continue;
-        const char* name = alternative ? w.name[r] : e.name;
-        const char* row_name = w.name[r];
-        if (alternative) {
-            trim_right(w.name[r]);
-            if (!w.name[r][0]) continue;
-        }
-        trim_right(w.rating[r]);
-        if (!w.rating[r][0]) {
-            if (!alternative) model::remove_rating(*owner, name);
-            continue;
-        }
-        float v = w.shown_value[r];
-        if (std::strcmp(w.rating[r], w.shown[r]) != 0 && !read_rating(w.rating[r], v)) {
-            if (w.refused_row < 0) w.refused_row = r;
-            keep_old_rating(r);
-            continue;
-        }
-        model::set_rating(*owner, name, v);
-        if (w.quiet) continue;
-        if (alternative) {
+        float v = 0;
+        const RowResult stored = store_row(m, r, v);
+        if (stored == RowRefused && w.refused_row < 0) w.refused_row = r;
+        if (stored != RowStored || w.quiet) continue;
+        if (w.kind == AlternativeWindow) {
             const float lo = w.min_value[r], hi = w.max_value[r];
             if (w.minimum[r][0] && w.maximum[r][0] && (v < lo || v > hi)) {
-                ask_about_range(r, row_name, v, lo, hi);
+                ask_about_range(m, r, w.name[r], v, lo, hi);
                 return;
             }
         } else if (e.weighting == model::WeightValueFunction) {
             const float lo = e.vf_param[model::VfMin], hi = e.vf_param[model::VfMax];
             if (v < lo || v > hi) {
-                ask_about_range(r, row_name, v, lo, hi);
+                ask_about_range(m, r, w.name[r], v, lo, hi);
                 return;
             }
         }
     }
-    finish_check();
+    finish_check(m);
 }
 
-void start_check(bool updating, bool quiet) {
+void start_check(model::Model& m, bool updating, bool quiet) {
     RatingsWindow& w = win();
     if (!w.element) return;
     w.updating = updating;
@@ -527,44 +543,45 @@ void start_check(bool updating, bool quiet) {
         model::will_change(e);
         e.rating_count = 0;
     }
-    check_rows();
+    check_rows(m);
 }
 
-void esc_pressed() { start_check(false, false); }
-void update_pressed() { start_check(true, false); }
+void esc_pressed() { start_check(screens::context().model, false, false); }
+void update_pressed() { start_check(screens::context().model, true, false); }
 
 // The run ends: the rows go in as ESC would store them, with no question (a rating out of
 // range stays as typed) and the window left as it is. A check waiting for an answer goes
 // on from its next row.
-void keep_rows() {
+void keep_rows(model::Model& m) {
     RatingsWindow& w = win();
     if (!w.element || !ui::is_open(&w.window)) return;
     if (w.checking) {
         w.quiet = true;
-        check_rows();
+        check_rows(m);
     } else {
-        start_check(false, true);
+        start_check(m, false, true);
     }
 }
 
-void keep(const screens::Context&) {
+void keep(const screens::Context& c) {
     // The visible-elements dialog shares the code.
     if (editor::visible_dialog_open()) editor::keep_visible_marks();
-    keep_rows();
+    keep_rows(c.model);
 }
 
 void clear_everything() {
     RatingsWindow& w = win();
+    model::Model& m = screens::context().model;
     model::Element& e = *w.element;
     if (w.kind == AlternativeWindow) {
         model::will_change(e);
         e.rating_count = 0;
     } else {
         for (int r = 0; r < e.link_count && r < MaxRows; ++r)
-            if (model::Element* a = lower_element(r)) model::set_rating(*a, e.name, model::NoRating);
+            if (model::Element* a = lower_element(m, r)) model::set_rating(*a, e.name, model::NoRating);
     }
-    note_changes();
-    fill();
+    note_changes(m);
+    fill(m);
     ui::grid_setup(&w.grid, MaxRows, nullptr, nullptr);
     w.grid.current_column = RatingColumn;
     redraw_table();
@@ -625,7 +642,6 @@ void open(model::Model& m, model::Cell cell) {
     RatingsWindow& w = win();
     if (ui::is_open(&w.window)) return;
     w.kind = kind;
-    w.model = &m;
     w.element = m.grid[cell.level][cell.position];
     w.element_name = w.element->name;
     const bool alternative = kind == AlternativeWindow;
@@ -636,10 +652,10 @@ void open(model::Model& m, model::Cell cell) {
 
     editor::forget_visible_elements();  // the screen code is this window's now
     w.before = HeldRatings{};
-    w.before = held_now();
+    w.before = held_now(m);
     {
         model::UpdatesOnly placeholders;  // opening alone is no step of the history
-        fill();
+        fill(m);
     }
     w.is_shown = true;
     Grid& g = w.grid;

@@ -242,7 +242,7 @@ TEST_F(CompositeChartTest, FrozenScaleKeepsTheTallerAxisUntilReleased) {
     EXPECT_EQ(cc::chart()->scale_top, 1.0f);
     ui_harness::key(1033);  // Alt+F
     EXPECT_TRUE(cc::frozen());
-    EXPECT_GT(cc::f_button()->id, 0);
+    EXPECT_GT(cc::freeze_button()->id, 0);
     ui_harness::key('3');
     EXPECT_EQ(cc::chart()->scale_top, 1.0f);
     ui_harness::key(1033);
@@ -542,7 +542,7 @@ TEST_F(CompositeChartTest, HiddenElementsAreLeftOutOnlyWhileTheSelectionIsInForc
     ASSERT_TRUE(open_at({0, 0}));
     EXPECT_EQ(cc::chart()->visible_bars, 2);
     EXPECT_EQ(cc::chart()->bar_count, 3);
-    EXPECT_GT(cc::s_button()->id, 0);
+    EXPECT_GT(cc::visible_button()->id, 0);
     // The hidden bar A1 (0.5) still counts for the scale; A2 (0.34) alone would give 0.6.
     EXPECT_EQ(cc::chart()->scale_top, 1.0f);
 }
@@ -551,7 +551,7 @@ TEST_F(CompositeChartTest, SButtonOpensTheVisibleElementsDialogAndTheChartFollow
     hierarchy({0.6f, 0.4f}, {{0.7f, 0.3f, 0.0f}, {0.2f, 0.4f, 0.4f}});
     m.grid[2][0]->hidden = 1;  // the dialog starts with A1's mark blank
     ASSERT_TRUE(open_at({0, 0}));
-    EXPECT_EQ(cc::s_button()->id, 0);
+    EXPECT_EQ(cc::visible_button()->id, 0);
     ui_harness::key(1031);  // Alt+S: the chart's "S"
     EXPECT_EQ(screen_state::top(), screens::Ratings);
     ui_harness::click(100 + 96 + 10, 30 + 25 + 5);  // the dialog's "Selected"
@@ -559,7 +559,7 @@ TEST_F(CompositeChartTest, SButtonOpensTheVisibleElementsDialogAndTheChartFollow
     ui_harness::key(KeyEsc);
     ASSERT_EQ(ui::top_window(), cc::window());
     EXPECT_EQ(screen_state::top(), screens::Composite);
-    EXPECT_GT(cc::s_button()->id, 0);
+    EXPECT_GT(cc::visible_button()->id, 0);
     EXPECT_EQ(cc::chart()->visible_bars, 2);
     // A2 (0.34 of the 1.0 axis) is now the first bar drawn, 53 pixels high, not A1 (0.5).
     const int left = bar_left(30, 0), top = Bottom - 1 - int(157 * 0.34f);

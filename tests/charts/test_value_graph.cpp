@@ -60,17 +60,10 @@ protected:
     }
 
     void open() {
-        graph = ValueFunctionGraph{};
-        graph.kind = WidgetKind::ValueFunctionGraph;
-        graph.x = 70;
-        graph.y = 70;
-        graph.width = 280;
-        graph.height = 190;
-        graph.parent = &group;
+        graph = ui::make_member<ValueFunctionGraph>(WidgetKind::ValueFunctionGraph, 70, 70, 280,
+                                                    190, 0, &group);
         graph.function = e;
-        group = Group{};
-        group.kind = WidgetKind::Group;
-        group.members = group_members;
+        group = ui::make_group(0, 0, group_members, nullptr);
         group_members[0] = &graph;
         members[0] = &group;
         window = Window{{WidgetKind::Window, WinX, WinY, 615, 328}, members};

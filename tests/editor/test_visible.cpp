@@ -30,7 +30,7 @@ int row_y(int r) { return 30 + 60 + r * 11 + 5; }
 class VisibleTest : public ui_harness::UiTest {
 protected:
     model::Model m{};
-    Button s_button = ui::make_button(WidgetKind::PushButton, 0, 0, 14, 105, 0, nullptr);
+    Button visible_button = ui::make_button(WidgetKind::PushButton, 0, 0, 14, 105, 0, nullptr);
 
     void SetUp() override {
         UiTest::SetUp();
@@ -57,7 +57,7 @@ protected:
     void add(int level, int position, const char* name) {
         m.grid[level][position] = model::create_element(level, position, name);
     }
-    void open() { editor::open_visible_elements(m, &s_button, count_closed); }
+    void open() { editor::open_visible_elements(m, &visible_button, count_closed); }
     std::string hidden_flags() const {
         std::string s;
         for (int p = 0; p < 3; ++p) s += char('0' + m.grid[1][p]->hidden);
@@ -126,14 +126,14 @@ TEST_F(VisibleTest, ChoiceActsAtOnceAndTheSButtonShowsIt) {
     EXPECT_EQ(editor::visible_choice(), editor::ShowSelected);
     EXPECT_FALSE(editor::show_all());
     ui_harness::key(KeyEsc);
-    EXPECT_EQ(s_button.id, 1) << "highlighted while only selected elements are shown";
+    EXPECT_EQ(visible_button.id, 1) << "highlighted while only selected elements are shown";
     EXPECT_EQ(m.unchanged, 1) << "the choice is not part of the model file";
 
     open();
     ui_harness::click(100 + 24, 30 + 29);   // "All   " (20,25)
     EXPECT_TRUE(editor::show_all());
     ui_harness::key(KeyEsc);
-    EXPECT_EQ(s_button.id, 0);
+    EXPECT_EQ(visible_button.id, 0);
     EXPECT_EQ(hidden_flags(), "010") << "the marks stay as they were";
 
     editor::set_visible_choice(editor::ShowSelected);

@@ -212,9 +212,7 @@ TEST_F(RegistryTest, AtMostOneHotKeyRunsTheLastRegisteredFirst) {
 
 TEST_F(RegistryTest, RemoveWidgetTakesGroupMembersButNotTheWindowBarrier) {
     Widget* members[] = {&a, &b, nullptr};
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.members = members;
+    Group g = ui::make_group(0, 0, members, nullptr);
     registry::push_barrier(&low);
     registry::register_key('X', &c);
     registry::push_barrier(&top);

@@ -147,6 +147,8 @@ TEST_F(ReportDialog, WriteAsksBeforeReplacingAModelOrTheSettingsFile) {
         bool asks;
     } cases[] = {
         {"BUYCAR.MOD", "KADRO 3+\r\nModel \"Car\"\r\n", true},
+        {"ONELINE.MOD", "KADRO 3+ Model \"Car\"\r\n", true},   // the reader takes blanks there
+        {"OLD.MOD", "KADRO Model \"Car\"\r\n", true},        // no version characters
         {"kd.cnf", "KADRO 3+ config file\r\n2,1\r\n", true},
         {"old.out", "KADRO 3+  Sun Jan 03 09:00:00 2027\r\n\r\n\r\nMODEL REPORT", false},
         {"notes.txt", "KADRO is a program", false},

@@ -324,11 +324,16 @@ TEST_F(DosFs, StaleTemporariesAreRemovedAndNothingElse) {
         ".plan.MOD.~kd" + dead + "x.y",      // not a number
         ".plan.MOD.~kd0" + dead + ".y",
         "plan.MOD.~kd" + dead + ".y",        // not hidden
+        ".plan.MOD.~kd" + std::to_string(4294967296LL + std::stoll(dead)) + ".y",  // no process id
+        ".plan.MOD.~kd2147483648.y",
     };
     for (const std::string& n : stale) spit(dir / n, "x");
     for (const std::string& n : kept) spit(dir / n, "x");
     fs::create_directory(dir / (".dir.~kd" + dead + ".d"));
     fs::create_symlink(dir / "plan.MOD", dir / (".link.~kd" + dead + ".l"));
+    const std::string theirs = ".theirs.~kd" + dead + ".t";
+    spit(dir / theirs, "x");
+    const bool chowned = geteuid() == 0 && chown((dir / theirs).c_str(), 65534, 65534) == 0;
     for (const std::string& n : stale) EXPECT_TRUE(dosfs::is_temporary_name(n.c_str())) << n;
     for (const std::string& n : kept) {
         if (n.find(live) == std::string::npos && n.find(own) == std::string::npos) {
@@ -336,12 +341,13 @@ TEST_F(DosFs, StaleTemporariesAreRemovedAndNothingElse) {
         }
     }
 
-    EXPECT_EQ(dosfs::remove_stale_temporaries(), int(stale.size()));
+    EXPECT_EQ(dosfs::remove_stale_temporaries(), int(stale.size()) + (chowned ? 0 : 1));
     kill(alive, SIGKILL);
     waitpid(alive, nullptr, 0);
     std::set<std::string> expected = kept;
     expected.insert(".dir.~kd" + dead + ".d");
     expected.insert(".link.~kd" + dead + ".l");
+    if (chowned) expected.insert(theirs);
     EXPECT_EQ(entries(dir), expected);
 }
 

@@ -75,11 +75,16 @@ TEST_F(Config, LinesTwoAndThree) {
         {"language 3 is kept", "1,3\n2,'lpt2'\n", 1, 1, 2, "lpt2"},
         {"printer 11 is kept", "3,0\n11,'x'\n", 3, 0, 0, "x"},
         {"output cut to 12", "3,0\n10,'abcdefghijklmnop'\n", 3, 0, 10, "abcdefghijkl"},
+        // Cut at a blank: the blanks the cut leaves at the end go too, so it reads back.
+        {"cut to 12 inside blanks", "3,0\n1,'lpt1'rred   'lpt1'\n", 3, 0, 1, "lpt1'rred"},
         {"a blank in the written form", "3,0\n1,'my file'\n", 3, 0, 1, "my file"},
         {"a quote in the written form", "3,0\n1,'it's'\n", 3, 0, 1, "it's"},
         {"no closing quote: up to a blank", "3,0\n1,'my file\n", 3, 0, 1, "my"},
         {"no closing quote, CR LF", "3,0\r\n1,'prn\r\n", 3, 0, 1, "prn"},
         {"empty output", "3,0\n1,''\n", 3, 0, 1, ""},
+        // Blanks round the name were never part of it.
+        {"blanks inside the quotes", "3,0\n1,' lpt1 '\n", 3, 0, 1, "lpt1"},
+        {"blanks round a name with one", "3,0\n1,'  my file '\n", 3, 0, 1, "my file"},
         {"blanks before numbers", "  1, 2\n 1,'a'\n", 1, 2, 1, "a"},
         // A literal must follow at once; the failed line-2 read leaves line 3 unread.
         {"blank before the comma", "1 ,2\n1,'a'\n", 1, 1, 0, "lpt1"},
@@ -98,7 +103,7 @@ TEST_F(Config, LinesTwoAndThree) {
 
 // What "sAve setup" writes reads back as it was, blanks and quotes included.
 TEST_F(Config, ThePrinterOutputReadsBackAsWritten) {
-    for (const char* output : {"a b", " lead", "trail ", "x'y", "'", "", "lpt1", "123456789012"}) {
+    for (const char* output : {"a b", "x'y", "'", "", "lpt1", "123456789012"}) {
         SCOPED_TRACE(output);
         config::Config w = config::settings;
         std::snprintf(w.printer_output, sizeof w.printer_output, "%s", output);

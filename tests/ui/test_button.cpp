@@ -188,13 +188,7 @@ TEST_F(ButtonTest, RadioGroupSelectsTheClickedButton) {
     r0.kind = r1.kind = WidgetKind::RadioButton;
     r1.x = 80;
     Widget* list[] = {&r0, &r1, nullptr};
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.x = 10;
-    g.y = 10;
-    g.members = list;
-    g.notify_hook = ui::select;
-    g.key_hook = nullptr;
+    Group g = ui::make_group(10, 10, list, ui::select);
     r0.parent = r1.parent = &g;
     show(&g);
     const int selected = colours::colour_pair(colours::Selected).background;

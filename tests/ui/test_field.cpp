@@ -152,19 +152,16 @@ protected:
         veto = false;
         notifications = 0;
         f0.parent = f1.parent = &group;
-        group.kind = WidgetKind::Group;
-        group.members = list;
-        group.notify_hook = notify_hook;
         members[0] = &group;
         ui::show(&window);
     }
     char b0[9] = "one", b1[9] = "two";
     char* t0 = b0;
     char* t1 = b1;
-    Field f0{{{WidgetKind::FormField, 10, 10, 0, 0}, 0, nullptr}, &t0, 8};
-    Field f1{{{WidgetKind::FormField, 10, 30, 0, 0}, 1, nullptr}, &t1, 8};
+    Field f0 = ui::make_field(WidgetKind::FormField, 10, 10, &t0, 8, 0);
+    Field f1 = ui::make_field(WidgetKind::FormField, 10, 30, &t1, 8, 1);
     Widget* list[3] = {&f0, &f1, nullptr};
-    Group group{};
+    Group group = ui::make_group(0, 0, list, notify_hook);
 };
 
 TEST_F(FormTest, TabArrowsAndShiftTabMoveTheFocusAndStopAtTheEnds) {

@@ -45,12 +45,7 @@ protected:
     }
 
     void open(int row_count = Rows, int visible = 4) {
-        grid = Grid{};
-        grid.kind = WidgetKind::Grid;
-        grid.x = GridX;
-        grid.y = GridY;
-        grid.columns = 5;
-        grid.visible_rows = visible;
+        grid = ui::make_grid(GridX, GridY, 5, visible);
         ui::grid_define_column(&grid, 0, ui::GridHidden, 6, names, nullptr);
         ui::grid_define_column(&grid, 1, ui::GridText, 5, text, nullptr);
         ui::grid_define_column(&grid, 2, ui::GridToggle, 4, toggles, nullptr);
@@ -236,18 +231,9 @@ TEST_F(GridTest, ScrollBarAndShortGrids) {
 }
 
 TEST_F(GridTest, GridOfAnUnselectedGroupMemberShowsNoCursor) {
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.current = 1;
     Widget* group_members[] = {&grid, nullptr};
-    g.members = group_members;
-    grid = Grid{};
-    grid.kind = WidgetKind::Grid;
-    grid.x = GridX;
-    grid.y = GridY;
-    grid.columns = 2;
-    grid.visible_rows = 3;
-    grid.parent = &g;
+    Group g = ui::make_group(0, 0, group_members, nullptr, 1);
+    grid = ui::make_grid(GridX, GridY, 2, 3, 0, &g);
     ui::grid_define_column(&grid, 0, ui::GridText, 5, text, nullptr);
     ui::grid_define_column(&grid, 1, ui::GridReadOnly, 5, notes, nullptr);
     ui::grid_setup(&grid, Rows, Yes, No);

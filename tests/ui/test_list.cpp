@@ -34,12 +34,7 @@ protected:
     }
 
     ListBox make_list(int count, int rows) {
-        ListBox l{};
-        l.kind = WidgetKind::ListBox;
-        l.x = 40;
-        l.y = 40;
-        l.columns = 10;
-        l.rows = rows;
+        ListBox l = ui::make_list(40, 40, 10, rows);
         ui::list_set_items(&l, Names, count);
         return l;
     }
@@ -184,10 +179,7 @@ TEST_F(ListTest, ListOfAnUnselectedGroupMemberLetsMovesPass) {
     ListBox l = make_list(10, 5);
     l.id = 1;
     Widget* group_members[] = {&l, nullptr};
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.current = 0;
-    g.members = group_members;
+    Group g = ui::make_group(0, 0, group_members, nullptr);
     l.parent = &g;
     open({&g});
     EXPECT_FALSE(ui_harness::key(KeyDown));
@@ -207,11 +199,9 @@ void act() { ++actions; }
 
 TEST_F(ListTest, ItemStylesFollowIdAndParent) {
     messages::Slot text = "item";
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.current = 1;
     ListItem items[3] = {};
     Widget* group_members[] = {&items[0], &items[1], &items[2], nullptr};
+    Group g = ui::make_group(0, 0, group_members, nullptr, 1);
     for (int i = 0; i < 3; ++i) {
         items[i].kind = WidgetKind::ListItem;
         items[i].x = 10;
@@ -221,7 +211,6 @@ TEST_F(ListTest, ItemStylesFollowIdAndParent) {
         items[i].text = &text;
         items[i].columns = 6;
     }
-    g.members = group_members;
     open({&g});
     const int boxw = 6 * 8 + 8;
     struct Case {
@@ -241,11 +230,9 @@ TEST_F(ListTest, ItemStylesFollowIdAndParent) {
 
 TEST_F(ListTest, ArrowReachesEveryKeyedItemOnce) {
     messages::Slot text = "x";
-    Group g{};
-    g.kind = WidgetKind::Group;
-    g.notify_hook = record;
     ListItem items[3] = {};
     Widget* group_members[] = {&items[0], &items[1], &items[2], nullptr};
+    Group g = ui::make_group(0, 0, group_members, record);
     for (int i = 0; i < 3; ++i) {
         items[i].kind = WidgetKind::KeyedItem;
         items[i].x = 10;
@@ -256,7 +243,6 @@ TEST_F(ListTest, ArrowReachesEveryKeyedItemOnce) {
         items[i].columns = 4;
         items[i].key = '1' + i;
     }
-    g.members = group_members;
     open({&g});
     notified.clear();
     EXPECT_FALSE(ui_harness::key(KeyDown)) << "items let every code pass";

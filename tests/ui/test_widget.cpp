@@ -34,7 +34,7 @@ protected:
         hook_calls = 0;
     }
     const char* yes = "Yes";
-    Label label{{WidgetKind::Label, 0, 0, 0, 0}, &yes};
+    Label label = ui::make_label(0, 0, &yes);
     Button button{{{WidgetKind::PushButton, 0, 20, 50, 10}, 0, nullptr}, &yes, 0, nullptr, 0};
     Widget* list[3] = {&label, &button, nullptr};
     Group group = make_group(7, list);
@@ -42,13 +42,7 @@ protected:
     Window window{{WidgetKind::Window, 100, 50, 300, 200}, members};
 
     static Group make_group(int id, Widget* const* m) {
-        Group g{};
-        g.kind = WidgetKind::Group;
-        g.x = 10;
-        g.y = 15;
-        g.id = id;
-        g.members = m;
-        return g;
+        return ui::make_group(10, 15, m, nullptr, 0, id);
     }
 };
 
@@ -186,7 +180,7 @@ TEST_F(WidgetTest, ClosingAWidgetRepairsOnlyItsRectangle) {
     ui::show(&window);
     const auto before = ui_harness::snapshot();
     const char* text = "A drop-down";
-    Label extra{{WidgetKind::Label, 30, 100, 0, 0}, &text};
+    Label extra = ui::make_label(30, 100, &text);
     ui::draw(&extra);
     ASSERT_NE(ui_harness::snapshot(), before);
     ui::close(&extra);

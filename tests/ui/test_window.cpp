@@ -22,7 +22,7 @@ using ui_harness::snapshot;
 // A small dialog: frame, title bar, ESC button and title label, plus a label.
 struct TestWindow {
     ui::DialogParts parts;
-    Label text{{WidgetKind::Label, 12, 30, 0, 0}, messages::slot(3)};
+    Label text = ui::make_label(12, 30, messages::slot(3));
     Widget* members[6] = {&parts.frame, &parts.title_bar, &parts.esc, &parts.title, &text,
                           nullptr};
     Window window{{WidgetKind::Window, 0, 0, 0, 0}, members};
@@ -160,19 +160,10 @@ TEST_F(WindowTest, ClosingRepaintsFieldBoxesAndEmbeddedScrollBars) {
     Field form0{{{WidgetKind::FormField, 0, 0, 0, 0}, 0, nullptr}, &s0, 8};
     Field form1{{{WidgetKind::FormField, 0, 20, 0, 0}, 1, nullptr}, &s1, 8};
     Widget* form_members[] = {&form0, &form1, nullptr};
-    Group form{};
-    form.kind = WidgetKind::Group;
-    form.x = 10;
-    form.y = 60;
-    form.members = form_members;
+    Group form = ui::make_group(10, 60, form_members, nullptr);
     form0.parent = form1.parent = &form;
     const char* const items[] = {"one", "two", "three", "four", "five", "six"};
-    ListBox list{};
-    list.kind = WidgetKind::ListBox;
-    list.x = 10;
-    list.y = 110;
-    list.columns = 10;
-    list.rows = 4;
+    ListBox list = ui::make_list(10, 110, 10, 4);
     ui::list_set_items(&list, items, 6);
     Widget* members[] = {&field, &form, &list, nullptr};
     Window below{{WidgetKind::Window, 20, 20, 400, 300}, members};

@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "base/colours.h"
+#include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "weighting/priorities.h"
 #include "weighting/priorities_pairwise.h"
 #include "model/model.h"
 #include "platform/gfx.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -35,11 +37,13 @@ protected:
         model::reset_state();
         priorities::reset();
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         std::snprintf(m.title, sizeof m.title, "Test model");
         screen_state::push(screens::PrioritiesMenu);
     }
     void TearDown() override {
         priorities::reset();
+        editor::attach_model(fixture_model());
         model::clear_model(m);
         model::reset_state();
         UiTest::TearDown();

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "editor/hierarchy_view.h"
 #include "input/keys.h"
 #include "model/model.h"
+#include "support/fixture_model.h"
 #include "support/ui_harness.h"
 #include "ui/box.h"
 #include "ui/screen_state.h"
@@ -30,6 +32,7 @@ protected:
         UiTest::SetUp();
         ratings::reset();
         model::init_model(m);
+        editor::attach_model(m);  // the model the handlers are given
         goal = add(0, 0, "Goal");
         price = add(1, 0, "Price");
         comfort = add(1, 1, "Comfort");
@@ -46,6 +49,7 @@ protected:
     }
     void TearDown() override {
         ratings::reset();
+        editor::attach_model(fixture_model());
         model::clear_model(m);
         UiTest::TearDown();
     }
@@ -313,6 +317,33 @@ TEST_F(RatingsTest, AlternativeWindowAsksWhereTheRangeIsShown) {
     ui_harness::key(KeyEnter);
     EXPECT_FALSE(window_open());
     EXPECT_EQ(rating_of(alpha, "Comfort"), "10");
+}
+
+// While a range question waits, every row is in the model as the window shows it (a save
+// then loses none); the questions still come one row after another, and each answer acts
+// on its own row only.
+TEST_F(RatingsTest, EveryRowIsStoredWhileARangeQuestionWaits) {
+    comfort->vf_param[model::VfMax] = 10;
+    ratings::open(m, {2, 0});
+    retype("150");
+    ui_harness::key(KeyDown);
+    retype("12");
+    ui_harness::key(KeyEsc);
+    ASSERT_TRUE(box_open());
+    EXPECT_NE(ui_harness::main_box_text().find("Price is higher"), std::string::npos);
+    EXPECT_EQ(rating_of(alpha, "Price"), "150");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ui_harness::key(KeyEnter);   // yes: the maximum
+    ASSERT_TRUE(box_open());
+    EXPECT_NE(ui_harness::main_box_text().find("Comfort is higher"), std::string::npos);
+    EXPECT_EQ(rating_of(alpha, "Price"), "100");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ui_harness::key(KeyEsc);     // no: as typed
+    EXPECT_FALSE(window_open());
+    EXPECT_EQ(rating_of(alpha, "Price"), "100");
+    EXPECT_EQ(rating_of(alpha, "Comfort"), "12");
+    ASSERT_EQ(alpha->rating_count, 2);
+    EXPECT_STREQ(model::rating_name(*alpha, 0), "Price");
 }
 
 // The range columns show six digits; the question compares with the limits themselves, and
