@@ -224,7 +224,7 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
     std::uint8_t* at = s.steep ? pixel_at(minor, major) : pixel_at(major, minor);
     const int major_step = s.steep ? state.width : 1, minor_step = s.steep ? s.smin : s.smin * state.width;
     const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
-    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 4 * two_dmin)
+    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 8 * two_dmin)
         return steep_solid_runs(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step,
                                 solid_pen(pen.ink));
     if (solid) return solid_steps(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step, pen.ink);
