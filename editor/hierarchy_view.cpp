@@ -107,34 +107,67 @@ int outcode(int x, int y, const ClipRect& r) {
     return code;
 }
 
+// The float cut of clip_segment in whole numbers: x1 + dx (y - y1) / dy truncated towards
+// zero. The same result while coordinates stay within +-2047 and dx, dy within +-1024: the
+// float product is exact, the float quotient and sum are within 2^-12 of the true value,
+// and a true value that is not whole lies at least 1/|dy| >= 2^-10 from every integer.
+inline int cut(int x1, int dx, int along, int dy) {
+    long long n = static_cast<long long>(x1) * dy + static_cast<long long>(dx) * along, d = dy;
+    if (d < 0) {
+        n = -n;
+        d = -d;
+    }
+    return static_cast<int>(n / d);
+}
+
 bool clip_segment(int& x1, int& y1, int& x2, int& y2, const ClipRect& r) {
     int c1 = outcode(x1, y1, r), c2 = outcode(x2, y2, r);
+    if (!(c1 | c2)) return true;
+    if (c1 & c2) return false;
+    const auto small = [](int v, int limit) { return v >= -limit && v <= limit; };
+    const bool whole = small(x1, 2047) && small(y1, 2047) && small(x2, 2047) && small(y2, 2047) &&
+                       small(r.x1, 2047) && small(r.y1, 2047) && small(r.x2, 2047) && small(r.y2, 2047) &&
+                       small(x2 - x1, 1024) && small(y2 - y1, 1024);
     for (;;) {
         if (!(c1 | c2)) return true;
         if (c1 & c2) return false;
         const int c = c1 ? c1 : c2;
-        const float dx = float(x2 - x1), dy = float(y2 - y1);
-        float x, y;
-        if (c & Below) {
-            y = float(r.y2);
-            x = float(x1) + dx * (y - float(y1)) / dy;
-        } else if (c & Above) {
-            y = float(r.y1);
-            x = float(x1) + dx * (y - float(y1)) / dy;
-        } else if (c & Right) {
-            x = float(r.x2);
-            y = float(y1) + dy * (x - float(x1)) / dx;
+        int xi, yi;
+        if (whole) {
+            const int dx = x2 - x1, dy = y2 - y1;
+            if (c & (Below | Above)) {
+                yi = c & Below ? r.y2 : r.y1;
+                xi = cut(x1, dx, yi - y1, dy);
+            } else {
+                xi = c & Right ? r.x2 : r.x1;
+                yi = cut(y1, dy, xi - x1, dx);
+            }
         } else {
-            x = float(r.x1);
-            y = float(y1) + dy * (x - float(x1)) / dx;
+            const float dx = float(x2 - x1), dy = float(y2 - y1);
+            float x, y;
+            if (c & Below) {
+                y = float(r.y2);
+                x = float(x1) + dx * (y - float(y1)) / dy;
+            } else if (c & Above) {
+                y = float(r.y1);
+                x = float(x1) + dx * (y - float(y1)) / dy;
+            } else if (c & Right) {
+                x = float(r.x2);
+                y = float(y1) + dy * (x - float(x1)) / dx;
+            } else {
+                x = float(r.x1);
+                y = float(y1) + dy * (x - float(x1)) / dx;
+            }
+            xi = int(x);
+            yi = int(y);
         }
         if (c == c1) {
-            x1 = int(x);
-            y1 = int(y);
+            x1 = xi;
+            y1 = yi;
             c1 = outcode(x1, y1, r);
         } else {
-            x2 = int(x);
-            y2 = int(y);
+            x2 = xi;
+            y2 = yi;
             c2 = outcode(x2, y2, r);
         }
     }

@@ -178,6 +178,34 @@ void steep_solid_runs(std::uint8_t* at, long long rem, long long left, long long
     }
 }
 
+// Any other solid line, pixel by pixel, eight a turn: the loop's own count and test are a
+// good part of a pixel's cost. The error term is kept less 2 dmaj, so that its sign is the
+// test.
+void solid_steps(std::uint8_t* at, long long rem, long long left, long long two_dmaj, long long two_dmin,
+                 int major_step, int minor_step, std::uint8_t ink) {
+    long long r = rem - two_dmaj;
+    const auto step = [&]() __attribute__((always_inline)) {
+        *at = ink;
+        at += major_step;
+        r += two_dmin;
+        if (r >= 0) {
+            r -= two_dmaj;
+            at += minor_step;
+        }
+    };
+    for (; left >= 8; left -= 8) {
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+        step();
+    }
+    for (; left > 0; --left) step();
+}
+
 // One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy). The clip
 // is met once: the range of steps whose pixels lie inside it is found first.
 void stroke(int sx, int sy, int ex, int ey, Pen pen) {
@@ -196,9 +224,10 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
     std::uint8_t* at = s.steep ? pixel_at(minor, major) : pixel_at(major, minor);
     const int major_step = s.steep ? state.width : 1, minor_step = s.steep ? s.smin : s.smin * state.width;
     const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
-    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 4 * two_dmin)
+    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 8 * two_dmin)
         return steep_solid_runs(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step,
                                 solid_pen(pen.ink));
+    if (solid) return solid_steps(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step, pen.ink);
     // Pixel k takes pattern bit k, counted from the start point.
     const auto walk = [&](const Pen p) __attribute__((always_inline)) {
         for (long long k = k0; k <= k1; ++k) {
@@ -211,11 +240,7 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
             }
         }
     };
-    // A solid pen made here is known solid in the loop.
-    if (solid)
-        walk(solid_pen(pen.ink));
-    else
-        walk(pen);
+    walk(pen);
 }
 
 // A line of the current thickness: thick lines are three strokes side by side across the
