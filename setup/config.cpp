@@ -249,6 +249,14 @@ bool read_number_text(const char* text, float& value) {
     return true;
 }
 
+bool read_field_value(const char* text, float& value) {
+    constexpr float Limit = 1e30f;
+    float v;
+    if (!read_number_text(text, v)) return false;
+    value = v > Limit ? Limit : v < -Limit ? -Limit : v;
+    return true;
+}
+
 long header_end(const char* data, std::size_t size) {
     Cursor c{data, data + size};
     if (!c.word("KADRO")) return -1;

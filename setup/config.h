@@ -81,6 +81,9 @@ int scan_float(const char* p, const char* end, float& value);
 // one decimal number as scan_float reads it, nothing before or after it. False for an
 // empty text, "12kg", "1-2", "0x10", "nan", "inf", "1,5"; `value` is then left alone.
 bool read_number_text(const char* text, float& value);
+// The same for a value typed into a ratings or value-function field, held within +-1e30 so
+// that every computation on it stays finite.
+bool read_field_value(const char* text, float& value);
 // A decimal integer at p (sign and digits), no leading blanks; the characters used, 0 when
 // there is none. Saturates instead of overflowing.
 int scan_int(const char* p, const char* end, int& value);

@@ -35,7 +35,6 @@ constexpr int FieldCount = 7;
 enum FieldId : int { Quarter = 0, Half = 1, ThreeQuarters = 2, ValueMax = 3, AttributeMin = 4,
                      AttributeMax = 5, Unit = 6 };
 constexpr int FieldChars = 10, UnitChars = 8;
-constexpr float NumberLimit = 1e30f;
 
 enum Warning : int { NoWarning = 0, MinimumWarning, MaximumWarning, NotANumber };
 
@@ -594,12 +593,7 @@ void leave(Shared& s, model::Model& m) {
 
 }  // namespace
 
-bool read_field_number(const char* text, float& value) {
-    float v;
-    if (!config::read_number_text(text, v)) return false;
-    value = v > NumberLimit ? NumberLimit : v < -NumberLimit ? -NumberLimit : v;
-    return true;
-}
+bool read_field_number(const char* text, float& value) { return config::read_field_value(text, value); }
 
 bool valuefn_field_texts(report::ValueFunctionTexts& t) {
     ValuefnState& state = valuefn_mode();

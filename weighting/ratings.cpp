@@ -30,7 +30,6 @@ constexpr int FixedMin = 19, FixedMax = 20;
 constexpr int TextSize = 16;   // 15 characters and the terminator
 constexpr int RatingColumn = 1;
 constexpr int BoxX = 100, BoxY = 97;
-constexpr float Largest = 1e30f;
 
 bool is_no_rating(float v) { return std::bit_cast<std::uint32_t>(v) == std::bit_cast<std::uint32_t>(model::NoRating); }
 
@@ -622,12 +621,7 @@ void ratings_report(const screens::Context& c, std::string& out, bool tabs) {
 // Only a number, blanks dropped ("1 000" is 1000); a text that does not read as one
 // number as a whole ("12kg", "1-2", "-") is refused instead of stored as the part that
 // happens to read.
-bool read_rating(const char* text, float& value) {
-    float v;
-    if (!config::read_number_text(text, v)) return false;
-    value = v > Largest ? Largest : v < -Largest ? -Largest : v;
-    return true;
-}
+bool read_rating(const char* text, float& value) { return config::read_field_value(text, value); }
 
 int window_kind(const model::Model& m, model::Cell cell) {
     const model::Element* e = model::element_at(m, cell.level, cell.position);
