@@ -504,6 +504,30 @@ void redraw_whole() {
     gfx::get_image(v.x, v.y, v.width, v.height, picture.pixels);
 }
 
+// The boxes of the view, every one of which is drawn over the lines: the lines need not
+// write the pixels they cover.
+gfx::Boxes boxes_in_view() {
+    const HierarchyView& v = state.view;
+    const LayoutParams& lp = layout();
+    const model::Model& m = the_model();
+    gfx::Boxes b{};
+    b.y0 = cell_y(v.first_position);
+    b.pitch = row_pitch();
+    b.height = ui::LineHeight + 1;
+    b.count = std::min({lp.visible_positions, model::MaxPositions - v.first_position, 64});
+    b.columns = std::min({lp.visible_levels, model::MaxLevels - v.first_level, gfx::MaxBoxColumns});
+    for (int j = 0; j < b.columns; ++j) {
+        const int level = v.first_level + j;
+        gfx::BoxColumn& c = b.column[j];
+        c.x0 = cell_x(level);
+        c.x1 = c.x0 + box_pixels();
+        c.present = 0;
+        for (int i = 0; i < b.count; ++i)
+            if (m.grid[level][v.first_position + i]) c.present |= std::uint64_t{1} << i;
+    }
+    return b;
+}
+
 void draw_whole_view() {
     const HierarchyView& v = state.view;
     const LayoutParams& lp = layout();
@@ -532,9 +556,13 @@ void draw_whole_view() {
         plain_pen();
         gfx::set_colour(line_colour());
         const Geometry g = geometry();
+        const gfx::Boxes boxes = boxes_in_view();
         const auto connect = [&](model::Cell upper, model::Cell lower) {
             Segment s;
-            if (connection_segment(upper, lower, g, rec, s)) gfx::line(s.x1, s.y1, s.x2, s.y2);
+            // The columns of the levels between the two ends.
+            if (connection_segment(upper, lower, g, rec, s))
+                gfx::line_under(s.x1, s.y1, s.x2, s.y2, boxes, std::min(upper.level, lower.level) + 1 - v.first_level,
+                                std::max(upper.level, lower.level) - 1 - v.first_level);
         };
         for (int l = l1; l <= l2; ++l)
             for (int p = p1; p <= p2; ++p) {

@@ -7,6 +7,7 @@
 #include "platform/gfx_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdlib>
 #include <cstring>
 
@@ -178,12 +179,24 @@ void steep_solid_runs(std::uint8_t* at, long long rem, long long left, long long
     }
 }
 
-// Any other solid line, pixel by pixel, eight a turn: the loop's own count and test are a
-// good part of a pixel's cost. The error term is kept less 2 dmaj, so that its sign is the
-// test.
-void solid_steps(std::uint8_t* at, long long rem, long long left, long long two_dmaj, long long two_dmin,
-                 int major_step, int minor_step, std::uint8_t ink) {
-    long long r = rem - two_dmaj;
+// A solid line being walked: the next pixel, and the error term kept less 2 dmaj so that
+// its sign is the test.
+struct Walker {
+    std::uint8_t* at;
+    long long r;
+    long long two_dmaj, two_dmin;
+    int major_step, minor_step;
+    std::uint8_t ink;
+};
+
+// The next n pixels of any other solid line, eight a turn: the loop's own count and test
+// are a good part of a pixel's cost.
+[[gnu::always_inline]] inline void solid_steps(Walker& w, long long n) {
+    std::uint8_t* at = w.at;
+    long long r = w.r;
+    const long long two_dmaj = w.two_dmaj, two_dmin = w.two_dmin;
+    const int major_step = w.major_step, minor_step = w.minor_step;
+    const std::uint8_t ink = w.ink;
     const auto step = [&]() __attribute__((always_inline)) {
         *at = ink;
         at += major_step;
@@ -193,7 +206,7 @@ void solid_steps(std::uint8_t* at, long long rem, long long left, long long two_
             at += minor_step;
         }
     };
-    for (; left >= 8; left -= 8) {
+    for (; n >= 8; n -= 8) {
         step();
         step();
         step();
@@ -203,7 +216,87 @@ void solid_steps(std::uint8_t* at, long long rem, long long left, long long two_
         step();
         step();
     }
-    for (; left > 0; --left) step();
+    for (; n > 0; --n) step();
+    w.at = at;
+    w.r = r;
+}
+
+// Past n steps unwritten; `per` is n * 2 dmin divided by 2 dmaj. No branch on the error
+// term: where the skip takes its minor step follows no pattern a predictor could learn.
+[[gnu::always_inline]] inline void skip_steps(std::uint8_t*& at, long long& r, long long jump, const QuotRem& per,
+                                               long long two_dmaj, long long minor) {
+    at += jump;
+    r += per.rem;
+    const long long carry = ~(r >> 63);
+    r -= carry & two_dmaj;
+    at += carry & minor;
+}
+
+// A steep line standing at step k, across a column of boxes whose tops are at rows
+// y0 + i * pitch over its steps [ka, kb] (rows go down with the steps, step ka on row
+// `row`): drawn up to each run of boxes that are there, whose rows it passes. Returns the
+// step it stands at after the last box passed, the rest left to draw.
+long long pass_boxes(Walker& w, long long k, long long ka, long long kb, long long row, const Boxes& b, int y0,
+                     std::uint64_t present, const QuotRem& per_box, const QuotRem& per_pitch) {
+    const long long h = b.height, pitch = b.pitch, gap = pitch - h;
+    // The first box top at or below row ka; a box entered part way is drawn under. (No
+    // branch: which way it goes changes from line to line.)
+    const QuotRem past = divide(std::max(row - y0, 0LL), pitch);
+    const long long next_partial = past.rem != 0;
+    long long next = past.quot + next_partial;
+    long long top = std::max(ka, ka + y0 - row) + (pitch - past.rem) * next_partial;
+    const long long major = w.major_step, minor = w.minor_step, two_dmaj = w.two_dmaj;
+    const long long box_jump = h * major + per_box.quot * minor, pitch_jump = pitch * major + per_pitch.quot * minor;
+    while (next < b.count && top + h - 1 <= kb) {
+        const long long fit = (kb - top - h + 1) / pitch + 1;
+        const long long run = std::min<long long>({std::countr_one(present >> next), fit, b.count - next});
+        if (run == 0) {
+            ++next;
+            top += pitch;
+            continue;
+        }
+        solid_steps(w, top - k);
+        std::uint8_t* at = w.at;
+        long long r = w.r;
+        skip_steps(at, r, box_jump, per_box, two_dmaj, minor);
+        if (gap == 1) {
+            for (long long i = 1; i < run; ++i) {
+                *at = w.ink;
+                skip_steps(at, r, pitch_jump, per_pitch, two_dmaj, minor);
+            }
+            w.at = at;
+            w.r = r;
+        } else {
+            w.at = at;
+            w.r = r;
+            for (long long i = 1; i < run; ++i) {
+                solid_steps(w, gap);
+                at = w.at;
+                r = w.r;
+                skip_steps(at, r, box_jump, per_box, two_dmaj, minor);
+                w.at = at;
+                w.r = r;
+            }
+        }
+        k = top + (run - 1) * pitch + h;
+        next += run;
+        top += run * pitch;
+    }
+    return k;
+}
+
+// The walk of a line from step k0 on.
+Walker walker_at(const Slope& s, long long k0, std::uint8_t ink) {
+    const long long two_dmaj = 2 * s.dmaj;
+    const QuotRem start = divide(2 * k0 * s.dmin + s.dmaj, two_dmaj);
+    const int minor = s.min0 + s.smin * static_cast<int>(start.quot), major = s.maj0 + static_cast<int>(k0);
+    return Walker{s.steep ? pixel_at(minor, major) : pixel_at(major, minor),
+                  start.rem - two_dmaj,
+                  two_dmaj,
+                  2 * s.dmin,
+                  s.steep ? state.width : 1,
+                  s.steep ? s.smin : s.smin * state.width,
+                  ink};
 }
 
 // One-pixel-wide line, absolute coordinates, pattern phase starting at (sx, sy). The clip
@@ -214,33 +307,70 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
     const Slope s = slope_of(sx, sy, ex, ey);
     long long k0, k1;
     if (!steps_inside(s, k0, k1)) return;
-
-    const long long num = 2 * k0 * s.dmin + s.dmaj;
-    const long long two_dmin = 2 * s.dmin, two_dmaj = 2 * s.dmaj;
-    const QuotRem start = divide(num, two_dmaj);
-    long long rem = start.rem;
-    const int off = static_cast<int>(start.quot);
-    const int minor = s.min0 + s.smin * off, major = s.maj0 + static_cast<int>(k0);
-    std::uint8_t* at = s.steep ? pixel_at(minor, major) : pixel_at(major, minor);
-    const int major_step = s.steep ? state.width : 1, minor_step = s.steep ? s.smin : s.smin * state.width;
+    Walker w = walker_at(s, k0, pen.ink);
     const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
-    if (solid && s.steep && s.dmin > 0 && two_dmaj >= 8 * two_dmin)
-        return steep_solid_runs(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step,
-                                solid_pen(pen.ink));
-    if (solid) return solid_steps(at, rem, k1 - k0 + 1, two_dmaj, two_dmin, major_step, minor_step, pen.ink);
+    if (solid && s.steep && s.dmin > 0 && w.two_dmaj >= 8 * w.two_dmin)
+        return steep_solid_runs(w.at, w.r + w.two_dmaj, k1 - k0 + 1, w.two_dmaj, w.two_dmin, w.major_step,
+                                w.minor_step, solid_pen(pen.ink));
+    if (solid) return solid_steps(w, k1 - k0 + 1);
     // Pixel k takes pattern bit k, counted from the start point.
-    const auto walk = [&](const Pen p) __attribute__((always_inline)) {
-        for (long long k = k0; k <= k1; ++k) {
-            paint(at, 1, 1, p, static_cast<int>((s.reversed ? s.dmaj - k : k) & 15));
-            at += major_step;
-            rem += two_dmin;
-            if (rem >= two_dmaj) {
-                rem -= two_dmaj;
-                at += minor_step;
-            }
+    for (long long k = k0; k <= k1; ++k) {
+        paint(w.at, 1, 1, pen, static_cast<int>((s.reversed ? s.dmaj - k : k) & 15));
+        w.at += w.major_step;
+        w.r += w.two_dmin;
+        if (w.r >= 0) {
+            w.r -= w.two_dmaj;
+            w.at += w.minor_step;
         }
+    }
+}
+
+// stroke() of a line under boxes (absolute coordinates, the boxes' offset by ox, oy): a
+// thin solid steep line leaves out the rows of a box that is there where it crosses the
+// box's column. (A shallow line spends few steps in a box for the work of finding them.)
+void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int first, int last, int ox, int oy) {
+    const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
+    const bool regular = b.pitch > 0 && b.height > 0 && b.height <= b.pitch && b.count > 0 && b.count <= 64;
+    const long long dx = std::abs(ex - sx), dy = std::abs(ey - sy);
+    first = std::max(first, 0);
+    last = std::min({last, b.columns - 1, MaxBoxColumns - 1});
+    // A column of boxes is worth walking when the line spends a few boxes in it.
+    if (!solid || !regular || first > last || dy <= dx || dx == 0 || dy < 2 * b.pitch)
+        return stroke(sx, sy, ex, ey, pen);
+
+    const Slope s = slope_of(sx, sy, ex, ey);
+    long long k0, k1;
+    if (!steps_inside(s, k0, k1)) return;
+    Walker w = walker_at(s, k0, pen.ink);
+    const QuotRem per_box = divide(b.height * w.two_dmin, w.two_dmaj);
+    // From a gap pixel to the next one is a whole pitch.
+    QuotRem per_pitch = per_box;
+    per_pitch.rem += (b.pitch - b.height) * w.two_dmin;
+    while (per_pitch.rem >= w.two_dmaj) {
+        per_pitch.rem -= w.two_dmaj;
+        ++per_pitch.quot;
+    }
+    // Steps where the minor offset reaches a value, near enough: a step or so inside the
+    // column is drawn as if outside it, which changes nothing on the screen.
+    const double steps_per_offset = static_cast<double>(s.dmaj) / static_cast<double>(s.dmin);
+    const auto inner_steps = [&](long long lo, long long hi, long long& ka, long long& kb) {
+        ka = lo <= 0 ? 0 : static_cast<long long>((static_cast<double>(lo) - 0.5) * steps_per_offset) + 1;
+        kb = static_cast<long long>((static_cast<double>(hi) + 0.5) * steps_per_offset) - 1;
     };
-    walk(pen);
+    long long k = k0;
+    // The steps go right to left on a line that leans left.
+    const int dir = s.smin < 0 ? -1 : 1;
+    for (int j = dir > 0 ? first : last; j >= first && j <= last; j += dir) {
+        const long long x0 = b.column[j].x0 + static_cast<long long>(ox), x1 = b.column[j].x1 + static_cast<long long>(ox);
+        long long ka, kb;
+        if (s.smin > 0) inner_steps(x0 - s.min0, x1 - s.min0, ka, kb);
+        else inner_steps(s.min0 - x1, s.min0 - x0, ka, kb);
+        ka = std::max(ka, k);
+        kb = std::min(kb, k1);
+        if (kb - ka < 2 * b.pitch) continue;
+        k = pass_boxes(w, k, ka, kb, s.maj0 + ka, b, b.y0 + oy, b.column[j].present, per_box, per_pitch);
+    }
+    solid_steps(w, k1 - k + 1);
 }
 
 // A line of the current thickness: thick lines are three strokes side by side across the
@@ -432,6 +562,11 @@ int get_x() { return state.cx; }
 int get_y() { return state.cy; }
 
 void line(int x1, int y1, int x2, int y2) { draw_line_abs(abs_x(x1), abs_y(y1), abs_x(x2), abs_y(y2)); }
+
+void line_under(int x1, int y1, int x2, int y2, const Boxes& boxes, int first, int last) {
+    if (state.thickness == ThickWidth) return line(x1, y1, x2, y2);
+    stroke_under(abs_x(x1), abs_y(y1), abs_x(x2), abs_y(y2), line_pen(), boxes, first, last, abs_x(0), abs_y(0));
+}
 
 void line_to(int x, int y) {
     line(state.cx, state.cy, x, y);

@@ -100,6 +100,23 @@ void move_rel(int dx, int dy);
 int get_x();
 int get_y();
 void line(int x1, int y1, int x2, int y2);  // does not move the current position
+// Boxes a caller paints over its lines once they are drawn: columns of `count` boxes, box i
+// of a column covering its x0 .. x1 and rows y0 + i * pitch .. y0 + i * pitch + height - 1
+// when bit i of `present` is set. Columns left to right, apart; height at most pitch.
+struct BoxColumn {
+    int x0, x1;
+    std::uint64_t present;
+};
+constexpr int MaxBoxColumns = 8;
+struct Boxes {
+    int y0, pitch, height, count;
+    int columns;
+    BoxColumn column[MaxBoxColumns];
+};
+// line(), less pixels of the boxes of columns first .. last, the ones it may pass under:
+// the same picture once the boxes are painted, drawn in less time where a line runs
+// under many of them. Only thin solid lines in copy mode leave pixels out.
+void line_under(int x1, int y1, int x2, int y2, const Boxes& boxes, int first, int last);
 void line_to(int x, int y);
 void line_rel(int dx, int dy);
 void rectangle(int left, int top, int right, int bottom);  // outline, edges included

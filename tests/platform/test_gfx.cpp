@@ -205,6 +205,95 @@ TEST_F(Gfx, ClippedFigureIsTheUnclippedOneCutToTheViewport) {
     }
 }
 
+// A line under boxes is the plain line less some of the pixels the boxes cover, and never
+// less any other: against line() itself, over lines of every slope and columns of boxes of
+// every spacing, some present and some not, in clipping and non-clipping viewports.
+TEST_F(Gfx, LineUnderBoxesLeavesOutOnlyPixelsTheBoxesCover) {
+    std::uint32_t seed = 2027;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    long long covered_plain = 0, covered_under = 0;
+    for (int i = 0; i < 3000; ++i) {
+        const int vl = next(0, 120), vt = next(0, 80);
+        const bool clip = i % 4 != 3;
+        Boxes b{};
+        b.pitch = next(1, 30);
+        b.height = i % 9 == 8 ? b.pitch : next(1, b.pitch);
+        b.count = next(1, 64);
+        b.y0 = next(-80, 200);
+        b.columns = next(0, MaxBoxColumns);
+        for (int j = 0, x = next(-60, 60); j < b.columns; ++j) {
+            b.column[j].x0 = x;
+            b.column[j].x1 = x + next(0, 80);
+            x = b.column[j].x1 + 1 + next(0, 40);
+            const std::uint64_t bits = std::uint64_t(next(0, 0xFFFFFF)) << 40 ^
+                                       std::uint64_t(next(0, 0xFFFFFF)) << 20 ^ std::uint64_t(next(0, 0xFFFFF));
+            b.column[j].present = i % 5 == 0 ? ~std::uint64_t{0} : bits;
+        }
+        const int first = next(-1, b.columns), last = next(first - 1, b.columns + 1);
+        const int x1 = next(-50, 650), y1 = next(-50, 380);
+        int x2 = next(-50, 650), y2 = next(-50, 380);
+        if (i % 6 == 1) x2 = x1 + next(-60, 60);  // steep
+        if (i % 6 == 2) y2 = y1 + next(-60, 60);  // shallow
+        const int style = i % 23 == 22 ? DottedLn : SolidLn;
+        const int thickness = i % 29 == 28 ? ThickWidth : NormWidth;
+        const int mode = i % 31 == 30 ? XorPut : CopyPut;
+        SCOPED_TRACE("case " + std::to_string(i) + ": " + std::to_string(x1) + "," + std::to_string(y1) +
+                     " " + std::to_string(x2) + "," + std::to_string(y2));
+        auto draw = [&](bool under) {
+            set_viewport(0, 0, 639, 349, true);
+            clear_device();
+            set_viewport(vl, vt, vl + 500, vt + 260, clip);
+            set_colour(11);
+            set_line_style(style, 0, thickness);
+            set_write_mode(mode);
+            if (under) line_under(x1, y1, x2, y2, b, first, last); else line(x1, y1, x2, y2);
+            set_write_mode(CopyPut);
+            set_line_style(SolidLn, 0, NormWidth);
+            return snapshot();
+        };
+        const Picture plain = draw(false), under = draw(true);
+        const auto covered = [&](int x, int y) {  // absolute
+            const int d = y - vt - b.y0;
+            if (d < 0 || d / b.pitch >= b.count || d % b.pitch >= b.height) return false;
+            for (int j = std::max(first, 0); j <= std::min(last, b.columns - 1); ++j)
+                if (x - vl >= b.column[j].x0 && x - vl <= b.column[j].x1)
+                    return (b.column[j].present >> (d / b.pitch) & 1) != 0;
+            return false;
+        };
+        const bool may_skip = style == SolidLn && thickness == NormWidth && mode == CopyPut;
+        int wrong = 0;
+        for (int y = 0; y < 350; ++y)
+            for (int x = 0; x < 640; ++x) {
+                const int p = plain[y * 640 + x], u = under[y * 640 + x];
+                if (p == u && !p) continue;
+                const bool hidden = covered(x, y);
+                covered_plain += hidden && p;
+                covered_under += hidden && u;
+                wrong += u != p && !(u == 0 && may_skip && hidden);
+            }
+        ASSERT_EQ(wrong, 0);
+    }
+    // It does leave out what is covered.
+    EXPECT_LT(covered_under, covered_plain * 9 / 10);
+}
+
+// A steep line down a column of boxes one pixel apart writes one pixel a gap.
+TEST_F(Gfx, SteepLineUnderAColumnOfBoxesWritesOnlyTheGaps) {
+    Boxes b{};
+    b.pitch = 12;
+    b.height = 11;
+    b.count = 20;
+    b.y0 = 0;
+    b.columns = 1;
+    b.column[0] = {100, 172, ~std::uint64_t{0}};
+    line_under(120, 0, 150, 239, b, 0, 0);
+    EXPECT_EQ(count(0, 0, 639, 349, 15), 20);
+    for (int y = 11; y < 240; y += 12) EXPECT_EQ(count(0, y, 639, y, 15), 1) << y;
+}
+
 TEST_F(Gfx, ViewportWithoutClippingDrawsOutsideButStaysOnScreen) {
     set_viewport(100, 50, 199, 149, false);
     set_fill_style(SolidFill, 3);
