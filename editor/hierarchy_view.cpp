@@ -111,14 +111,9 @@ int outcode(int x, int y, const ClipRect& r) {
 // zero. The same result while coordinates stay within +-2047 and dx, dy within +-1024: the
 // float product is exact, the float quotient and sum are within 2^-12 of the true value,
 // and a true value that is not whole lies at least 1/|dy| >= 2^-10 from every integer.
-inline int cut(int x1, int dx, int along, int dy) {
-    long long n = static_cast<long long>(x1) * dy + static_cast<long long>(dx) * along, d = dy;
-    if (d < 0) {
-        n = -n;
-        d = -d;
-    }
-    return static_cast<int>(n / d);
-}
+// Within those limits the numerator fits in 32 bits, and the quotient truncates towards
+// zero whatever the signs.
+inline int cut(int x1, int dx, int along, int dy) { return (x1 * dy + dx * along) / dy; }
 
 bool clip_segment(int& x1, int& y1, int& x2, int& y2, const ClipRect& r) {
     int c1 = outcode(x1, y1, r), c2 = outcode(x2, y2, r);
@@ -384,31 +379,6 @@ void draw_element_connections(int level, int position, bool draw) {
     redraw_recorded(rec);
 }
 
-// Parents of the cells of a range, as parents_of lists them (upper cells in grid order),
-// from one pass over the links above it instead of a search of the grid per cell.
-struct ParentIndex {
-    int head[model::MaxLevels][model::MaxPositions], tail[model::MaxLevels][model::MaxPositions];
-    int next[model::MaxLevels * model::MaxPositions * model::MaxLinks];
-    model::Cell cell[model::MaxLevels * model::MaxPositions * model::MaxLinks];
-
-    void build(const model::Model& m, int l1, int l2, int p1, int p2) {
-        for (int l = l1; l <= l2; ++l)
-            for (int p = p1; p <= p2; ++p) head[l][p] = -1;
-        int n = 0;
-        for (int l = 0; l < l2; ++l)
-            for (int p = 0; p < model::MaxPositions; ++p)
-                if (const model::Element* e = m.grid[l][p])
-                    for (int i = 0; i < e->link_count; ++i) {
-                        const int cl = e->link_level[i], cp = e->link_position[i];
-                        if (cl <= l || cl < l1 || cl > l2 || cp < p1 || cp > p2) continue;
-                        cell[n] = model::Cell{l, p};
-                        next[n] = -1;
-                        if (head[cl][cp] < 0) head[cl][cp] = n; else next[tail[cl][cp]] = n;
-                        tail[cl][cp] = n++;
-                    }
-    }
-};
-
 // The last whole view drawn in a quiet mode, kept with a key of everything it shows: a
 // repair of the main window (a box closing over it) or a redraw with nothing changed copies
 // it back instead of drawing every line again.
@@ -544,10 +514,6 @@ void draw_whole_view() {
     const int l2 = std::min(model::MaxLevels - 1, v.first_level + lp.visible_levels - 1 + 2);
     const int p1 = std::max(0, v.first_position - 2);
     const int p2 = std::min(model::MaxPositions - 1, v.first_position + lp.visible_positions - 1 + 2);
-    // The parents of every cell in reach, from every link once, in the order parents_of
-    // gives them.
-    static ParentIndex parents;
-    parents.build(m, l1, l2, p1, p2);
     const auto in_range = [&](int l, int p) { return l >= l1 && l <= l2 && p >= p1 && p <= p2; };
     CellRecord rec{};
     {
@@ -559,27 +525,28 @@ void draw_whole_view() {
         const gfx::Boxes boxes = boxes_in_view();
         const auto connect = [&](model::Cell upper, model::Cell lower) {
             Segment s;
-            // The columns of the levels between the two ends.
-            if (connection_segment(upper, lower, g, rec, s))
-                gfx::line_under(s.x1, s.y1, s.x2, s.y2, boxes, std::min(upper.level, lower.level) + 1 - v.first_level,
-                                std::max(upper.level, lower.level) - 1 - v.first_level);
+            if (!connection_segment(upper, lower, g, rec, s)) return;
+            // Under the boxes of the levels between the two ends.
+            if (lower.level - upper.level > 1)
+                gfx::line_under(s.x1, s.y1, s.x2, s.y2, boxes, upper.level + 1 - v.first_level,
+                                lower.level - 1 - v.first_level);
+            else
+                gfx::line(s.x1, s.y1, s.x2, s.y2);
         };
-        for (int l = l1; l <= l2; ++l)
-            for (int p = p1; p <= p2; ++p) {
+        // Every link with an end in reach, once: a link from a cell in reach, and a link
+        // down into one. Lines of one pen in copy mode make the same picture in any order.
+        // The element being moved shows no lines until the move ends.
+        const bool moving = v.mode == Moving;
+        for (int l = 0; l <= l2; ++l)
+            for (int p = 0; p < model::MaxPositions; ++p) {
                 const model::Element* e = m.grid[l][p];
-                if (!e) continue;
-                // The element being moved shows no lines until the move ends.
-                if (moving_cell(l, p)) continue;
-                // A line is drawn once: a lower cell in range draws it from its side.
+                if (!e || (moving && moving_cell(l, p))) continue;
+                const bool from_reach = in_range(l, p);
                 for (int i = 0; i < e->link_count; ++i) {
                     const model::Cell child{e->link_level[i], e->link_position[i]};
-                    const bool drawn_below = child.level > l && in_range(child.level, child.position);
-                    if (drawn_below || moving_cell(child.level, child.position)) continue;
+                    if (!from_reach && !(child.level > l && in_range(child.level, child.position))) continue;
+                    if (moving && moving_cell(child.level, child.position)) continue;
                     connect({l, p}, child);
-                }
-                for (int i = parents.head[l][p]; i >= 0; i = parents.next[i]) {
-                    const model::Cell parent = parents.cell[i];
-                    if (!moving_cell(parent.level, parent.position)) connect(parent, {l, p});
                 }
             }
     }
