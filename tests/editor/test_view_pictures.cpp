@@ -5,6 +5,7 @@
 
 #include "base/colours.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -61,6 +62,48 @@ TEST_F(ViewPictures, RedrawsAsItAlwaysHas) {
         const std::uint64_t h = picture_hash();
         EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
     }
+}
+
+// Every element linked to 30 elements two levels down, some cells empty: each line passes
+// the boxes of a level, or the places of missing ones, in every mode that draws the view.
+TEST_F(ViewPictures, LinesUnderBoxesDrawAsTheyAlwaysHave) {
+    char name[9];
+    for (int l = 0; l < 12; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            if (l % 2 == 1 && (p * 5 + l) % 13 == 0) continue;  // gaps in the levels passed
+            std::snprintf(name, sizeof name, "T%d_%d", l, p);
+            add(l, p, name);
+        }
+    for (int l = 0; l + 1 < 12; ++l)
+        for (int p = 0; p < model::MaxPositions; ++p) {
+            if (!m().grid[l][p]) continue;
+            for (int k = 0; k < model::MaxLinks; ++k) {
+                const int tl = std::min(l + 2, 11), tp = (p + k) % model::MaxPositions;
+                if (m().grid[tl][tp]) model::connect_elements(m(), l, p, tl, tp);
+            }
+        }
+    struct Case {
+        int mode, level, position;
+        std::uint64_t hash;
+    } cases[] = {
+        {editor::Browse, 0, 0, 0xe6e261bd98ac2494ull},
+        {editor::Browse, 6, 25, 0x8b453f88ca25da8bull},
+        {editor::Browse, 11, 49, 0x2a1aa49eefa57fd0ull},
+        {editor::Connecting, 8, 35, 0x2651d44834740d38ull},
+        {editor::Moving, 5, 10, 0xe36ed6fff317582cull},
+        {editor::Naming, 4, 40, 0x66bfa752a97c2f3aull},
+        {editor::ShowMissing, 7, 21, 0x000fbbff5aaaaa9full},
+        {editor::Select, 3, 47, 0x8dbac4533b7f7ed6ull},
+    };
+    for (const Case& c : cases) {
+        editor::set_mode(editor::Browse);
+        editor::set_cursor(c.level, c.position);
+        editor::set_mode(c.mode);
+        editor::redraw_view();
+        const std::uint64_t h = picture_hash();
+        EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
+    }
+    editor::set_mode(editor::Browse);
 }
 
 }  // namespace
