@@ -87,10 +87,10 @@ void BM_HierarchyViewKeptPictureCopy(benchmark::State& state) {
 BENCHMARK(BM_HierarchyViewKeptPictureCopy)->Unit(benchmark::kMicrosecond);
 
 // Every element linked to 30 elements two levels down: each line crosses a column, and the
-// view is at its busiest (searched over every scroll position) in the lower middle. Last,
-// since it replaces the model of the others.
+// view is at its busiest (searched over every cursor cell) at the bottom levels, where the
+// links of two levels end on the last one. Last, since it replaces the model of the others.
 void BM_HierarchyViewRedrawTwoDown(benchmark::State& state) {
-    fresh_redraw_at(state, 16, 35, densest::Links::TwoDown);
+    fresh_redraw_at(state, 18, 34, densest::Links::TwoDown);
 }
 BENCHMARK(BM_HierarchyViewRedrawTwoDown)->Unit(benchmark::kMicrosecond);
 

@@ -288,7 +288,8 @@ long long pass_boxes(Walker& w, long long k, long long ka, long long kb, long lo
 // The walk of a line from step k0 on.
 Walker walker_at(const Slope& s, long long k0, std::uint8_t ink) {
     const long long two_dmaj = 2 * s.dmaj;
-    const QuotRem start = divide(2 * k0 * s.dmin + s.dmaj, two_dmaj);
+    // A line seldom starts outside the clip: no division then.
+    const QuotRem start = k0 == 0 ? QuotRem{0, s.dmaj} : divide(2 * k0 * s.dmin + s.dmaj, two_dmaj);
     const int minor = s.min0 + s.smin * static_cast<int>(start.quot), major = s.maj0 + static_cast<int>(k0);
     return Walker{s.steep ? pixel_at(minor, major) : pixel_at(major, minor),
                   start.rem - two_dmaj,
