@@ -88,10 +88,24 @@ BENCHMARK(BM_HierarchyViewKeptPictureCopy)->Unit(benchmark::kMicrosecond);
 
 // Every element linked to 30 elements two levels down: each line crosses a column, and the
 // view is at its busiest (searched over every cursor cell) at the bottom levels, where the
-// links of two levels end on the last one. Last, since it replaces the model of the others.
+// links of two levels end on the last one. These come last: each replaces the model of the
+// ones before.
 void BM_HierarchyViewRedrawTwoDown(benchmark::State& state) {
     fresh_redraw_at(state, 18, 34, densest::Links::TwoDown);
 }
 BENCHMARK(BM_HierarchyViewRedrawTwoDown)->Unit(benchmark::kMicrosecond);
+
+// Longer links, as legal: lines across four levels of boxes, and every link of the model
+// ending on the last level, both at their busiest, at the bottom. Each line is longer and
+// more of them reach the view: these draw several times the pixels of the others.
+void BM_HierarchyViewRedrawFiveDown(benchmark::State& state) {
+    fresh_redraw_at(state, 18, 33, densest::Links::FiveDown);
+}
+BENCHMARK(BM_HierarchyViewRedrawFiveDown)->Unit(benchmark::kMicrosecond);
+
+void BM_HierarchyViewRedrawIntoLast(benchmark::State& state) {
+    fresh_redraw_at(state, 18, 30, densest::Links::IntoLast);
+}
+BENCHMARK(BM_HierarchyViewRedrawIntoLast)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -26,6 +26,9 @@ enum class Links {
     SomeDeeper,  // 25 to the next level and 5 to the one after it, spread by 7
     TwoDown,     // p to p .. p+29 two levels down (the last but one level: the next), the
                  // longest lines the view still draws whole from both ends
+    FiveDown,    // p to p .. p+29 five levels down (or the last level): lines across four
+                 // levels of boxes
+    IntoLast,    // p to p .. p+29 on the last level: every link of the model ends there
 };
 
 // Fills an empty model. name_format takes the level and the position; null names every
@@ -42,8 +45,9 @@ inline void build(model::Model& m, Links links, const char* name_format = nullpt
             for (int k = 0; k < model::MaxLinks; ++k) {
                 if (links == Links::NextLevel) {
                     model::connect_elements(m, l, p, l + 1, (p + k) % model::MaxPositions);
-                } else if (links == Links::TwoDown) {
-                    const int tl = std::min(l + 2, model::MaxLevels - 1);
+                } else if (links == Links::TwoDown || links == Links::FiveDown || links == Links::IntoLast) {
+                    const int down = links == Links::TwoDown ? 2 : links == Links::FiveDown ? 5 : model::MaxLevels;
+                    const int tl = std::min(l + down, model::MaxLevels - 1);
                     model::connect_elements(m, l, p, tl, (p + k) % model::MaxPositions);
                 } else {
                     const int tl = (k < 25 || l + 2 >= model::MaxLevels) ? l + 1 : l + 2;

@@ -236,7 +236,7 @@ struct Walker {
 // y0 + i * pitch over its steps [ka, kb] (rows go down with the steps, step ka on row
 // `row`): drawn up to each run of boxes that are there, whose rows it passes. Returns the
 // step it stands at after the last box passed, the rest left to draw.
-long long pass_boxes(Walker& w, long long k, long long ka, long long kb, long long row, const Boxes& b, int y0,
+long long pass_boxes(Walker& w, long long k, long long ka, long long kb, long long row, const Boxes& b, long long y0,
                      std::uint64_t present, const QuotRem& per_box, const QuotRem& per_pitch) {
     const long long h = b.height, pitch = b.pitch, gap = pitch - h;
     // The first box top at or below row ka; a box entered part way is drawn under. (No
@@ -369,7 +369,8 @@ void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int f
         ka = std::max(ka, k);
         kb = std::min(kb, k1);
         if (kb - ka < 2 * b.pitch) continue;
-        k = pass_boxes(w, k, ka, kb, s.maj0 + ka, b, b.y0 + oy, b.column[j].present, per_box, per_pitch);
+        k = pass_boxes(w, k, ka, kb, s.maj0 + ka, b, b.y0 + static_cast<long long>(oy), b.column[j].present, per_box,
+                       per_pitch);
     }
     solid_steps(w, k1 - k + 1);
 }
