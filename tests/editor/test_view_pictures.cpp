@@ -18,8 +18,26 @@ std::uint64_t picture_hash() {
     return h;
 }
 
+struct Scene {
+    int mode, level, position;
+    std::uint64_t hash;
+};
+
 class ViewPictures : public ViewFixture {
 protected:
+    // Each scene drawn afresh: the cursor moved there in browse mode, then the mode set.
+    template <std::size_t N>
+    void expect_scenes(const Scene (&scenes)[N]) {
+        for (const Scene& c : scenes) {
+            editor::set_mode(editor::Browse);
+            editor::set_cursor(c.level, c.position);
+            editor::set_mode(c.mode);
+            editor::redraw_view();
+            EXPECT_EQ(picture_hash(), c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
+        }
+        editor::set_mode(editor::Browse);
+    }
+
     // Every cell of the first 12 levels filled; each element linked to up to 30 cells of
     // the next levels, some skipping a level, some lower elements missing.
     void dense_model() {
@@ -44,24 +62,14 @@ protected:
 
 TEST_F(ViewPictures, RedrawsAsItAlwaysHas) {
     dense_model();
-    struct Case {
-        int mode, level, position;
-        std::uint64_t hash;
-    } cases[] = {
+    const Scene scenes[] = {
         {editor::Browse, 0, 0, 0x1fbaa578e90bb35bull},
         {editor::Browse, 8, 30, 0xf11166595a1ef1b7ull},
         {editor::Select, 11, 49, 0x43d67815ce9a59e7ull},
         {editor::ShowMissing, 5, 20, 0x2db22c4301d01061ull},
         {editor::Idle, 3, 44, 0xaa093d8eb48ddf63ull},
     };
-    for (const Case& c : cases) {
-        editor::set_mode(editor::Browse);
-        editor::set_cursor(c.level, c.position);
-        editor::set_mode(c.mode);
-        editor::redraw_view();
-        const std::uint64_t h = picture_hash();
-        EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
-    }
+    expect_scenes(scenes);
 }
 
 // Every element linked to 30 elements two levels down, some cells empty: each line passes
@@ -82,10 +90,7 @@ TEST_F(ViewPictures, LinesUnderBoxesDrawAsTheyAlwaysHave) {
                 if (m().grid[tl][tp]) model::connect_elements(m(), l, p, tl, tp);
             }
         }
-    struct Case {
-        int mode, level, position;
-        std::uint64_t hash;
-    } cases[] = {
+    const Scene scenes[] = {
         {editor::Browse, 0, 0, 0xe6e261bd98ac2494ull},
         {editor::Browse, 6, 25, 0x8b453f88ca25da8bull},
         {editor::Browse, 11, 49, 0x2a1aa49eefa57fd0ull},
@@ -95,15 +100,7 @@ TEST_F(ViewPictures, LinesUnderBoxesDrawAsTheyAlwaysHave) {
         {editor::ShowMissing, 7, 21, 0x000fbbff5aaaaa9full},
         {editor::Select, 3, 47, 0x8dbac4533b7f7ed6ull},
     };
-    for (const Case& c : cases) {
-        editor::set_mode(editor::Browse);
-        editor::set_cursor(c.level, c.position);
-        editor::set_mode(c.mode);
-        editor::redraw_view();
-        const std::uint64_t h = picture_hash();
-        EXPECT_EQ(h, c.hash) << "mode " << c.mode << " at " << c.level << "," << c.position;
-    }
-    editor::set_mode(editor::Browse);
+    expect_scenes(scenes);
 }
 
 }  // namespace
