@@ -344,13 +344,13 @@ void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int f
     if (!steps_inside(s, k0, k1)) return;
     Walker w = walker_at(s, k0, pen.ink);
     const QuotRem per_box = divide(b.height * w.two_dmin, w.two_dmaj);
-    // From a gap pixel to the next one is a whole pitch.
+    // From a gap pixel to the next, where the gap is one row (as in the view): a box and one
+    // step more.
     QuotRem per_pitch = per_box;
-    per_pitch.rem += (b.pitch - b.height) * w.two_dmin;
-    while (per_pitch.rem >= w.two_dmaj) {
-        per_pitch.rem -= w.two_dmaj;
-        ++per_pitch.quot;
-    }
+    per_pitch.rem += w.two_dmin;
+    const bool carry = per_pitch.rem >= w.two_dmaj;
+    per_pitch.rem -= carry ? w.two_dmaj : 0;
+    per_pitch.quot += carry;
     // Steps where the minor offset reaches a value, near enough: a step or so inside the
     // column is drawn as if outside it, which changes nothing on the screen.
     const double steps_per_offset = static_cast<double>(s.dmaj) / static_cast<double>(s.dmin);
