@@ -329,14 +329,15 @@ void stroke(int sx, int sy, int ex, int ey, Pen pen) {
 // stroke() of a line under boxes (absolute coordinates, the boxes' offset by ox, oy): a
 // thin solid steep line leaves out the rows of a box that is there where it crosses the
 // box's column. (A shallow line spends few steps in a box for the work of finding them.)
-void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int first, int last, int ox, int oy) {
+void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int first, int last, long long ox,
+                  long long oy) {
     const bool solid = pen.pattern == 0xFFFF && !pen.xor_mode;
     const bool regular = b.pitch > 0 && b.height > 0 && b.height <= b.pitch && b.count > 0 && b.count <= 64;
     const long long dx = std::abs(ex - sx), dy = std::abs(ey - sy);
     first = std::max(first, 0);
     last = std::min({last, b.columns - 1, MaxBoxColumns - 1});
     // A column of boxes is worth walking when the line spends a few boxes in it.
-    if (!solid || !regular || first > last || dy <= dx || dx == 0 || dy < 2 * b.pitch)
+    if (!solid || !regular || first > last || dy <= dx || dx == 0 || dy < 2LL * b.pitch)
         return stroke(sx, sy, ex, ey, pen);
 
     const Slope s = slope_of(sx, sy, ex, ey);
@@ -362,15 +363,14 @@ void stroke_under(int sx, int sy, int ex, int ey, Pen pen, const Boxes& b, int f
     // The steps go right to left on a line that leans left.
     const int dir = s.smin < 0 ? -1 : 1;
     for (int j = dir > 0 ? first : last; j >= first && j <= last; j += dir) {
-        const long long x0 = b.column[j].x0 + static_cast<long long>(ox), x1 = b.column[j].x1 + static_cast<long long>(ox);
+        const long long x0 = b.column[j].x0 + ox, x1 = b.column[j].x1 + ox;
         long long ka, kb;
         if (s.smin > 0) inner_steps(x0 - s.min0, x1 - s.min0, ka, kb);
         else inner_steps(s.min0 - x1, s.min0 - x0, ka, kb);
         ka = std::max(ka, k);
         kb = std::min(kb, k1);
-        if (kb - ka < 2 * b.pitch) continue;
-        k = pass_boxes(w, k, ka, kb, s.maj0 + ka, b, b.y0 + static_cast<long long>(oy), b.column[j].present, per_box,
-                       per_pitch);
+        if (kb - ka < 2LL * b.pitch) continue;
+        k = pass_boxes(w, k, ka, kb, s.maj0 + ka, b, b.y0 + oy, b.column[j].present, per_box, per_pitch);
     }
     solid_steps(w, k1 - k + 1);
 }
@@ -567,7 +567,9 @@ void line(int x1, int y1, int x2, int y2) { draw_line_abs(abs_x(x1), abs_y(y1), 
 
 void line_under(int x1, int y1, int x2, int y2, const Boxes& boxes, int first, int last) {
     if (state.thickness == ThickWidth) return line(x1, y1, x2, y2);
-    stroke_under(abs_x(x1), abs_y(y1), abs_x(x2), abs_y(y2), line_pen(), boxes, first, last, abs_x(0), abs_y(0));
+    // The boxes' offset as it is: a clamped one could put them over pixels they do not cover.
+    stroke_under(abs_x(x1), abs_y(y1), abs_x(x2), abs_y(y2), line_pen(), boxes, first, last,
+                 static_cast<long long>(state.vp.left) + state.origin_x, static_cast<long long>(state.vp.top) + state.origin_y);
 }
 
 void line_to(int x, int y) {

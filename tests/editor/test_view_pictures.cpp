@@ -103,6 +103,35 @@ TEST_F(ViewPictures, LinesUnderBoxesDrawAsTheyAlwaysHave) {
     expect_scenes(scenes);
 }
 
+// The lines with an end in reach, and only those: a link from far above the levels in sight
+// (beyond the margin of two) down into a box shown crosses the view from its left edge; a
+// malformed upward link from beyond the positions in reach never shows.
+TEST_F(ViewPictures, LinesOfEveryEndInReachAndNoOthers) {
+    const auto drawn_at = [](int level, int position) {
+        editor::set_mode(editor::Browse);
+        editor::set_cursor(level, position);
+        editor::redraw_view();
+        return picture_hash();
+    };
+    add(0, 5, "TOP");
+    add(9, 5, "LOW");
+    add(9, 6, "OTHER");
+    const std::uint64_t without = drawn_at(9, 6);
+    ASSERT_GE(editor::view().first_level, 3);
+    link(0, 5, 9, 5);
+    EXPECT_NE(drawn_at(9, 6), without);
+
+    add(4, 5, "UP");
+    model::Element* e = add(6, 45, "BELOW");
+    const std::uint64_t no_upward = drawn_at(4, 5);
+    ASSERT_LT(editor::view().first_position + 22, 45);
+    e->link_level[e->link_count] = 4;
+    e->link_position[e->link_count] = 5;
+    ++e->link_count;
+    EXPECT_EQ(drawn_at(4, 5), no_upward);
+    --e->link_count;
+}
+
 }  // namespace
 
 namespace {

@@ -294,6 +294,46 @@ TEST_F(Gfx, SteepLineUnderAColumnOfBoxesWritesOnlyTheGaps) {
     for (int y = 11; y < 240; y += 12) EXPECT_EQ(count(0, y, 639, y, 15), 1) << y;
 }
 
+// Lines that leave a one-pixel column of boxes where a box ends, and one far from an origin
+// beyond the coordinate limit: the step past the column is drawn though the box rows go
+// on, and boxes stand where their own coordinates put them, not where the limit would.
+TEST_F(Gfx, LineUnderBoxesEndsWhereTheBoxesEnd) {
+    struct Case {
+        int x1, y1, x2, y2, column_x;
+    } cases[] = {
+        {100, 0, 101, 100, 100},  // leaves to the right after step 49
+        {101, 100, 100, 0, 100},  // the same, drawn upwards
+        {101, 0, 100, 100, 101},  // leaves to the left
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x1) + "," + std::to_string(c.y1) + " " + std::to_string(c.x2) + "," +
+                     std::to_string(c.y2));
+        Boxes b{};
+        b.y0 = 1;  // box 4 covers rows 41 .. 50
+        b.pitch = 10;
+        b.height = 10;
+        b.count = 5;
+        b.columns = 1;
+        b.column[0] = {c.column_x, c.column_x, ~std::uint64_t{0}};
+        clear_device();
+        line_under(c.x1, c.y1, c.x2, c.y2, b, 0, 0);
+        EXPECT_EQ(at(c.column_x == 100 ? 101 : 100, 50), 15);
+        EXPECT_EQ(count(0, 1, 639, 40, 15), 0);
+    }
+
+    clear_device();
+    const int far = 1 << 25;
+    Boxes b{};
+    b.pitch = 12;
+    b.height = 11;
+    b.count = 20;
+    b.columns = 1;
+    b.column[0] = {100 - (1 << 24), 172 - (1 << 24), ~std::uint64_t{0}};  // far off the screen
+    OriginGuard origin(far, 0);
+    line_under(120 - far, 0, 150 - far, 239, b, 0, 0);
+    EXPECT_EQ(count(0, 0, 639, 349, 15), 240);
+}
+
 TEST_F(Gfx, ViewportWithoutClippingDrawsOutsideButStaysOnScreen) {
     set_viewport(100, 50, 199, 149, false);
     set_fill_style(SolidFill, 3);
