@@ -87,7 +87,6 @@ void MainWindow::reset() {
     rebuilding = -1;
 }
 
-
 bool main_window_open() { return ui::is_open(&main_parts().window); }
 
 // One widget of the main window drawn where the window puts it, on the whole screen.
@@ -167,8 +166,7 @@ void rebuild_screen(model::Model& m, int code) {
 int rebuilding_code() { return main_parts().rebuilding; }
 
 void reset() {
-    reset_menus();
-    main_parts().reset();
+    main_parts().reset();  // the menus too
     init_title_dialog();
 }
 

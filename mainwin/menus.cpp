@@ -198,7 +198,7 @@ void mode_button(int mode, bool active) {
         g.current = id;
     else if (g.current == id)
         g.current = 0;
-    if (g.members && g.members == menus.lists[ModelMenu]) redraw_item(&menus.model_items[id - 1]);
+    if (g.members == menus.lists[ModelMenu]) redraw_item(&menus.model_items[id - 1]);
 }
 
 // The command of a menu title; the title's group selects it afterwards.
@@ -242,9 +242,5 @@ Button* missing_button() { return &menus.priority_items[2]; }
 void init_menus() { menus.reset(); }
 
 void install_menus() { editor::set_mode_button_hook(mode_button); }
-
-void reset_menus() {
-    menus.reset();
-}
 
 }  // namespace mainwin

@@ -28,11 +28,10 @@ Widget* const* submenu_items(int menu);
 // The show/hide missing item of the PRIORITIES menu.
 Button* missing_button();
 
-
-// Set up the menu records (labels, positions, keys). Called by mainwin::init.
+// Set up the menu records (labels, positions, keys), afresh on every call. Called when the
+// main window's records are built or reset.
 void init_menus();
 // The editor's mode-button hook. Called once by the composition root (mainwin::install).
 void install_menus();
-void reset_menus();
 
 }  // namespace mainwin
