@@ -35,8 +35,6 @@ void show_model_again(model::Model& m) {
     }
 }
 
-}  // namespace
-
 // Typing not yet taken over is the newest change: Ctrl+Z takes it back first, and Ctrl+Y
 // keeps it (stored, it will drop the steps to redo), where showing the model again would
 // throw it away.
@@ -44,6 +42,8 @@ bool held_edits(bool put_back) {
     bool (*held)(bool) = screens::top_row().behaviour.held_edits;
     return held && held(put_back);
 }
+
+}  // namespace
 
 void undo_command(model::Model& m) {
     if (!allowed() || held_edits(true)) return;
