@@ -65,14 +65,15 @@ int key_step(ScrollBar* b, int key) {
     return p;
 }
 
+// One item back or on, as an arrow box moves the bar.
+int arrow_step(const ScrollBar* b, bool forward) {
+    const int p = b->position;
+    if (!forward) return p > 0 ? p - 1 : p;
+    return p < b->total - b->page ? p + 1 : p;
+}
+
 int wheel_step(ScrollBar* b, int key) {
-    int p = b->position;
-    if (key == MouseWheelUp || key == MouseWheelLeft) {
-        if (p > 0) --p;
-    } else if (p < b->total - b->page) {
-        ++p;
-    }
-    return p;
+    return arrow_step(b, !(key == MouseWheelUp || key == MouseWheelLeft));
 }
 
 int press(ScrollBar* b) {
@@ -80,9 +81,9 @@ int press(ScrollBar* b) {
     const int r = vertical(b) ? mouse_y() - b->y : mouse_x() - b->x;
     int p = b->position;
     if (r < box) {
-        if (p > 0) --p;
+        p = arrow_step(b, false);
     } else if (r > b->track + box) {
-        if (p < b->total - b->page) ++p;
+        p = arrow_step(b, true);
     } else {
         const int t = r - box;
         if (t < b->thumb_offset) {

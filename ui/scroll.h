@@ -39,8 +39,8 @@ void scroll_move_thumb(ScrollBar* bar);
 // Class-table operations (an owner passes mouse codes straight to handle_scroll_bar).
 void draw_scroll_bar(Widget* w);
 void install_scroll_bar(Widget* w);
+// The widgets a bar scrolls pass the wheel's notches on to it too: one item a notch, as
+// the bar's arrow boxes move it; up and left go back, down and right on.
 int handle_scroll_bar(Widget* w, int key);
-// The widgets a bar scrolls pass the wheel's notches on to it (handle_scroll_bar): one
-// item a notch, as the bar's arrow boxes move it; up and left go back, down and right on.
 
 }  // namespace ui
