@@ -54,7 +54,8 @@ int stagger(const WeightBars* b) {
     return 1;
 }
 
-int cell_chars() { return CellChars - (state.narrow ? 1 : 0); }
+// A narrow cell has room for one character less.
+int cell_chars(bool narrow) { return CellChars - (narrow ? 1 : 0); }
 
 int cell_y(const WeightBars* b, int i) {
     return b->y + b->area_height - 20 - (i % stagger(b)) * LineHeight;
@@ -130,7 +131,7 @@ void draw_cell(const WeightBars* b, int i) {
     const colours::ColourPair pair =
         current ? colours::ColourPair{colours::role[6], colours::role[5]}
                 : colours::ColourPair{colours::role[2], colours::role[1]};
-    fill(tx - 1, ty - 1, tx + cell_chars() * CharWidth, ty + 8, pair.background);
+    fill(tx - 1, ty - 1, tx + cell_chars(state.narrow) * CharWidth, ty + 8, pair.background);
     gfx::set_colour(pair.foreground);
     gfx::move_to(tx, ty);
     gfx::out_text(text);
@@ -265,8 +266,8 @@ bool bars_edit_key(char* edit, int key, bool narrow) {
     // A second point would make a number that reads as its first part ("1.2.3" as 1.2).
     if (key == '.' && std::strchr(edit, '.')) return false;
     // A narrow cell shows "0.xyz" as ".xyz", so it has room for one more character.
-    const int chars = CellChars - (narrow ? 1 : 0);
-    const bool room = length < chars || (narrow && length == 4 && std::strncmp(edit, "0.", 2) == 0);
+    const bool room = length < cell_chars(narrow) ||
+                      (narrow && length == 4 && std::strncmp(edit, "0.", 2) == 0);
     if (!room || length >= BarsEditSize - 1) return false;
     edit[length] = char(key);
     edit[length + 1] = 0;
