@@ -7,6 +7,7 @@
 
 #include "editor/hierarchy_view.h"
 #include "input/keys.h"
+#include "platform/display.h"
 #include "platform/gfx.h"
 #include "support/ui_harness.h"
 #include "view_fixture.h"
@@ -211,6 +212,44 @@ TEST_F(ViewTest, ScrollBarsDisabledUntilTheModelOrTheScrollNeedsThem) {
     // Back at the start with a small model: disabled again, and drawn so.
     EXPECT_TRUE(editor::vertical_bar()->no_thumb);
     EXPECT_EQ(WindowBack, ui_harness::pixel(1 + 583 + 7, 71 + 10));
+}
+
+// Over the view a notch of the wheel scrolls one step as the bars' arrow boxes do: up and
+// down the positions, sideways the levels; the cursor stays, and neither passes an end.
+TEST_F(ViewTest, TheWheelScrollsTheViewAsItsBarsDo) {
+    add(0, 0, "GOAL");
+    editor::set_mode(editor::Select);
+    editor::set_cursor(2, 6);
+    editor::set_cursor(7, 25);  // window (2, 6)
+    struct Step {
+        int notch, first_level, first_position;
+    } steps[] = {
+        {display::WheelDown, 2, 7}, {display::WheelDown, 2, 8}, {display::WheelUp, 2, 7},
+        {display::WheelRight, 3, 7}, {display::WheelLeft, 2, 7}, {display::WheelLeft, 1, 7},
+        {display::WheelLeft, 0, 7}, {display::WheelLeft, 0, 7},
+    };
+    for (const Step& s : steps) {
+        EXPECT_TRUE(ui_harness::wheel(11 + 200, 71 + 100, s.notch)) << s.notch;
+        EXPECT_EQ(s.first_level, view().first_level) << s.notch;
+        EXPECT_EQ(s.first_position, view().first_position) << s.notch;
+        EXPECT_EQ(s.first_level, editor::horizontal_bar()->position);
+        EXPECT_EQ(s.first_position, editor::vertical_bar()->position);
+        EXPECT_EQ((model::Cell{7, 25}), editor::cursor());
+    }
+    // Back at the first level the model needs no horizontal bar: disabled, it takes no notch.
+    ASSERT_TRUE(editor::horizontal_bar()->no_thumb);
+    ui_harness::wheel(11 + 200, 71 + 100, display::WheelRight);
+    EXPECT_EQ(0, view().first_level);
+
+    // With an element in the last cell, the last page of positions and of levels.
+    add(model::MaxLevels - 1, model::MaxPositions - 1, "EDGE");
+    ui::draw(&main);
+    const int last_position = model::MaxPositions - editor::vertical_bar()->page;
+    const int last_level = model::MaxLevels - editor::horizontal_bar()->page;
+    for (int i = 0; i < model::MaxPositions; ++i) ui_harness::wheel(11 + 200, 71 + 100, display::WheelDown);
+    for (int i = 0; i < model::MaxLevels; ++i) ui_harness::wheel(11 + 200, 71 + 100, display::WheelRight);
+    EXPECT_EQ(last_position, view().first_position);
+    EXPECT_EQ(last_level, view().first_level);
 }
 
 int read_small(model::Model& m, void*) {
