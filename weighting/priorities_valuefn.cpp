@@ -445,49 +445,36 @@ void set_shape(int shape) {
 void shape_increasing() { set_shape(model::ShapeIncreasing); }
 void shape_decreasing() { set_shape(model::ShapeDecreasing); }
 
-void by_bisection() {
+// Bisection (0): the points become the levels where the curve has the values 1/4, 1/2,
+// 3/4; direct values (1): the curve's values at those levels.
+void set_method(int method) {
     if (!shown()) return;
     model::Element& e = *block();
     model::will_change(e);
+    const bool levels = method == 0;
+    const int linear_from = levels ? model::CurveLinearY : model::CurveLinearX;
+    const int smooth_from = levels ? model::CurveSmoothY : model::CurveSmoothX;
+    float (*const point)(const model::Element&, float) =
+        levels ? model::vf_inverse : model::vf_curve_value;
     float* p = e.vf_param;
-    if (e.vf_curve == model::CurveLinearY) {
-        const float q1 = model::vf_inverse(e, 0.25f), q2 = model::vf_inverse(e, 0.5f),
-                    q3 = model::vf_inverse(e, 0.75f);
+    if (e.vf_curve == linear_from) {
+        const float q1 = point(e, 0.25f), q2 = point(e, 0.5f), q3 = point(e, 0.75f);
         p[model::VfP1] = q1;
         p[model::VfP2] = q2;
         p[model::VfP3] = q3;
-        e.vf_curve = model::CurveLinearX;
-    } else if (e.vf_curve == model::CurveSmoothY) {
-        p[model::VfP2] = model::vf_inverse(e, 0.5f);
-        e.vf_curve = model::CurveSmoothX;
+        e.vf_curve = std::uint8_t(levels ? model::CurveLinearX : model::CurveLinearY);
+    } else if (e.vf_curve == smooth_from) {
+        p[model::VfP2] = point(e, 0.5f);
+        e.vf_curve = std::uint8_t(levels ? model::CurveSmoothX : model::CurveSmoothY);
     } else {
         return;
     }
-    select_in(&valuefn_mode().method_group, 0);
+    select_in(&valuefn_mode().method_group, method);
     after_change();
 }
 
-void by_values() {
-    if (!shown()) return;
-    model::Element& e = *block();
-    model::will_change(e);
-    float* p = e.vf_param;
-    if (e.vf_curve == model::CurveLinearX) {
-        const float v1 = model::vf_curve_value(e, 0.25f), v2 = model::vf_curve_value(e, 0.5f),
-                    v3 = model::vf_curve_value(e, 0.75f);
-        p[model::VfP1] = v1;
-        p[model::VfP2] = v2;
-        p[model::VfP3] = v3;
-        e.vf_curve = model::CurveLinearY;
-    } else if (e.vf_curve == model::CurveSmoothX) {
-        p[model::VfP2] = model::vf_curve_value(e, 0.5f);
-        e.vf_curve = model::CurveSmoothY;
-    } else {
-        return;
-    }
-    select_in(&valuefn_mode().method_group, 1);
-    after_change();
-}
+void by_bisection() { set_method(0); }
+void by_values() { set_method(1); }
 
 void three_points() {
     if (!shown()) return;
