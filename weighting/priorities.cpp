@@ -13,7 +13,7 @@
 namespace priorities {
 namespace {
 
-// Messages of the frame().
+// Messages of the frame.
 constexpr int MsgTitle = 31, MsgDirect = 32, MsgPairwise = 33, MsgValuefn = 119;
 constexpr int FixedDash = 1;
 constexpr int MaxMembers = 80;
@@ -115,10 +115,6 @@ void reopen(const screens::Context& c) { open(c.model, c.cursor); }
 }  // namespace
 
 Shared& shared() { return frame().shared; }
-
-void define_mode(int mode, const ModeOps& ops) {
-    if (mode >= 0 && mode < ModeCount) frame().ops[mode] = ops;
-}
 
 void open(model::Model& m, model::Cell cell) {
     if (is_open()) return;

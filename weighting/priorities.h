@@ -1,8 +1,8 @@
 // The PRIORITIES window: the frame every weighting mode shares (title bar, "ESC", the mode
 // radio group "Direct" / "Pairwise" / "Valuefn"), its opening for the element at the
 // cursor, the switch of the member list between modes and the one close path. The modes
-// slot in through a table of operations, one row per mode, filled by the module that owns
-// the mode (as widget kinds fill the class table). The pairwise mode is this module's own.
+// slot in through a table of operations, one row per mode, each given by the module that
+// owns the mode. The pairwise mode is this module's own.
 #pragma once
 
 #include "model/model.h"
@@ -55,10 +55,8 @@ struct ModeOps {
     // field being typed, the value function).
     void (*leave)(Shared& s, model::Model& m) = nullptr;
 };
-// Fill a mode's row. The frame fills all three when it is first used.
-void define_mode(int mode, const ModeOps& ops);
-// The rows of the Direct and Valuefn modes, from their modules; each call also resets
-// that mode's state.
+// The rows of the Direct and Valuefn modes, from their modules, which the frame takes when
+// it is first used and at each reset; each call also resets that mode's state.
 ModeOps direct_mode_ops(Shared& shared);
 ModeOps valuefn_mode_ops();
 // A number typed into a Valuefn field: false when the text is not one number (the field
@@ -99,7 +97,7 @@ Window* window();
 // Screens 220, 221 and 222: the rebuild reopens the window for the cursor element.
 void register_screens();
 
-// Back to the start-up state (window closed, empty mode table but the pairwise row). Tests.
+// Back to the start-up state (window closed, every mode afresh). Tests.
 void reset();
 
 }  // namespace priorities
