@@ -19,7 +19,6 @@ constexpr int AltG = 1034;
 
 void norm_action();
 void import_action();
-void numbers_action() { ui::bars_toggle_numeric(); }
 
 struct DirectState {
     Label element_label;
@@ -36,7 +35,7 @@ struct DirectState {
         norm = ui::make_button(Push, 405, 165, 84, messages::fixed_slot(FixedNorm), 0, norm_action);
         import = ui::make_button(Push, 405, 145, 84, MsgImport, 0, import_action);
         numbers = ui::make_button(Push, 380, 187, 14, messages::fixed_slot(FixedG), -AltG,
-                                  numbers_action);
+                                  ui::bars_toggle_numeric);
         Widget* const list[] = {&element_label, &name_label, &shared.direct_editor,
                                 &norm, &import, &numbers, nullptr};
         for (int i = 0; i < 7; ++i) members[i] = list[i];
