@@ -90,10 +90,6 @@ Window* window_of_view() {
 // to whole pixels.
 constexpr int Left = 1, Right = 2, Above = 4, Below = 8;
 
-struct ClipRect {
-    int x1, y1, x2, y2;
-};
-
 int outcode(int x, int y, const ClipRect& r) {
     int code = 0;
     if (x < r.x1)
@@ -114,6 +110,8 @@ int outcode(int x, int y, const ClipRect& r) {
 // Within those limits the numerator fits in 32 bits, and the quotient truncates towards
 // zero whatever the signs.
 inline int cut(int x1, int dx, int along, int dy) { return (x1 * dy + dx * along) / dy; }
+
+}  // namespace
 
 bool clip_segment(int& x1, int& y1, int& x2, int& y2, const ClipRect& r) {
     int c1 = outcode(x1, y1, r), c2 = outcode(x2, y2, r);
@@ -167,6 +165,8 @@ bool clip_segment(int& x1, int& y1, int& x2, int& y2, const ClipRect& r) {
         }
     }
 }
+
+namespace {
 
 void record_span(CellRecord& rec, int level_lo, int level_hi, int position_lo, int position_hi) {
     if (level_lo > level_hi) return;

@@ -3,9 +3,12 @@
 #include "support/fixture_model.h"
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "editor/hierarchy_view.h"
+#include "editor/view_internal.h"
 #include "input/keys.h"
 #include "platform/display.h"
 #include "platform/gfx.h"
@@ -125,6 +128,58 @@ TEST_F(ViewTest, LinesAreClippedToTheView) {
     EXPECT_EQ(LineColour, ui_harness::pixel(box_x(1) - 1, box_y(10) + 5));
     for (int y = 71; y < 71 + 249; ++y) EXPECT_NE(LineColour, ui_harness::pixel(10, y)) << y;
     EXPECT_TRUE(line_in_column(12, 71, 71 + 248));
+}
+
+// The view's cut of a line to its rectangle, in whole numbers, against the plain
+// Cohen-Sutherland cut in floating point truncated to pixels, over random lines of every
+// slope within the coordinates a view can have.
+TEST(ViewClip, WholeNumberCutIsTheFloatCut) {
+    const auto float_clip = [](int x1, int y1, int x2, int y2, const editor::detail::ClipRect& r, int out[4]) {
+        const auto code = [&](int x, int y) {
+            return (x < r.x1 ? 1 : x > r.x2 ? 2 : 0) | (y < r.y1 ? 4 : y > r.y2 ? 8 : 0);
+        };
+        int c1 = code(x1, y1), c2 = code(x2, y2);
+        for (;;) {
+            if (!(c1 | c2)) break;
+            if (c1 & c2) return false;
+            const int c = c1 ? c1 : c2;
+            const float dx = float(x2 - x1), dy = float(y2 - y1);
+            float x, y;
+            if (c & 12) {
+                y = float(c & 8 ? r.y2 : r.y1);
+                x = float(x1) + dx * (y - float(y1)) / dy;
+            } else {
+                x = float(c & 2 ? r.x2 : r.x1);
+                y = float(y1) + dy * (x - float(x1)) / dx;
+            }
+            (c == c1 ? x1 : x2) = int(x);
+            (c == c1 ? y1 : y2) = int(y);
+            c1 = code(x1, y1);
+            c2 = code(x2, y2);
+        }
+        out[0] = x1, out[1] = y1, out[2] = x2, out[3] = y2;
+        return true;
+    };
+    std::uint32_t seed = 7;
+    const auto next = [&](int lo, int hi) {
+        seed = seed * 1664525u + 1013904223u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    int wrong = 0;
+    for (int i = 0; i < 200000 && wrong < 5; ++i) {
+        const editor::detail::ClipRect r{next(-200, 300), next(-200, 300), next(300, 900), next(300, 700)};
+        const int x1 = next(-1500, 1500), y1 = next(-1500, 1500);
+        const int x2 = std::clamp(x1 + next(-1024, 1024), -2047, 2047), y2 = std::clamp(y1 + next(-1024, 1024), -2047, 2047);
+        int want[4] = {}, got[4] = {x1, y1, x2, y2};
+        const bool want_in = float_clip(x1, y1, x2, y2, r, want);
+        const bool got_in = editor::detail::clip_segment(got[0], got[1], got[2], got[3], r);
+        if (got_in != want_in || (want_in && !std::equal(got, got + 4, want))) {
+            ++wrong;
+            ADD_FAILURE() << x1 << "," << y1 << " " << x2 << "," << y2 << " cut to " << got[0] << "," << got[1] << " "
+                          << got[2] << "," << got[3] << ", not " << want[0] << "," << want[1] << " " << want[2] << ","
+                          << want[3];
+        }
+    }
 }
 
 TEST_F(ViewTest, DeletingACrossedBoxLeavesTheLine) {
