@@ -66,9 +66,8 @@ inline bool clip_area(int& x0, int& y0, int& x1, int& y1) {
 inline std::uint8_t* pixel_at(int x, int y) { return state.fb + y * state.width + x; }
 
 // n pixels from p, `step` bytes apart, all inside the clip; pixel i takes pattern bit
-// (phase + dir * i) mod 16. The pen is taken by value: the pixel writes cannot alias it.
-[[gnu::always_inline]] inline void paint(std::uint8_t* p, int n, int step, Pen pen, int phase = 0,
-                                         int dir = 1) {
+// (phase + i) mod 16. The pen is taken by value: the pixel writes cannot alias it.
+[[gnu::always_inline]] inline void paint(std::uint8_t* p, int n, int step, Pen pen, int phase = 0) {
     const std::uint8_t ink = pen.ink;
     if (pen.pattern == 0xFFFF && !pen.xor_mode) {
         if (step == 1) {
@@ -93,7 +92,7 @@ inline std::uint8_t* pixel_at(int x, int y) { return state.fb + y * state.width 
             *p = static_cast<std::uint8_t>(pen.paper);
         return;
     }
-    if (dir == 1 && pen.paper < 0) {
+    if (pen.paper < 0 || pen.xor_mode) {
         // Only the set bits are visited, sixteen pixels at a time (a glyph row is one).
         for (int i = 0; i < n; i += 16, phase += 16) {
             const int r = phase & 15;
@@ -104,17 +103,9 @@ inline std::uint8_t* pixel_at(int x, int y) { return state.fb + y * state.width 
         }
         return;
     }
-    const auto on = [&](int i) { return (pattern >> (15 - ((phase + dir * i) & 15))) & 1; };
-    if (pen.xor_mode) {
-        for (int i = 0; i < n; ++i, p += step)
-            if (on(i)) *p = static_cast<std::uint8_t>((*p ^ ink) & 0x0F);
-    } else if (pen.paper < 0) {
-        for (int i = 0; i < n; ++i, p += step)
-            if (on(i)) *p = ink;
-    } else {
-        const std::uint8_t paper = static_cast<std::uint8_t>(pen.paper);
-        for (int i = 0; i < n; ++i, p += step) *p = on(i) ? ink : paper;
-    }
+    // A fill row: the clear bits take the paper.
+    const std::uint8_t paper = static_cast<std::uint8_t>(pen.paper);
+    for (int i = 0; i < n; ++i, p += step) *p = (pattern >> (15 - ((phase + i) & 15))) & 1 ? ink : paper;
 }
 
 // Absolute w x h block in `colour`, copy mode (bitmap text cells).
