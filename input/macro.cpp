@@ -336,19 +336,9 @@ void start_recording(const char* file) {
 void record(KeyCode code) {
     if (!state.record_file) return;
     if ((code >= 990 && code <= 999) || code == NoKey || code == KeyAltF4) return;
-    const char* name = nullptr;
-    switch (code) {
-    case KeyEnter: name = "rt"; break;
-    case KeyEsc: name = "es"; break;
-    case KeyTab: name = "tb"; break;
-    case KeyBackspace: name = "bs"; break;
-    default:
-        if (code >= 256 || (code >= 1 && code <= 26)) name = name_of(code);
-        break;
-    }
     if (code >= 32 && code <= 255) {
         dosfs::put_char(code, state.record_file);
-    } else if (name) {
+    } else if (const char* name = name_of(code)) {
         dosfs::print(state.record_file, "<%s>", name);
     }
     if (code >= 1000 || code < 32) dosfs::put_char('\n', state.record_file);
