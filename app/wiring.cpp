@@ -63,6 +63,12 @@ void load_command() {
     files::load_command();
 }
 
+// What the handlers of an open window act on: the program's model, the hierarchy cursor
+// and the name the reports print.
+screens::Context program_context() {
+    return screens::Context{the_model(), editor::cursor(), files::state.model_name};
+}
+
 // The open windows' edits go into the model, as their ESC would store them. Whether that
 // is unsaved work is judged by the file it makes and by the history: a window that only
 // stores back what it was given changes nothing.
@@ -71,7 +77,7 @@ void keep_open_windows() {
     const std::string before = model_file::format_model(m);
     const std::int16_t unchanged = m.unchanged;
     finish_move_or_name();
-    const screens::Context context{m, editor::cursor(), files::state.model_name};
+    const screens::Context context = program_context();
     for (int i = screen_state::depth() - 1; i >= 0; --i)
         if (auto keep = screens::row(screen_state::at(i)).behaviour.keep) keep(context);
     // Windows that store what they show as it is edited leave the flag to their closing:
@@ -136,12 +142,6 @@ void wire_commands() {
     hooks.close_main_window = mainwin::close_main_window;
     hooks.show_title = display::set_title;
     files::set_hooks(hooks);
-}
-
-// What the handlers of an open window act on: the program's model, the hierarchy cursor
-// and the name the reports print.
-screens::Context program_context() {
-    return screens::Context{the_model(), editor::cursor(), files::state.model_name};
 }
 
 // The hooks by which lower layers call up into the toolkit and the windows.
