@@ -179,10 +179,6 @@ int run_opened(int argc, char** argv, const Hooks& hooks, Options options) {
     return run(int(args.size()), pointers.data(), hooks, options);
 }
 
-}  // namespace
-
-namespace {
-
 // The first of --help and --version answers, wherever it stands; nothing else runs.
 bool answered_help_or_version(int argc, char** argv, int& exit_code) {
     for (int i = 1; i < argc; ++i) {
