@@ -87,8 +87,6 @@ void set_title(const char* utf8) {
     if (state.ops) state.ops->set_title(state.title.c_str());
 }
 
-const char* title() { return state.title.c_str(); }
-
 bool key_waiting() {
     if (state.input.key_bytes.empty()) pump(0);
     return !state.input.key_bytes.empty();

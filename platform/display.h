@@ -21,7 +21,6 @@ void present();  // show the framebuffer now (no-op for scripted)
 // The window's title, UTF-8; kept while the display is closed and given to the next
 // window. "KADRO" at first.
 void set_title(const char* utf8);
-const char* title();
 
 // DOS-console model.
 bool key_waiting();     // a key byte is waiting (takes in pending events, never blocks)

@@ -43,7 +43,7 @@ void pump_backend(int timeout_ms) {
     }
 }
 long now_backend() { return state.clock_ms; }
-void title_backend(const char*) {}  // display::title() keeps it
+void title_backend(const char*) {}  // no window to name
 bool dry_backend() {
     const display::Input& in = display::input();
     return in.key_bytes.empty() && in.mouse_events.empty() && in.wheel.empty() &&
