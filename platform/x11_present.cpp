@@ -72,7 +72,6 @@ bool put(SDL_Surface* s, const SDL_Rect& r) {
             return false;
         }
     }
-    if (!x.image) return false;
     XPutImage(x.display, x.window, x.gc, x.image, r.x, r.y, r.x, r.y, unsigned(r.w), unsigned(r.h));
     XFlush(x.display);
     return true;
