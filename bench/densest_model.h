@@ -56,8 +56,6 @@ inline void build(model::Model& m, Links links, const char* name_format = nullpt
             }
 }
 
-// The scripted 640x350 screen with the English texts and the toolkit, as the program has
-// them before its first window opens.
 // Hooks, widget classes and screen rows as the program sets them at start-up.
 inline void install() {
     ui::reset_widget_classes();
@@ -69,6 +67,8 @@ inline void install() {
     });
 }
 
+// The scripted 640x350 screen with the English texts and the toolkit, as the program has
+// them before its first window opens.
 inline void start_screen() {
     display::open(display::Backend::Scripted, 640, 350);
     gfx::init_screen(640, 350);
