@@ -77,6 +77,34 @@ TEST_F(ScriptedDisplay, DelayPresentsAndAdvancesTheClock) {
     EXPECT_EQ(timer::ticks(), 20);  // 1.1 s
 }
 
+// The first millisecond of each tick, against the clock read millisecond by millisecond.
+TEST_F(ScriptedDisplay, EachTickIsFirstReachedWhereTheClockSaysSo) {
+    long tick = 0;
+    for (long ms = 0; ms <= 60000; ++ms) {
+        for (; tick <= timer::ticks(); ++tick) ASSERT_EQ(timer::ms_at_tick(tick), ms) << tick;
+        timer::delay_ms(1);
+    }
+}
+
+// Along one axis of the scaled picture, by walking it: the framebuffer index under each
+// picture index's centre, and for each framebuffer index the first picture index at or
+// past it.
+TEST(PictureScale, EveryIndexAgainstAWalkOfTheAxis) {
+    for (int source : {350, 348, 640, 720, 201}) {
+        for (int picture = 1; picture <= 1300; ++picture) {
+            int at = 0;
+            for (int source_at = 0; source_at <= source; ++source_at) {
+                while (int((at + 0.5) * source / picture) < source_at) ++at;
+                ASSERT_EQ(display::picture_first(source_at, picture, source), at)
+                    << source_at << " of " << source << " in " << picture;
+            }
+            for (int i = 0; i < picture; ++i)
+                ASSERT_EQ(display::picture_source(i, picture, source), int((i + 0.5) * source / picture))
+                    << i << " of " << picture << " from " << source;
+        }
+    }
+}
+
 TEST_F(ScriptedDisplay, CloseRequestIsClearedOnRead) {
     EXPECT_FALSE(display::quit_requested());
     scripted::request_quit();
