@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -410,6 +412,65 @@ TEST_F(Gfx, LinePixelsDoNotDependOnDirectionAndIncludeBothEnds) {
         const int steps = std::max(std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1));
         EXPECT_EQ(count(0, 0, 639, 349, 15), steps + 1);
     }
+}
+
+// Every pixel of a thin line against the line worked out step by step: from the end with
+// the smaller major coordinate, step k lies k along the major axis and k * dmin / dmaj,
+// rounded half up, along the minor one; its pattern bit counts from the start point along
+// the major axis. Lines of every slope (the very steep ones are written as runs), patterns,
+// both write modes, ends far off the screen.
+TEST_F(Gfx, LinePixelsAreTheRoundedStepsOfTheLine) {
+    std::uint32_t seed = 4242;
+    auto next = [&seed](int lo, int hi) {
+        seed = seed * 1103515245u + 12345u;
+        return lo + static_cast<int>((seed >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    };
+    const std::uint16_t patterns[] = {0xFFFF, 0xCCCC, 0xF8F8, 0x8001, 0x1234};
+    for (int i = 0; i < 1500; ++i) {
+        int x1 = next(-200, 840), y1 = next(-200, 550), x2 = next(-200, 840), y2 = next(-200, 550);
+        if (i % 4 == 1) x2 = x1 + next(-40, 40);  // steep, many of them steeper than 1 in 8
+        if (i % 4 == 2) y2 = y1 + next(-40, 40);  // shallow
+        if (i % 50 == 3) x1 = next(0, 1) ? -(1 << 23) : 1 << 23;  // one end far away
+        if (i % 50 == 4) y1 = next(0, 1) ? -(1 << 23) : 1 << 23;
+        const std::uint16_t pattern = patterns[i % 5];
+        const int mode = i % 3 == 2 ? XorPut : CopyPut;
+        SCOPED_TRACE(std::to_string(x1) + "," + std::to_string(y1) + " " + std::to_string(x2) + "," +
+                     std::to_string(y2) + " pattern " + std::to_string(pattern) + " mode " + std::to_string(mode));
+        set_write_mode(CopyPut);
+        set_fill_style(XHatchFill, 6);  // a background for exclusive-or to act on
+        bar(0, 0, 639, 349);
+        Picture want = snapshot();
+        set_colour(11);
+        set_line_style(UserBitLn, pattern, NormWidth);
+        set_write_mode(mode);
+        line(x1, y1, x2, y2);
+
+        const bool steep = std::abs(y2 - y1) > std::abs(x2 - x1);
+        const long long start = steep ? y1 : x1;
+        long long a_maj = steep ? y1 : x1, a_min = steep ? x1 : y1, b_maj = steep ? y2 : x2, b_min = steep ? x2 : y2;
+        if (a_maj > b_maj) {
+            std::swap(a_maj, b_maj);
+            std::swap(a_min, b_min);
+        }
+        const long long dmaj = b_maj - a_maj, dmin = std::abs(b_min - a_min), sign = b_min >= a_min ? 1 : -1;
+        const long long screen_maj = steep ? 349 : 639;
+        for (long long m = std::max(a_maj, 0LL); m <= std::min(b_maj, screen_maj); ++m) {
+            const long long k = m - a_maj;
+            const long long minor = a_min + sign * (dmaj == 0 ? 0 : (2 * k * dmin + dmaj) / (2 * dmaj));
+            const long long x = steep ? minor : m, y = steep ? m : minor;
+            if (x < 0 || x > 639 || y < 0 || y > 349) continue;
+            const long long bit = std::abs(m - start) & 15;
+            if (!((pattern >> (15 - bit)) & 1)) continue;
+            std::uint8_t& p = want[y * 640 + x];
+            p = mode == XorPut ? static_cast<std::uint8_t>((p ^ 11) & 0x0F) : 11;
+        }
+        const Picture got = snapshot();
+        int wrong = 0;
+        for (std::size_t j = 0; j < got.size(); ++j) wrong += got[j] != want[j];
+        ASSERT_EQ(wrong, 0);
+    }
+    set_write_mode(CopyPut);
+    set_line_style(SolidLn, 0, NormWidth);
 }
 
 TEST_F(Gfx, LinePatternPhaseStartsAtEachLinesStartPoint) {
