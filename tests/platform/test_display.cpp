@@ -285,6 +285,43 @@ TEST_F(SdlEvents, MouseMapsToFramebufferPixelsAndKeepsEveryClick) {
     EXPECT_EQ((std::tuple{x, y, l, r}), (std::tuple{639, 349, false, false}));
 }
 
+// A wheel event gives one notch for each step, the vertical ones first; a flipped wheel
+// turns the other way, and Shift turns a vertical wheel sideways, down to the right.
+TEST_F(SdlEvents, WheelStepsArriveAsNotches) {
+    using display::Wheel;
+    struct Case {
+        int x, y;
+        bool flipped, shift;
+        std::vector<Wheel> notches;
+    } cases[] = {
+        {0, 1, false, false, {display::WheelUp}},
+        {0, -2, false, false, {display::WheelDown, display::WheelDown}},
+        {0, 1, true, false, {display::WheelDown}},
+        {2, 0, false, false, {display::WheelRight, display::WheelRight}},
+        {-1, 0, true, false, {display::WheelRight}},
+        {1, 1, false, false, {display::WheelUp, display::WheelRight}},
+        {0, -1, false, true, {display::WheelRight}},
+        {0, 1, false, true, {display::WheelLeft}},
+        {0, 0, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y) + (c.flipped ? " flipped" : "") +
+                     (c.shift ? " shift" : ""));
+        SDL_SetModState(c.shift ? KMOD_LSHIFT : KMOD_NONE);
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.x = c.x;
+        e.wheel.y = c.y;
+        e.wheel.direction = c.flipped ? SDL_MOUSEWHEEL_FLIPPED : SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&e);
+        display::wait_event(0);
+        std::vector<Wheel> got;
+        for (Wheel w; (w = display::take_wheel()) != display::WheelNone;) got.push_back(w);
+        EXPECT_EQ(got, c.notches);
+    }
+    SDL_SetModState(KMOD_NONE);
+}
+
 TEST_F(SdlEvents, CloseButtonIsAQuitRequest) {
     SDL_Event e{};
     e.type = SDL_QUIT;
