@@ -447,8 +447,6 @@ void disable_history() {
     history.reset();
 }
 
-bool has_history(const Model& m) { return recording(m); }
-
 void begin_step(Model& m) {
     if (!recording(m)) return;
     if (user_change(m)) {

@@ -24,7 +24,6 @@ constexpr int HistorySteps = 100;  // steps kept; older ones are dropped
 // From now on `m` keeps a history (the program's model; one model at a time).
 void enable_history(Model& m);
 void disable_history();  // frees what only the history held
-bool has_history(const Model& m);
 
 // A user action begins: the step before it, if it changed anything, is done.
 void begin_step(Model& m);
