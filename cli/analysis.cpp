@@ -37,24 +37,6 @@ bool pairwise_mode(int weighting) {
     return weighting == model::WeightPairwise || weighting == model::WeightPairwiseStale;
 }
 
-// Alternatives: the elements with parents on the deepest level that has such elements,
-// as the sensitivity computation takes them.
-int alternative_level(const Model& m) {
-    bool has_parent[model::MaxLevels][model::MaxPositions] = {};
-    for (int l = 0; l < model::MaxLevels; ++l)
-        for (int p = 0; p < model::MaxPositions; ++p) {
-            const Element* e = m.grid[l][p];
-            if (!e) continue;
-            for (int i = 0; i < e->link_count; ++i)
-                if (e->link_level[i] > l && model::in_grid(e->link_level[i], e->link_position[i]))
-                    has_parent[e->link_level[i]][e->link_position[i]] = true;
-        }
-    for (int l = model::MaxLevels - 1; l >= 0; --l)
-        for (int p = 0; p < model::MaxPositions; ++p)
-            if (m.grid[l][p] && has_parent[l][p]) return l;
-    return -1;
-}
-
 void mark_reached(const Model& m, int l, int p, bool (&reached)[model::MaxLevels][model::MaxPositions]) {
     if (!model::in_grid(l, p) || reached[l][p] || !m.grid[l][p]) return;
     reached[l][p] = true;
@@ -233,7 +215,7 @@ int top_position(const Model& m) {
 // windows would show.
 bool composite_priorities(Model& m, int top, Analysis& out, Failure& failure) {
     model::Failure none{};
-    const int alt_level = alternative_level(m);
+    const int alt_level = model::alternative_level(m);
     if (alt_level < 1) {
         failure = analysis_failure(model::CannotCalculate, none);
         return false;

@@ -674,16 +674,21 @@ void restore(const Varied& v) {
     else set_rating(*v.child, v.e->name, v.saved_rating);
 }
 
+// The deepest level with an element that has a parent, or -1.
+int parented_level(const Model& m, const bool (&has_parent)[MaxLevels][MaxPositions]) {
+    for (int l = deepest_level(m); l >= 0; --l)
+        for (int p = 0; p < MaxPositions; ++p)
+            if (m.grid[l][p] && has_parent[l][p]) return l;
+    return -1;
+}
+
 // The alternatives are the elements with parents on the deepest level that has any; their
 // level, or -1 when no element has a parent.
 int find_alternatives(const Model& m, SensitivityResults& s) {
     bool has_parent[MaxLevels][MaxPositions];
     mark_children(m, has_parent);
-    int alt_level = deepest_level(m);
-    for (; alt_level >= 0; --alt_level) {
-        s.alternative_count = level_alternatives(m, alt_level, has_parent, s.alternatives);
-        if (s.alternative_count > 0) break;
-    }
+    const int alt_level = parented_level(m, has_parent);
+    if (alt_level >= 0) s.alternative_count = level_alternatives(m, alt_level, has_parent, s.alternatives);
     s.alternative_level = alt_level;
     return alt_level;
 }
@@ -853,6 +858,12 @@ int sensitivity_from(Model& m, Cell root, int level, int position, int k, Sensit
 
 int sensitivity(Model& m, int level, int position, int k, SensitivityResults& s) {
     return sensitivity_from(m, climb_first_parents(m, Cell{level, position}), level, position, k, s);
+}
+
+int alternative_level(const Model& m) {
+    bool has_parent[MaxLevels][MaxPositions];
+    mark_children(m, has_parent);
+    return parented_level(m, has_parent);
 }
 
 void sensitivity_links(Model& m, Cell root, int level, int position, SensitivityResults* out, int* codes) {

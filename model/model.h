@@ -284,6 +284,9 @@ struct SensitivityResults : Failure {
     void reset();
 };
 int sensitivity(Model& m, int level, int position, int k, SensitivityResults& out);
+// The level of the alternatives sensitivity() finds: the deepest level holding an element
+// with a parent; -1 when no element has one.
+int alternative_level(const Model& m);
 // sensitivity() for every link k of one element, relative to `root` (the window's is
 // climb_first_parents of the cell; a report's, its top element): out[k] and codes[k]
 // (link_count entries each, MaxLinks at most) as sensitivity gives them with that root, the
