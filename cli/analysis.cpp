@@ -170,6 +170,15 @@ void stepped_bounds(Model& m, model::Cell root, Element& e, int k, const model::
     search(-1, t.from, t.below, t.has_below);
 }
 
+// The entries of `filled` that `given` missed, by columns of the upper triangle.
+std::vector<Completed> filled_in(const model::PairwiseMatrix& given, const model::PairwiseMatrix& filled) {
+    std::vector<Completed> out;
+    for (int j = 1; j < filled.n; ++j)
+        for (int i = 0; i < j; ++i)
+            if (!given.known[i][j]) out.push_back(Completed{i, j, filled.a[i][j]});
+    return out;
+}
+
 }  // namespace
 
 void complete_model(Model& m, Completions& out) {
@@ -183,9 +192,7 @@ void complete_model(Model& m, Completions& out) {
             const model::PairwiseMatrix given = a;
             if (!model::complete_matrix(a)) continue;
             out.done[l][p] = true;
-            for (int j = 1; j < a.n; ++j)
-                for (int i = 0; i < j; ++i)
-                    if (!given.known[i][j]) out.at[l][p].push_back(Completed{i, j, a.a[i][j]});
+            out.at[l][p] = filled_in(given, a);
             if (out.at[l][p].empty()) continue;   // nothing missing: computed as always
             model::matrix_weights(a, !model::is_default_scale(), e->pairwise_weight, e->consistency);
             e->weighting = model::WeightPairwise;
@@ -454,9 +461,7 @@ bool combine(const std::vector<Judge>& judges, bool complete, Model& out, Comple
                 bool usable = model::matrix_weights(combined, any_measure, e->pairwise_weight, e->consistency);
                 if (!usable && complete && model::complete_matrix(combined)) {
                     completions.done[l][p] = true;
-                    for (int c = 1; c < n; ++c)
-                        for (int r = 0; r < c; ++r)
-                            if (!before.known[r][c]) completions.at[l][p].push_back(Completed{r, c, combined.a[r][c]});
+                    completions.at[l][p] = filled_in(before, combined);
                     usable = model::matrix_weights(combined, any_measure, e->pairwise_weight, e->consistency);
                 } else if (usable && complete) {
                     completions.done[l][p] = true;
