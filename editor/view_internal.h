@@ -49,13 +49,6 @@ int cell_y(int position);
 bool cell_visible(int level, int position);
 bool is_cursor(int level, int position);
 
-// A line cut to a rectangle (inclusive) as the view cuts its connections, end points moved
-// to where it crosses the edges; false when nothing of it is inside.
-struct ClipRect {
-    int x1, y1, x2, y2;
-};
-bool clip_segment(int& x1, int& y1, int& x2, int& y2, const ClipRect& r);
-
 // Cells the lines of one group crossed, redrawn when the group is done.
 struct CellRecord {
     int level_lo, level_hi, position_lo, position_hi;

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "editor/hierarchy_view.h"
-#include "editor/view_internal.h"
+#include "editor/view_clip.h"
 #include "input/keys.h"
 #include "platform/display.h"
 #include "platform/gfx.h"
